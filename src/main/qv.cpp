@@ -1,0 +1,2 @@
+// Placeholder until the shell's start-up lands.
+int main() { return 0; }

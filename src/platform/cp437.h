@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qv {
+
+// The glyph of a code-page-437 character.
+char32_t cp437ToUnicode(std::uint8_t code);
+std::string cp437ToUtf8(std::string_view text);
+// Characters without a code-page-437 glyph become "?".
+std::string utf8ToCp437(std::string_view text);
+void appendUtf8(std::string& out, char32_t codePoint);
+
+}  // namespace qv

@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/dos_error.h"
+
+namespace qv {
+
+// A file handle as DOS hands it out; -1 is no file.
+struct FileHandle {
+  int id = -1;
+  bool valid() const { return id >= 0; }
+};
+
+enum class OpenMode : std::uint8_t { read, write, readWrite };
+
+// One entry found by findFirst / findNext.
+struct FoundFile {
+  std::string name;        // DOS name as found, upper case
+  std::uint8_t attributes = 0;
+  std::uint32_t size = 0;
+};
+
+namespace fileattr {
+inline constexpr std::uint8_t readOnly = 0x01;
+inline constexpr std::uint8_t hidden = 0x02;
+inline constexpr std::uint8_t system = 0x04;
+inline constexpr std::uint8_t directory = 0x10;
+inline constexpr std::uint8_t archive = 0x20;
+}  // namespace fileattr
+
+// The file services DOS gave the system. Names are DOS names relative to the
+// current directory (or with a path); every failure is a DOS error code.
+class Disk {
+ public:
+  virtual ~Disk() = default;
+
+  // Creates or truncates a file and opens it for reading and writing.
+  virtual DosError create(const std::string& name, FileHandle& handle) = 0;
+  virtual DosError open(const std::string& name, OpenMode mode, FileHandle& handle) = 0;
+  // Reads up to count bytes; got < count at the end of the file.
+  virtual DosError read(FileHandle handle, void* buffer, std::uint32_t count, std::uint32_t& got) = 0;
+  // A write that stores fewer bytes than asked (a full disk) is an error.
+  virtual DosError write(FileHandle handle, const void* buffer, std::uint32_t count) = 0;
+  virtual DosError seek(FileHandle handle, std::uint32_t position) = 0;
+  virtual DosError fileSize(FileHandle handle, std::uint32_t& size) = 0;
+  virtual DosError close(FileHandle handle) = 0;
+  virtual DosError erase(const std::string& name) = 0;
+  // As DOS does it: fails when `to` exists.
+  virtual DosError rename(const std::string& from, const std::string& to) = 0;
+  // Puts `from` in the place of `to` in one step, whether or not `to` exists.
+  virtual DosError replace(const std::string& from, const std::string& to) = 0;
+
+  // Pattern with DOS wildcards (* and ?), attribute mask as DOS takes it.
+  virtual DosError findFirst(const std::string& pattern, std::uint8_t attributes, FoundFile& found) = 0;
+  virtual DosError findNext(FoundFile& found) = 0;
+
+  // Current directory of the current drive, without the drive, e.g. "\MENU".
+  virtual std::string currentDirectory() = 0;
+  // Current drive, 0 = A, 1 = B, 2 = C.
+  virtual std::uint8_t currentDrive() = 0;
+};
+
+}  // namespace qv

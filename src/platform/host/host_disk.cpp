@@ -1,0 +1,331 @@
+#include "platform/host/host_disk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <utility>
+
+namespace qv {
+
+namespace {
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool sameWithoutCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && upper(a) == upper(b);
+}
+
+// Splits a DOS or host path into its parts; a leading drive letter is dropped.
+std::vector<std::string> pathParts(const std::string& name, bool& absolute) {
+  std::string path = name;
+  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) path = path.substr(2);
+  absolute = !path.empty() && (path[0] == '\\' || path[0] == '/');
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : path) {
+    if (c == '\\' || c == '/') {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part.push_back(c);
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+// The entry of `directory` whose name matches `part` without case, or the
+// upper-case form of `part` when there is none.
+std::string matchEntry(const std::string& directory, const std::string& part) {
+  if (part == "." || part == "..") return part;
+  std::string exact = directory + "/" + part;
+  struct stat st;
+  if (::lstat(exact.c_str(), &st) == 0) return part;
+  if (DIR* dir = ::opendir(directory.empty() ? "/" : directory.c_str())) {
+    std::string match;
+    while (dirent* entry = ::readdir(dir)) {
+      if (sameWithoutCase(entry->d_name, part)) {
+        match = entry->d_name;
+        break;
+      }
+    }
+    ::closedir(dir);
+    if (!match.empty()) return match;
+  }
+  return upper(part);
+}
+
+DosError statusError(const std::string& path) {
+  // Tell a missing file from a missing directory, as DOS does.
+  std::string::size_type slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) {
+    struct stat st;
+    std::string parent = path.substr(0, slash);
+    if (::stat(parent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return dos::pathNotFound;
+  }
+  return dos::fileNotFound;
+}
+
+}  // namespace
+
+DosError dosErrorFromErrno(int error) {
+  switch (error) {
+    case 0: return dos::ok;
+    case ENOENT: return dos::fileNotFound;
+    case ENOTDIR: return dos::pathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EEXIST:
+    case ETXTBSY: return dos::accessDenied;
+    case EROFS: return dos::writeProtected;
+    case EMFILE:
+    case ENFILE: return dos::tooManyOpenFiles;
+    case EBADF: return dos::invalidHandle;
+    case ENOMEM: return dos::insufficientMemory;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return dos::diskWriteError;
+    default: return dos::generalFailure;
+  }
+}
+
+bool matchesDosPattern(const std::string& pattern, const std::string& name) {
+  auto splitName = [](const std::string& text, std::string& base, std::string& ext) {
+    std::string::size_type dot = text.find_last_of('.');
+    if (dot == std::string::npos || dot == 0) {
+      base = text;
+      ext.clear();
+    } else {
+      base = text.substr(0, dot);
+      ext = text.substr(dot + 1);
+    }
+  };
+  auto matchPart = [](const std::string& p, const std::string& s) {
+    // Iterative glob with * and ?.
+    std::size_t pi = 0, si = 0, star = std::string::npos, mark = 0;
+    while (si < s.size()) {
+      if (pi < p.size() && (p[pi] == '?' || std::toupper(static_cast<unsigned char>(p[pi])) == std::toupper(static_cast<unsigned char>(s[si])))) {
+        ++pi;
+        ++si;
+      } else if (pi < p.size() && p[pi] == '*') {
+        star = pi++;
+        mark = si;
+      } else if (star != std::string::npos) {
+        pi = star + 1;
+        si = ++mark;
+      } else {
+        return false;
+      }
+    }
+    while (pi < p.size() && (p[pi] == '*' || p[pi] == '?')) ++pi;
+    return pi == p.size();
+  };
+  std::string pb, pe, nb, ne;
+  splitName(pattern, pb, pe);
+  splitName(name, nb, ne);
+  if (pattern.find('.') == std::string::npos) return matchPart(pb, nb) && ne.empty();
+  return matchPart(pb, nb) && matchPart(pe, ne);
+}
+
+HostDisk::HostDisk(std::string root) : root_(root.empty() ? std::string(".") : std::move(root)) {}
+
+HostDisk::~HostDisk() {
+  for (auto& [id, fd] : open_) ::close(fd);
+}
+
+std::string HostDisk::hostPath(const std::string& name) const {
+  bool absolute = false;
+  std::vector<std::string> parts = pathParts(name, absolute);
+  std::string path = absolute ? "" : root_;
+  for (const std::string& part : parts) path = path + "/" + matchEntry(path.empty() ? "/" : path, part);
+  if (path.empty()) path = absolute ? "/" : root_;
+  if (!absolute && root_ == "." && path.rfind("./", 0) == 0) path = path.substr(2);
+  return path;
+}
+
+FileHandle HostDisk::remember(int fd) {
+  FileHandle handle{nextId_++};
+  open_[handle.id] = fd;
+  return handle;
+}
+
+int HostDisk::descriptor(FileHandle handle) const {
+  auto it = open_.find(handle.id);
+  return it == open_.end() ? -1 : it->second;
+}
+
+DosError HostDisk::create(const std::string& name, FileHandle& handle) {
+  handle = FileHandle{};
+  std::string path = hostPath(name);
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dos::accessDenied;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return errno == ENOENT ? dos::pathNotFound : dosErrorFromErrno(errno);
+  handle = remember(fd);
+  return dos::ok;
+}
+
+DosError HostDisk::open(const std::string& name, OpenMode mode, FileHandle& handle) {
+  handle = FileHandle{};
+  std::string path = hostPath(name);
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return statusError(path);
+  if (S_ISDIR(st.st_mode)) return dos::accessDenied;
+  int flags = mode == OpenMode::read ? O_RDONLY : mode == OpenMode::write ? O_WRONLY : O_RDWR;
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return dosErrorFromErrno(errno);
+  handle = remember(fd);
+  return dos::ok;
+}
+
+DosError HostDisk::read(FileHandle handle, void* buffer, std::uint32_t count, std::uint32_t& got) {
+  got = 0;
+  int fd = descriptor(handle);
+  if (fd < 0) return dos::invalidHandle;
+  char* out = static_cast<char*>(buffer);
+  while (got < count) {
+    ssize_t n = ::read(fd, out + got, count - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return dosErrorFromErrno(errno);
+    }
+    if (n == 0) break;
+    got += static_cast<std::uint32_t>(n);
+  }
+  return dos::ok;
+}
+
+DosError HostDisk::write(FileHandle handle, const void* buffer, std::uint32_t count) {
+  int fd = descriptor(handle);
+  if (fd < 0) return dos::invalidHandle;
+  const char* in = static_cast<const char*>(buffer);
+  std::uint32_t done = 0;
+  while (done < count) {
+    ssize_t n = ::write(fd, in + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return dosErrorFromErrno(errno);
+    }
+    if (n == 0) return dos::diskWriteError;
+    done += static_cast<std::uint32_t>(n);
+  }
+  return dos::ok;
+}
+
+DosError HostDisk::seek(FileHandle handle, std::uint32_t position) {
+  int fd = descriptor(handle);
+  if (fd < 0) return dos::invalidHandle;
+  if (::lseek(fd, static_cast<off_t>(position), SEEK_SET) < 0) return dosErrorFromErrno(errno);
+  return dos::ok;
+}
+
+DosError HostDisk::fileSize(FileHandle handle, std::uint32_t& size) {
+  size = 0;
+  int fd = descriptor(handle);
+  if (fd < 0) return dos::invalidHandle;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return dosErrorFromErrno(errno);
+  size = static_cast<std::uint32_t>(std::min<off_t>(st.st_size, UINT32_MAX));
+  return dos::ok;
+}
+
+DosError HostDisk::close(FileHandle handle) {
+  auto it = open_.find(handle.id);
+  if (it == open_.end()) return dos::invalidHandle;
+  int fd = it->second;
+  open_.erase(it);
+  if (::close(fd) != 0) return dosErrorFromErrno(errno);
+  return dos::ok;
+}
+
+DosError HostDisk::erase(const std::string& name) {
+  std::string path = hostPath(name);
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return statusError(path);
+  if (S_ISDIR(st.st_mode)) return dos::accessDenied;
+  if (::unlink(path.c_str()) != 0) return dosErrorFromErrno(errno);
+  return dos::ok;
+}
+
+DosError HostDisk::rename(const std::string& from, const std::string& to) {
+  std::string source = hostPath(from);
+  std::string target = hostPath(to);
+  struct stat st;
+  if (::lstat(source.c_str(), &st) != 0) return statusError(source);
+  if (::lstat(target.c_str(), &st) == 0) return dos::accessDenied;
+  if (::rename(source.c_str(), target.c_str()) != 0) return dosErrorFromErrno(errno);
+  return dos::ok;
+}
+
+DosError HostDisk::replace(const std::string& from, const std::string& to) {
+  std::string source = hostPath(from);
+  std::string target = hostPath(to);
+  if (::rename(source.c_str(), target.c_str()) != 0) return dosErrorFromErrno(errno);
+  return dos::ok;
+}
+
+DosError HostDisk::findFirst(const std::string& pattern, std::uint8_t attributes, FoundFile& found) {
+  found_.clear();
+  foundNext_ = 0;
+  std::string::size_type slash = pattern.find_last_of("\\/");
+  std::string directory = slash == std::string::npos ? root_ : hostPath(pattern.substr(0, slash + 1));
+  if (directory.empty()) directory = root_;
+  std::string mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+  if (pattern.size() >= 2 && pattern[1] == ':' && slash == std::string::npos) mask = pattern.substr(2);
+  DIR* dir = ::opendir(directory.c_str());
+  if (!dir) return errno == ENOENT || errno == ENOTDIR ? dos::pathNotFound : dosErrorFromErrno(errno);
+  while (dirent* entry = ::readdir(dir)) {
+    std::string entryName = entry->d_name;
+    if (entryName == ".") continue;
+    if (!matchesDosPattern(mask, entryName)) continue;
+    struct stat st;
+    std::string full = directory + "/" + entryName;
+    if (::stat(full.c_str(), &st) != 0) continue;
+    FoundFile file;
+    file.name = upper(entryName);
+    if (S_ISDIR(st.st_mode)) {
+      if (!(attributes & fileattr::directory)) continue;
+      file.attributes = fileattr::directory;
+    } else if (S_ISREG(st.st_mode)) {
+      file.attributes = (::access(full.c_str(), W_OK) == 0) ? fileattr::archive : (fileattr::archive | fileattr::readOnly);
+      file.size = static_cast<std::uint32_t>(std::min<off_t>(st.st_size, UINT32_MAX));
+    } else {
+      continue;
+    }
+    found_.push_back(file);
+  }
+  ::closedir(dir);
+  std::sort(found_.begin(), found_.end(), [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
+  return findNext(found);
+}
+
+DosError HostDisk::findNext(FoundFile& found) {
+  if (foundNext_ >= found_.size()) return dos::noMoreFiles;
+  found = found_[foundNext_++];
+  return dos::ok;
+}
+
+std::string HostDisk::currentDirectory() {
+  char buffer[PATH_MAX];
+  std::string path;
+  if (root_ != "." && ::realpath(root_.c_str(), buffer)) path = buffer;
+  else if (::getcwd(buffer, sizeof buffer)) path = buffer;
+  else return "\\";
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+std::uint8_t HostDisk::currentDrive() { return 2; }
+
+}  // namespace qv

@@ -1,0 +1,54 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/disk.h"
+
+namespace qv {
+
+// The host's file system seen as a DOS disk. Names are matched without regard
+// to case (a file copied from a DOS disk as qv01.bod is found) and created in
+// upper case. Relative names are relative to the process's working directory.
+class HostDisk : public Disk {
+ public:
+  // `root` is the directory that relative names start from (the data directory).
+  explicit HostDisk(std::string root = ".");
+  ~HostDisk() override;
+
+  DosError create(const std::string& name, FileHandle& handle) override;
+  DosError open(const std::string& name, OpenMode mode, FileHandle& handle) override;
+  DosError read(FileHandle handle, void* buffer, std::uint32_t count, std::uint32_t& got) override;
+  DosError write(FileHandle handle, const void* buffer, std::uint32_t count) override;
+  DosError seek(FileHandle handle, std::uint32_t position) override;
+  DosError fileSize(FileHandle handle, std::uint32_t& size) override;
+  DosError close(FileHandle handle) override;
+  DosError erase(const std::string& name) override;
+  DosError rename(const std::string& from, const std::string& to) override;
+  DosError replace(const std::string& from, const std::string& to) override;
+  DosError findFirst(const std::string& pattern, std::uint8_t attributes, FoundFile& found) override;
+  DosError findNext(FoundFile& found) override;
+  std::string currentDirectory() override;
+  std::uint8_t currentDrive() override;
+
+  // The host path a DOS name resolves to (existing entries matched without case).
+  std::string hostPath(const std::string& name) const;
+
+ private:
+  int descriptor(FileHandle handle) const;
+  FileHandle remember(int fd);
+
+  std::string root_;
+  std::map<int, int> open_;  // handle id -> file descriptor
+  int nextId_ = 5;           // DOS hands out 5 first: 0-4 are the standard devices
+  std::vector<FoundFile> found_;
+  std::size_t foundNext_ = 0;
+};
+
+// Maps a POSIX errno to the DOS error code that means the same.
+DosError dosErrorFromErrno(int error);
+
+// DOS wildcard match of an 8.3 name (case does not matter).
+bool matchesDosPattern(const std::string& pattern, const std::string& name);
+
+}  // namespace qv

@@ -1,0 +1,70 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/host/host_disk.h"
+#include "platform/host/terminal.h"
+#include "platform/machine.h"
+
+namespace qv {
+
+class HostClock : public Clock {
+ public:
+  explicit HostClock(Terminal& terminal) : terminal_(terminal) {}
+  DosDate date() override;
+  DosTime time() override;
+  void pause(std::uint32_t milliseconds) override;
+
+ private:
+  Terminal& terminal_;
+};
+
+class HostDos : public Dos {
+ public:
+  DosVersionNumber version() override { return {5, 0}; }
+  // The terminal is in raw mode, so Ctrl-C and Ctrl-Break arrive as keys, not signals.
+  void disableBreak() override {}
+  void restoreBreak() override {}
+};
+
+// Runs host programs directly (no shell in between). A command tail that starts
+// with "/C " is what a DOS command processor takes; the host shell gets "-c".
+class HostPrograms : public Programs {
+ public:
+  explicit HostPrograms(Terminal& terminal) : terminal_(terminal) {}
+  DosError run(const std::string& path, const std::string& commandTail) override;
+
+ private:
+  Terminal& terminal_;
+};
+
+// A file or pipe named by QV_PRINTER, default LPT1.PRN in the data directory.
+class HostPrinter : public Printer {
+ public:
+  HostPrinter();
+  std::uint8_t status() override;
+  bool write(const std::string& bytes) override;
+
+ private:
+  std::string path_;
+};
+
+class HostMachine {
+ public:
+  HostMachine();
+  Machine machine();
+  Terminal& terminal() { return terminal_; }
+
+ private:
+  Terminal terminal_;
+  HostDisk disk_;
+  HostClock clock_{terminal_};
+  HostDos dos_;
+  HostPrograms programs_{terminal_};
+  HostPrinter printer_;
+};
+
+// Splits a command tail into arguments at blanks, as a DOS program would read it.
+std::vector<std::string> splitCommandTail(const std::string& tail);
+
+}  // namespace qv

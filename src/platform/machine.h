@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/disk.h"
+#include "platform/dos.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/printer.h"
+#include "platform/programs.h"
+#include "platform/speaker.h"
+#include "platform/video_bios.h"
+#include "platform/video_memory.h"
+
+namespace qv {
+
+// Everything the system may touch of the machine under it.
+struct Machine {
+  VideoMemory& video;
+  VideoBios& videoBios;
+  Keyboard& keyboard;
+  Mouse& mouse;
+  Clock& clock;
+  Disk& disk;
+  Dos& dos;
+  Programs& programs;
+  Printer& printer;
+  Speaker& speaker;
+};
+
+}  // namespace qv

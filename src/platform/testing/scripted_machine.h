@@ -1,0 +1,274 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/host/host_disk.h"
+#include "platform/machine.h"
+
+namespace qv::testing {
+
+// Thrown when the system waits for input that the script does not hold, so a
+// test fails at once instead of hanging.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the system waits for input the script does not hold") {}
+};
+
+// A clock that only moves when the system waits: pause() and every empty poll.
+class VirtualClock : public Clock {
+ public:
+  DosDate date() override;
+  DosTime time() override;
+  void pause(std::uint32_t milliseconds) override { advance(milliseconds); }
+
+  void advance(std::uint64_t milliseconds) { now_ += milliseconds; }
+  void set(int year, int month, int day, int hour, int minute, int second);
+  void setTime(int hour, int minute, int second);
+  std::uint64_t elapsedMilliseconds() const { return now_ - start_; }
+  std::uint64_t now() const { return now_; }
+
+ private:
+  // Milliseconds since 1980-01-01 00:00:00 local.
+  std::uint64_t start_ = 0;
+  std::uint64_t now_ = 0;
+};
+
+// The host disk on a temporary directory, with fault injection.
+class ScriptedDisk : public HostDisk {
+ public:
+  enum class Operation { create, open, read, write, seek, close, erase, rename, replace };
+  explicit ScriptedDisk(const std::string& root) : HostDisk(root) {}
+
+  // The next call of the operation (optionally only for a name) fails with the error.
+  void failNext(Operation operation, DosError error, std::string name = {});
+
+  DosError create(const std::string& name, FileHandle& handle) override;
+  DosError open(const std::string& name, OpenMode mode, FileHandle& handle) override;
+  DosError read(FileHandle handle, void* buffer, std::uint32_t count, std::uint32_t& got) override;
+  DosError write(FileHandle handle, const void* buffer, std::uint32_t count) override;
+  DosError seek(FileHandle handle, std::uint32_t position) override;
+  DosError close(FileHandle handle) override;
+  DosError erase(const std::string& name) override;
+  DosError rename(const std::string& from, const std::string& to) override;
+  DosError replace(const std::string& from, const std::string& to) override;
+
+ private:
+  struct Fault {
+    Operation operation;
+    DosError error;
+    std::string name;
+  };
+  std::optional<DosError> takeFault(Operation operation, const std::string& name);
+  std::vector<Fault> faults_;
+};
+
+// Scan codes of the extended keys.
+namespace scan {
+inline constexpr std::uint8_t f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65, f8 = 66, f9 = 67, f10 = 68;
+inline constexpr std::uint8_t home = 71, up = 72, pgUp = 73, left = 75, right = 77, end = 79, down = 80, pgDn = 81, ins = 82, del = 83;
+}  // namespace scan
+
+// Keys and mouse moves the test has lined up, in order.
+class InputScript : public Keyboard, public Mouse {
+ public:
+  explicit InputScript(VirtualClock& clock) : clock_(clock) {}
+
+  // Script building.
+  void type(const std::string& text);      // ordinary characters, code page 437 bytes
+  void byte(std::uint8_t value);
+  void extended(std::uint8_t scanCode);    // 0, then the scan code
+  void idle(std::uint64_t milliseconds);   // no key until this much time has passed
+  // A mouse report: pointer moved by (dx, dy) pixels from where it is, buttons held for that one reading.
+  void mouse(int dx, int dy, std::uint16_t buttons = 0);
+  void mouseCells(int columns, int rows, std::uint16_t buttons = 0) { mouse(columns * 8, rows * 8, buttons); }
+  bool empty() const { return steps_.empty(); }
+  void setMousePresent(bool present) { mousePresent_ = present; }
+
+  // Keyboard
+  bool keyWaiting() override;
+  std::uint8_t readByte() override;
+  void flush() override;
+  // Mouse
+  bool reset() override { return mousePresent_; }
+  MouseState state() override;
+  void setPosition(std::uint16_t x, std::uint16_t y) override;
+
+  int flushCount() const { return flushes_; }
+
+ private:
+  enum class Kind { key, idle, mouse };
+  struct Step {
+    Kind kind;
+    std::uint8_t key = 0;
+    std::uint64_t milliseconds = 0;
+    int dx = 0, dy = 0;
+    std::uint16_t buttons = 0;
+  };
+  void settleIdle();
+  void emptyPoll();
+
+  VirtualClock& clock_;
+  std::deque<Step> steps_;
+  std::optional<std::uint64_t> idleUntil_;
+  std::uint64_t emptyPolls_ = 0;
+  bool mousePresent_ = true;
+  MouseState mouse_{0, 319, 99};
+  int flushes_ = 0;
+};
+
+enum class Adapter { mda, cga, egaColour, egaMono, mcga, vga };
+
+class ScriptedVideo : public VideoMemory, public VideoBios {
+ public:
+  ScriptedVideo();
+  // VideoMemory
+  std::uint8_t* bytes() override { return cells_.data(); }
+  void setCursor(int column, int row) override {
+    cursorColumn_ = column;
+    cursorRow_ = row;
+  }
+  void cursor(int& column, int& row) const override {
+    column = cursorColumn_;
+    row = cursorRow_;
+  }
+  void waitRetrace() override { ++retraceWaits_; }
+  // VideoBios
+  std::uint8_t videoMode() override { return mode_; }
+  void setVideoMode(std::uint8_t mode) override;
+  bool videoStateSizeAnswered() override { return adapter_ == Adapter::vga; }
+  bool displayCombinationAnswered() override { return adapter_ == Adapter::mcga; }
+  EgaInformation egaInformation() override;
+  void setPaletteRegister(std::uint8_t index, std::uint8_t value) override { palette_[index & 15] = value; }
+
+  void play(Adapter adapter, std::uint8_t mode);
+
+  // What a person sees.
+  std::string row(int r) const;                  // UTF-8
+  std::string rowBytes(int r) const;             // code page 437
+  std::string text(int column, int r, int width) const;
+  std::uint8_t attr(int column, int r) const { return cells_[VideoMemory::offset(column, r) + 1]; }
+  std::uint8_t character(int column, int r) const { return cells_[VideoMemory::offset(column, r)]; }
+  std::string screen() const;                    // all 25 rows, UTF-8, one per line
+  const std::array<std::uint8_t, 16>& palette() const { return palette_; }
+  int modeSets() const { return modeSets_; }
+  long retraceWaits() const { return retraceWaits_; }
+
+ private:
+  std::array<std::uint8_t, videoBytes> cells_{};
+  std::array<std::uint8_t, 16> palette_{};
+  Adapter adapter_ = Adapter::vga;
+  std::uint8_t mode_ = 3;
+  int cursorColumn_ = 1, cursorRow_ = 1;
+  int modeSets_ = 0;
+  long retraceWaits_ = 0;
+};
+
+class ScriptedDos : public Dos {
+ public:
+  DosVersionNumber version() override { return version_; }
+  void disableBreak() override { breakDisabled = true; }
+  void restoreBreak() override { breakDisabled = false; }
+  void setVersion(std::uint8_t major, std::uint8_t minor) { version_ = {major, minor}; }
+  bool breakDisabled = false;
+
+ private:
+  DosVersionNumber version_{5, 0};
+};
+
+class ScriptedPrograms : public Programs {
+ public:
+  struct Run {
+    std::string path;
+    std::string commandTail;
+  };
+  DosError run(const std::string& path, const std::string& commandTail) override;
+  std::vector<Run> runs;
+  DosError result = dos::ok;
+  std::function<void(const Run&)> onRun;  // e.g. the program draws on the screen
+};
+
+class ScriptedPrinter : public Printer {
+ public:
+  std::uint8_t status() override { return statusByte; }
+  bool write(const std::string& bytes) override {
+    if (!(statusByte & printerstatus::notBusy)) return false;
+    output += bytes;
+    return true;
+  }
+  std::uint8_t statusByte = printerstatus::notBusy | printerstatus::selected;
+  std::string output;
+};
+
+class ScriptedSpeaker : public Speaker {
+ public:
+  struct Sound {
+    std::uint32_t hertz;  // 0 for silence
+    std::uint32_t milliseconds;
+  };
+  explicit ScriptedSpeaker(VirtualClock& clock) : clock_(clock) {}
+  void tone(std::uint32_t hertz, std::uint32_t milliseconds) override {
+    sounds.push_back({hertz, milliseconds});
+    clock_.advance(milliseconds);
+  }
+  void silence(std::uint32_t milliseconds) override {
+    sounds.push_back({0, milliseconds});
+    clock_.advance(milliseconds);
+  }
+  int tones() const {
+    int n = 0;
+    for (const Sound& s : sounds) n += s.hertz != 0;
+    return n;
+  }
+  std::vector<Sound> sounds;
+
+ private:
+  VirtualClock& clock_;
+};
+
+// A fresh temporary directory, removed again with everything in it.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory();
+  ~TemporaryDirectory();
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+  // Host-side helpers for fixtures and checks.
+  void write(const std::string& name, const std::string& bytes) const;
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+  long size(const std::string& name) const;  // -1 when missing
+  void copyFrom(const std::string& hostPath, const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+// The whole scripted machine on a temporary data directory.
+class ScriptedMachine {
+ public:
+  ScriptedMachine();
+  explicit ScriptedMachine(const std::string& dataDirectory);
+  Machine machine();
+
+  VirtualClock clock;
+  InputScript input{clock};
+  ScriptedVideo video;
+  ScriptedDos dos;
+  ScriptedPrograms programs;
+  ScriptedPrinter printer;
+  ScriptedSpeaker speaker{clock};
+  std::optional<TemporaryDirectory> ownDirectory;
+  std::string directory;
+  ScriptedDisk disk;
+};
+
+}  // namespace qv::testing

@@ -1,0 +1,82 @@
+#include "platform/text_file.h"
+
+namespace qv {
+
+namespace {
+
+std::string temporaryNameFor(const std::string& name) {
+  // Same directory, DOS-shaped: base name with the extension "$$$".
+  std::string::size_type slash = name.find_last_of("\\/");
+  std::string::size_type dot = name.find_last_of('.');
+  std::string base = (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? name.substr(0, dot) : name;
+  return base + ".$$$";
+}
+
+}  // namespace
+
+std::vector<std::string> splitTextLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool pending = false;
+  for (std::string::size_type i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c == '\x1a') break;
+    if (c == '\r' || c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      pending = false;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      continue;
+    }
+    line.push_back(c);
+    pending = true;
+  }
+  if (pending) lines.push_back(line);
+  return lines;
+}
+
+DosError readWholeFile(Disk& disk, const std::string& name, std::string& bytes) {
+  bytes.clear();
+  FileHandle handle;
+  if (DosError error = disk.open(name, OpenMode::read, handle)) return error;
+  char buffer[4096];
+  DosError error = dos::ok;
+  for (;;) {
+    std::uint32_t got = 0;
+    error = disk.read(handle, buffer, sizeof buffer, got);
+    if (error || got == 0) break;
+    bytes.append(buffer, got);
+  }
+  DosError closeError = disk.close(handle);
+  return error ? error : closeError;
+}
+
+DosError readTextLines(Disk& disk, const std::string& name, std::vector<std::string>& lines) {
+  std::string bytes;
+  DosError error = readWholeFile(disk, name, bytes);
+  lines = error ? std::vector<std::string>{} : splitTextLines(bytes);
+  return error;
+}
+
+DosError writeWholeFileSafely(Disk& disk, const std::string& name, const std::string& bytes) {
+  const std::string temporary = temporaryNameFor(name);
+  FileHandle handle;
+  if (DosError error = disk.create(temporary, handle)) return error;
+  DosError error = bytes.empty() ? dos::ok : disk.write(handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  DosError closeError = disk.close(handle);
+  if (!error) error = closeError;
+  if (!error) error = disk.replace(temporary, name);
+  if (error) disk.erase(temporary);
+  return error;
+}
+
+DosError writeTextLinesSafely(Disk& disk, const std::string& name, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  return writeWholeFileSafely(disk, name, bytes);
+}
+
+}  // namespace qv

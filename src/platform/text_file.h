@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/disk.h"
+
+namespace qv {
+
+// Reads a whole text file: lines end in CR LF, LF or CR; a Ctrl-Z ends the file.
+// A last line without an end counts as a line.
+DosError readTextLines(Disk& disk, const std::string& name, std::vector<std::string>& lines);
+
+// Splits bytes into lines as readTextLines does.
+std::vector<std::string> splitTextLines(const std::string& bytes);
+
+// Writes the lines, each ended by CR LF, to a temporary file beside `name` and
+// puts it in the place of `name` only when every byte was written, so that a
+// full disk or a crash never leaves the old file half overwritten.
+DosError writeTextLinesSafely(Disk& disk, const std::string& name, const std::vector<std::string>& lines);
+
+// Whole-file binary helpers.
+DosError readWholeFile(Disk& disk, const std::string& name, std::string& bytes);
+DosError writeWholeFileSafely(Disk& disk, const std::string& name, const std::string& bytes);
+
+}  // namespace qv

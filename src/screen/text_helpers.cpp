@@ -1,0 +1,193 @@
+#include "screen/text_helpers.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace qv {
+
+namespace {
+
+constexpr std::size_t textLimit = 255;
+
+std::string cut(std::string text) {
+  if (text.size() > textLimit) text.resize(textLimit);
+  return text;
+}
+
+void setFlag(bool* flag, bool value) {
+  if (flag) *flag = value;
+}
+
+// A signed decimal integer after leading blanks; anything else, trailing blanks
+// included, makes the text invalid.
+bool parseInteger(std::string_view text, long& value) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size()) return false;
+  long result = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    result = result * 10 + (text[i] - '0');
+  }
+  value = negative ? -result : result;
+  return true;
+}
+
+}  // namespace
+
+std::int16_t StrToInt(std::string_view text, bool* conversionError) {
+  long value = 0;
+  bool ok = parseInteger(text.substr(0, std::min<std::size_t>(text.size(), 6)), value) &&
+            value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max();
+  setFlag(conversionError, !ok);
+  return ok ? static_cast<std::int16_t>(value) : 0;
+}
+
+double StrToReal(std::string_view text, bool* conversionError) {
+  std::string digits = RemoveChar(text.substr(0, std::min<std::size_t>(text.size(), 24)), ' ');
+  // A decimal real: sign, digits, optional point and digits, optional exponent.
+  std::size_t i = 0;
+  if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) ++i;
+  std::size_t mantissa = 0;
+  while (i < digits.size() && digits[i] >= '0' && digits[i] <= '9') ++i, ++mantissa;
+  if (i < digits.size() && digits[i] == '.') {
+    ++i;
+    while (i < digits.size() && digits[i] >= '0' && digits[i] <= '9') ++i, ++mantissa;
+  }
+  bool ok = mantissa > 0;
+  if (ok && i < digits.size() && (digits[i] == 'e' || digits[i] == 'E')) {
+    ++i;
+    if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) ++i;
+    std::size_t exponent = 0;
+    while (i < digits.size() && digits[i] >= '0' && digits[i] <= '9') ++i, ++exponent;
+    ok = exponent > 0;
+  }
+  ok = ok && i == digits.size();
+  setFlag(conversionError, !ok);
+  return ok ? std::strtod(digits.c_str(), nullptr) : 0.0;
+}
+
+std::string IntToStr(long value) { return std::to_string(value); }
+
+std::string PadLeft(std::string_view text, char fill, std::size_t width) {
+  std::string out(text);
+  if (out.size() < width) out.insert(0, width - out.size(), fill);
+  return cut(out);
+}
+
+std::string PadRight(std::string_view text, char fill, std::size_t width) {
+  std::string out(text);
+  if (out.size() < width) out.append(width - out.size(), fill);
+  return cut(out);
+}
+
+std::string TrimLeft(std::string_view text, char c) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == c) ++i;
+  return std::string(text.substr(i));
+}
+
+std::string TrimRight(std::string_view text, char c) {
+  std::size_t n = text.size();
+  while (n > 0 && text[n - 1] == c) --n;
+  return std::string(text.substr(0, n));
+}
+
+std::string Trim(std::string_view text, char c) { return TrimRight(TrimLeft(text, c), c); }
+
+std::string Head(std::string_view text, std::size_t count) { return std::string(text.substr(0, std::min(count, text.size()))); }
+
+std::string Tail(std::string_view text, std::size_t position) {
+  if (position < 1) position = 1;
+  if (position > text.size()) return {};
+  return std::string(text.substr(position - 1));
+}
+
+char UpperCaseChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char LowerCaseChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string UpperCase(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = UpperCaseChar(c);
+  return out;
+}
+
+std::string FormatReal(double value) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%15.6f", value);
+  std::string text = TrimLeft(buffer, ' ');
+  if (text.find('.') != std::string::npos) text = TrimRight(text, '0');
+  if (!text.empty() && text.back() == '.') text += '0';
+  return text;
+}
+
+std::string RepeatChar(char c, std::size_t count) { return std::string(std::min(count, textLimit), c); }
+
+std::string Centre(std::string_view text, char fill, std::size_t width) {
+  if (text.size() >= width) return std::string(text);
+  std::size_t d = width - text.size();
+  std::string out(d / 2, fill);
+  out += text;
+  out.append(d - d / 2, fill);
+  return cut(out);
+}
+
+std::string RemoveChar(std::string_view text, char c) {
+  std::string out;
+  for (char x : text)
+    if (x != c) out.push_back(x);
+  return out;
+}
+
+std::string StripEnds(std::string_view text) {
+  std::string out(text);
+  if (!out.empty()) out.pop_back();
+  if (!out.empty()) out.erase(0, 1);
+  return out;
+}
+
+std::string LongIntToStr(std::int32_t value) { return std::to_string(value); }
+
+std::uint8_t StrToByte(std::string_view text, bool* conversionError) {
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
+  std::string_view rest = text.substr(start, 3);
+  long value = 0;
+  bool ok = parseInteger(rest, value);
+  setFlag(conversionError, !ok);
+  return ok ? static_cast<std::uint8_t>(value & 0xFF) : 0;
+}
+
+std::int16_t ShortStrToInt(std::string_view text, bool* conversionError) {
+  long value = 0;
+  bool ok = parseInteger(text.substr(0, std::min<std::size_t>(text.size(), 5)), value) &&
+            value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max();
+  setFlag(conversionError, !ok);
+  return ok ? static_cast<std::int16_t>(value) : 0;
+}
+
+std::uint8_t CountFields(std::string_view text) {
+  unsigned count = 0;
+  bool inField = false;
+  for (char c : text) {
+    if (c == fieldSeparator) {
+      inField = false;
+    } else if (!inField) {
+      inField = true;
+      ++count;
+    }
+  }
+  return static_cast<std::uint8_t>(std::min(count, 255u));
+}
+
+std::string ByteToBits(std::uint8_t value) {
+  std::string out;
+  for (int bit = 7; bit >= 0; --bit) out.push_back((value >> bit) & 1 ? '1' : '0');
+  return out;
+}
+
+}  // namespace qv

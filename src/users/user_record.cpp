@@ -1,0 +1,19 @@
+#include "users/user_record.h"
+
+
+
+namespace qv {
+
+UserRecord UserRecord::cleared() {
+  UserRecord r{};
+  return r;
+}
+
+UserRecord UserRecord::anonymous() {
+  UserRecord r = cleared();
+  r.Name = "NoUser";
+  r.AccLevel = anonymousLevel;
+  return r;
+}
+
+}  // namespace qv
