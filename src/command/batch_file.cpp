@@ -1,0 +1,41 @@
+#include "command/batch_file.h"
+
+namespace qv {
+
+DosError BatchFile::create() {
+  failed_ = false;
+  open_ = false;
+  createError_ = disk_.create(batchFileName, handle_);
+  open_ = createError_ == dos::ok;
+  return createError_;
+}
+
+std::string BatchFile::echoPrefix(const std::string& sourceLine) {
+  if (!sourceLine.empty() && sourceLine[0] == ':') return "";
+  DosVersionNumber v = dos_.version();
+  return v.major * 100 + v.minor >= 330 ? "@" : "";
+}
+
+void BatchFile::writeLine(const std::string& sourceLine, const std::string& text) {
+  if (!usable()) return;
+  std::string line = echoPrefix(sourceLine) + text + "\r\n";
+  if (disk_.write(handle_, line.data(), static_cast<std::uint32_t>(line.size())) != dos::ok) failed_ = true;
+}
+
+void BatchFile::finish(bool keep) {
+  if (open_) {
+    if (disk_.close(handle_) != dos::ok) failed_ = true;
+    open_ = false;
+    if (!keep || failed_) disk_.erase(batchFileName);
+  }
+}
+
+void BatchFile::discard() {
+  if (open_) {
+    disk_.close(handle_);
+    open_ = false;
+  }
+  disk_.erase(batchFileName);
+}
+
+}  // namespace qv
