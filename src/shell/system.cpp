@@ -15,7 +15,7 @@ bool isMode(char letter, char mode) { return UpperCaseChar(letter) == mode; }
 
 }  // namespace
 
-System::System(Machine& machine, std::vector<std::string> arguments)
+System::System(Machine machine, std::vector<std::string> arguments)
     : machine_(machine),
       arguments_(std::move(arguments)),
       files_(machine.disk, tables_, state_.lastIoResult, [](int) { throw RunEnded{0}; }),
@@ -134,7 +134,7 @@ void System::runNowEnd(bool) {}
 
 void System::closePromptWindow() {}
 
-RunOutcome runSystem(Machine& machine, const std::vector<std::string>& arguments) {
+RunOutcome runSystem(Machine machine, const std::vector<std::string>& arguments) {
   try {
     System system(machine, arguments);
     return {system.run(), {}};

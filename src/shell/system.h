@@ -23,7 +23,7 @@ struct RunOutcome {
 // Builds the subsystems in start-up order, wires them and runs the pass loop.
 class System : private CommandHost {
  public:
-  System(Machine& machine, std::vector<std::string> arguments);
+  System(Machine machine, std::vector<std::string> arguments);
   ~System() override;
 
   // One run: start-up, the pass loop, the end. Ends of the run thrown from deep
@@ -46,7 +46,7 @@ class System : private CommandHost {
   void runNowEnd(bool commandProcessor) override;
   void closePromptWindow() override;
 
-  Machine& machine_;
+  Machine machine_;
   std::vector<std::string> arguments_;
   ShellState state_;
   MenuTables tables_;
@@ -57,6 +57,6 @@ class System : private CommandHost {
 };
 
 // Runs the system and turns the ways a run can end into an outcome.
-RunOutcome runSystem(Machine& machine, const std::vector<std::string>& arguments);
+RunOutcome runSystem(Machine machine, const std::vector<std::string>& arguments);
 
 }  // namespace qv
