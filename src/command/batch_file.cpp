@@ -5,6 +5,7 @@ namespace qv {
 DosError BatchFile::create() {
   failed_ = false;
   open_ = false;
+  pending_.clear();
   createError_ = disk_.create(batchFileName, handle_);
   open_ = createError_ == dos::ok;
   return createError_;
@@ -18,12 +19,17 @@ std::string BatchFile::echoPrefix(const std::string& sourceLine) {
 
 void BatchFile::writeLine(const std::string& sourceLine, const std::string& text) {
   if (!usable()) return;
-  std::string line = echoPrefix(sourceLine) + text + "\r\n";
-  if (disk_.write(handle_, line.data(), static_cast<std::uint32_t>(line.size())) != dos::ok) failed_ = true;
+  pending_ += echoPrefix(sourceLine);
+  pending_ += text;
+  pending_ += "\r\n";
 }
 
 void BatchFile::finish(bool keep) {
   if (open_) {
+    if (keep && !pending_.empty() &&
+        disk_.write(handle_, pending_.data(), static_cast<std::uint32_t>(pending_.size())) != dos::ok)
+      failed_ = true;
+    pending_.clear();
     if (disk_.close(handle_) != dos::ok) failed_ = true;
     open_ = false;
     if (!keep || failed_) disk_.erase(batchFileName);
@@ -31,6 +37,7 @@ void BatchFile::finish(bool keep) {
 }
 
 void BatchFile::discard() {
+  pending_.clear();
   if (open_) {
     disk_.close(handle_);
     open_ = false;

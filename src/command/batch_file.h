@@ -8,9 +8,10 @@ namespace qv {
 
 inline constexpr const char* batchFileName = "QVEXEC.BAT";
 
-// QVEXEC.BAT while one translation writes it. A file that failed to be created
-// is never written to; a write that failed marks the batch as broken, so that
-// the launcher is never handed half of what the command string asked for.
+// QVEXEC.BAT while one translation writes it. Lines are gathered and written
+// in one go when the translation finishes. A file that failed to be created is
+// never written to; a write that failed marks the batch as broken, so that the
+// launcher is never handed half of what the command string asked for.
 class BatchFile {
  public:
   BatchFile(Disk& disk, Dos& dos) : disk_(disk), dos_(dos) {}
@@ -35,6 +36,7 @@ class BatchFile {
   Disk& disk_;
   Dos& dos_;
   FileHandle handle_;
+  std::string pending_;
   bool open_ = false;
   bool failed_ = false;
   DosError createError_ = dos::ok;

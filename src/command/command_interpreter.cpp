@@ -48,9 +48,8 @@ TranslationOutcome CommandInterpreter::TranslateCommandString() {
 
 void CommandInterpreter::finish() {
   host_.closePromptWindow();
-  bool failed = batch_.failed();
   batch_.finish(batchHasContent_);
-  if (failed && batchHasContent_) {
+  if (batch_.failed() && batchHasContent_) {
     // The launcher must not run half a batch, nor think there is one.
     if (batch_.createError() == dos::ok) host_.showMessage(fileWriteError);
     batchHasContent_ = false;
