@@ -1,0 +1,197 @@
+#include "menu/menu_display.h"
+
+#include <string>
+
+#include "screen/main_screen.h"
+#include "screen/text_helpers.h"
+#include "screen/video_kit.h"
+#include "screen/windows.h"
+#include "settings/settings_tables.h"
+
+namespace qv {
+
+namespace {
+
+struct Texts {
+  const char* locationLabel = " L   M  B  O   ";
+};
+constexpr Texts texts{};
+
+constexpr int screenColumns = 80;
+constexpr int screenRows = 25;
+constexpr int titleWidth = 55;
+constexpr int buttonWidth = 12;
+constexpr int optionLineWidth = 26;
+constexpr int pageButtonWidth = 14;
+constexpr int informativeRow = 23;
+
+constexpr int locationColumn = 56;
+constexpr int levelColumn = 58;
+constexpr int pageColumn = 62;
+constexpr int boxColumn = 65;
+constexpr int optionColumn = 68;
+
+constexpr int selectionWindow = 6;
+constexpr int selectionLeft = 63;
+constexpr int selectionTop = 4;
+constexpr int selectionRight = 80;
+constexpr int selectionBottom = 23;
+constexpr int pageColourSet = 7;
+constexpr int rowTwoSelectionColourSet = 4;
+constexpr int selectModeLabel = 10;
+constexpr int menuModeLabel = 1;
+
+constexpr char lowerHalfBlock = '\xDC';
+constexpr char upperHalfBlock = '\xDF';
+constexpr char fullBlock = '\xDB';
+constexpr std::uint8_t black = 0;
+
+std::uint8_t attr(std::uint8_t fore, std::uint8_t back) { return VideoKit::makeAttr(fore, back); }
+
+std::string twoDigits(int value) { return PadLeft(IntToStr(value), '0', 2); }
+
+std::string centred(std::string_view text, int width) {
+  const auto w = static_cast<std::size_t>(width);
+  return text.empty() ? std::string(w, ' ') : Head(Centre(text, ' ', w), w);
+}
+
+}  // namespace
+
+MenuDisplay::MenuDisplay(VideoKit& video, Windows& windows, MainScreen& mainScreen, const SettingsTables& settings,
+                         const MenuTables& tables, MenuLocation& location)
+    : video_(video), windows_(windows), mainScreen_(mainScreen), settings_(settings), tables_(tables), location_(location) {}
+
+void MenuDisplay::put(int column, int row, std::uint8_t attribute, std::string_view text) {
+  if (row < 1 || row > screenRows || column > screenColumns) return;
+  if (column < 1) {
+    const auto skip = static_cast<std::size_t>(1 - column);
+    if (skip >= text.size()) return;
+    text.remove_prefix(skip);
+    column = 1;
+  }
+  const auto room = static_cast<std::size_t>(screenColumns - column + 1);
+  video_.writeAt(column, row, attribute, text.substr(0, room));
+}
+
+void MenuDisplay::drawLocationDisplay() {
+  const ColourSet& c = settings_.colourSet(14);
+  put(locationColumn, 1, attr(c.noticeFore, c.accentBack), texts.locationLabel);
+  const std::uint8_t numbers = attr(c.accentFore, c.accentBack);
+  put(levelColumn, 1, numbers, Head(twoDigits(location_.level), 2));
+  put(pageColumn, 1, numbers, Head(IntToStr(location_.page), 1));
+  put(boxColumn, 1, numbers, Head(IntToStr(location_.box), 1));
+  put(optionColumn, 1, numbers, Head(twoDigits(location_.option), 2));
+}
+
+void MenuDisplay::drawBoxButton(int box, bool highlighted) {
+  if (validBox(box)) {
+    const MenuBox& b = tables_.box(box);
+    windows_.defineWindow(b.buttonWindow, b.buttonWindow, b.buttonLeft, b.buttonTop, b.buttonRight, b.buttonBottom);
+    const ColourSet& c = settings_.colourSet(b.buttonWindow);
+    const std::string label = b.padText.empty() ? std::string(buttonWidth, ' ')
+                                                : centred(" " + b.padText.str() + " ", buttonWidth);
+    put(b.buttonLeft, b.buttonTop, highlighted ? attr(c.accentFore, c.accentBack) : attr(c.bodyFore, c.bodyBack), label);
+  }
+  drawLocationDisplay();
+}
+
+void MenuDisplay::drawOptionLine(int box, int option, bool highlighted) {
+  if (validBox(box) && option >= 1 && option <= optionsPerBox) {
+    const MenuBox& b = tables_.box(box);
+    const MenuOption& o = tables_.option(box, option);
+    const ColourSet& c = settings_.colourSet(b.listWindow);
+    const std::string line = o.optionText.empty() ? std::string(optionLineWidth, ' ')
+                                                  : PadRight(" " + o.optionText.str(), ' ', optionLineWidth);
+    put(b.listLeft + 2, b.listTop + option, highlighted ? attr(c.accentFore, c.accentBack) : attr(c.bodyFore, c.bodyBack),
+        line);
+    if (highlighted) {
+      const ColourSet& one = settings_.colourSet(1);
+      const std::uint8_t notice = attr(one.noticeFore, one.noticeBack);
+      put(1, informativeRow, notice, std::string(screenColumns, ' '));
+      if (!o.informativeText.empty())
+        put(1, informativeRow, notice, PadRight("  " + o.informativeText.str(), ' ', screenColumns));
+    }
+  }
+  drawLocationDisplay();
+}
+
+void MenuDisplay::openBox(int box) {
+  if (!validBox(box)) return;
+  const MenuBox& b = tables_.box(box);
+  const int count = b.shownOptions();
+  if (count == 0) return;
+  windows_.defineWindow(b.listWindow, b.listWindow, b.listLeft, b.listTop, b.listRight,
+                        static_cast<std::uint8_t>(b.listTop + count + 2));
+  windows_.openWindow(b.listWindow);
+  for (int o = 1; o <= count; ++o) drawOptionLine(box, o, false);
+  // An option beyond the list would be drawn outside its window: it becomes 1
+  // before the highlight is drawn rather than after.
+  if (location_.option > count || location_.option < 1) location_.option = 1;
+  drawOptionLine(box, location_.option, true);
+}
+
+void MenuDisplay::drawPage(bool highlightCurrentBox) {
+  const ColourSet& two = windows_.colourSetOfWindow(2);
+  put(1, 2, attr(two.accentFore, two.bodyBack), std::string(screenColumns, ' '));
+  drawLocationDisplay();
+  for (int b = 1; b <= boxesPerPage; ++b) drawBoxButton(b, false);
+  if (highlightCurrentBox) drawBoxButton(location_.box, true);
+  const ColourSet& one = windows_.colourSetOfWindow(1);
+  const std::string_view title = validPage(location_.page) ? tables_.page(location_.page).title.view() : "";
+  put(1, 1, attr(one.accentFore, one.accentBack), centred(title, titleWidth));
+}
+
+void MenuDisplay::showMenu() {
+  mainScreen_.showModeLabel(menuModeLabel);
+  openBox(location_.box);
+}
+
+void MenuDisplay::drawPageButton(int page, bool highlighted) {
+  if (!validPage(page)) return;
+  const MenuPage& p = tables_.page(page);
+  const ColourSet& c = settings_.colourSet(pageColourSet);
+  const std::uint8_t shadow = attr(black, c.frameBack);
+  put(p.buttonColumn + 1, p.buttonRow, shadow, std::string(pageButtonWidth, lowerHalfBlock));
+  put(p.buttonColumn + 1, p.shadowRow, shadow, std::string(pageButtonWidth, upperHalfBlock));
+  put(p.buttonColumn, p.buttonRow, highlighted ? attr(c.accentFore, c.accentBack) : attr(c.bodyFore, c.bodyBack),
+      centred(p.buttonText.view(), pageButtonWidth));
+}
+
+void MenuDisplay::drawPageSelectionColumn() {
+  video_.setFullWindow();
+  drawLocationDisplay();
+  const ColourSet& four = settings_.colourSet(rowTwoSelectionColourSet);
+  put(1, 2, attr(four.bodyFore, four.bodyBack), std::string(screenColumns, ' '));
+  mainScreen_.showModeLabel(selectModeLabel);
+
+  windows_.backupWindowDef(selectionWindow);
+  windows_.defineWindow(selectionWindow, selectionWindow, selectionLeft, selectionTop, selectionRight, selectionBottom);
+  windows_.saveUnder(selectionWindow);
+
+  const ColourSet& seven = windows_.colourSetOfWindow(pageColourSet);
+  video_.setTextWindow(selectionLeft, selectionTop, selectionRight, selectionBottom);
+  video_.setTextColours(seven.frameFore, seven.frameBack);
+  video_.clearWindow();
+  video_.setFullWindow();
+
+  for (int row = selectionTop; row <= selectionBottom; ++row)
+    put(selectionLeft, row, attr(black, black), std::string(1, fullBlock));
+  for (int p = 1; p <= pagesPerLevel; ++p) drawPageButton(p, false);
+  drawPageButton(location_.page, true);
+}
+
+void MenuDisplay::closeBox() {
+  if (validBox(location_.box)) windows_.closeWindow(tables_.box(location_.box).listWindow);
+}
+
+void MenuDisplay::redrawMenu() {
+  closeBox();
+  drawPage(true);
+  showMenu();
+}
+
+bool MenuDisplay::currentBoxHasOptions() const {
+  return validBox(location_.box) && tables_.box(location_.box).shownOptions() > 0;
+}
+
+}  // namespace qv

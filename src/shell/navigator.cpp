@@ -1,0 +1,344 @@
+#include "shell/navigator.h"
+
+#include "menu/menu_display.h"
+#include "menu/menu_files.h"
+#include "menu/menu_tables.h"
+#include "platform/clock.h"
+#include "platform/programs.h"
+#include "screen/keyboard_input.h"
+#include "screen/messages.h"
+#include "screen/screen_kit.h"
+#include "screen/text_helpers.h"
+#include "shell/shell_state.h"
+#include "shell/time_screen.h"
+
+namespace qv {
+
+namespace {
+
+struct Texts {
+  const char* jumpPrompt = "Jump to Menu Option>";
+  const char* jumpHelpKey = "JTO01";
+  const char* dosShellBanner = " Type EXIT to Return to QUORVANTELLIS... ";
+};
+constexpr Texts texts{};
+
+// Numeric settings that hold the level each guarded function requires.
+constexpr int editorLevel = 4;
+constexpr int usersLevel = 5;
+constexpr int jumpLevel = 6;  // also the page selection, PgUp and PgDn
+constexpr int dosAndLeaveLevel = 7;
+
+constexpr int securitySwitch = 8;
+constexpr int commandProcessorString = 2;
+
+constexpr int noHelpLine = 0;
+constexpr int menuHelpLine = 1;
+constexpr int selectionHelpLine = 6;
+constexpr int menuLabel = 1;
+constexpr int logOnLabel = 5;
+constexpr int dosLabel = 6;
+constexpr int jumpLabel = 7;
+constexpr int timeLabel = 9;
+
+constexpr int desktopWindow = 1;
+constexpr int jumpWindow = 15;
+constexpr int logonWindow = 16;
+constexpr int leaveQuestion = 6;
+
+constexpr int informativeRow = 23;
+constexpr std::uint8_t dosBannerAttribute = 0x61;
+constexpr std::uint8_t lightGrey = 7;
+constexpr std::uint8_t black = 0;
+constexpr std::uint16_t navigatorColumnStep = 4;
+constexpr std::uint32_t freshKeyPause = 20;
+
+}  // namespace
+
+Navigator::Navigator(ShellState& state, MenuTables& tables, MenuFiles& files, MenuDisplay& display, ScreenKit& kit,
+                     KeyboardInput& input, Messages& messages, TimeScreen& timeScreen, Programs& programs,
+                     Clock& clock, NavigatorServices& services)
+    : state_(state),
+      tables_(tables),
+      files_(files),
+      display_(display),
+      kit_(kit),
+      input_(input),
+      messages_(messages),
+      timeScreen_(timeScreen),
+      programs_(programs),
+      clock_(clock),
+      services_(services),
+      pageSelection_(state.location, files, display, kit.windows(), input, clock, kit.settings()) {}
+
+std::int16_t Navigator::runNavigator() {
+  input_.setMouseColumnStep(navigatorColumnStep);
+  choiceMade_ = false;
+  choiceResult_ = 0;
+  while (!choiceMade_) {
+    input_.flushKeyboard();
+    clock_.pause(freshKeyPause);
+    if (!display_.currentBoxHasOptions()) {
+      const ColourSet& c = kit_.windows().colourSetOfWindow(desktopWindow);
+      kit_.video().writeAt(1, informativeRow, VideoKit::makeAttr(c.noticeFore, c.noticeBack), std::string(80, ' '));
+    }
+    step(menuevent::upperCased(input_.readEvent()));
+  }
+  display_.closeBox();
+  return choiceResult_;
+}
+
+bool Navigator::guard(int numericSetting) {
+  return services_.CheckFunctionAccess(kit_.settings().numeric(numericSetting));
+}
+
+void Navigator::step(std::uint8_t code) {
+  namespace e = menuevent;
+  switch (code) {
+    // Help, the menu maker, user maintenance and the tools come with their own units.
+    case e::f4: logOn(); break;
+    case e::f5: logOff(); break;
+    case e::f6: dosShell(); break;
+    case e::f7: jump(); break;
+    case e::f9: timeScreen(); break;
+    case e::f10: pageSelection(); break;
+    case e::pgUp:
+      if (guard(jumpLevel)) nextPage();
+      break;
+    case e::pgDn:
+      if (guard(jumpLevel)) previousPage();
+      break;
+    case e::left:
+    case e::mouseLeft: moveBox(-1); break;
+    case e::right:
+    case e::mouseRight: moveBox(1); break;
+    case e::up:
+    case e::mouseUp: moveOption(-1); break;
+    case e::down:
+    case e::mouseDown: moveOption(1); break;
+    case e::enter:
+    case e::leftButton: choose(); break;
+    case e::esc:
+    case e::rightButton: leave(); break;
+    default: break;
+  }
+}
+
+void Navigator::logOn() {
+  MainScreen& screen = kit_.mainScreen();
+  screen.showHelpLine(noHelpLine);
+  screen.showModeLabel(logOnLabel);
+  const bool hasOptions = display_.currentBoxHasOptions();
+  if (hasOptions) display_.closeBox();
+  services_.Logon();
+  kit_.windows().closeWindow(logonWindow);
+  if (hasOptions) display_.redrawMenu();
+  screen.showModeLabel(menuLabel);
+  screen.showHelpLine(menuHelpLine);
+}
+
+void Navigator::logOff() {
+  MainScreen& screen = kit_.mainScreen();
+  screen.showHelpLine(noHelpLine);
+  const bool hasOptions = display_.currentBoxHasOptions();
+  if (hasOptions) display_.closeBox();
+  services_.LogOff();
+  kit_.windows().closeWindow(logonWindow);
+  if (hasOptions) display_.redrawMenu();
+  screen.showHelpLine(menuHelpLine);
+}
+
+void Navigator::dosShell() {
+  MainScreen& screen = kit_.mainScreen();
+  screen.showHelpLine(noHelpLine);
+  screen.showModeLabel(dosLabel);
+  if (guard(dosAndLeaveLevel)) {
+    screen.showHelpLine(noHelpLine);
+    display_.closeBox();
+    Windows& windows = kit_.windows();
+    VideoKit& video = kit_.video();
+    windows.saveUnder(desktopWindow);
+    video.setFullWindow();
+    video.setTextColours(lightGrey, black);
+    video.clearWindow();
+    video.writeAt(1, 1, dosBannerAttribute, PadRight(texts.dosShellBanner, ' ', 80));
+    // A processor that cannot be started leaves the user in the menus, unasked.
+    (void)programs_.run(kit_.settings().string(commandProcessorString), "");
+    kit_.applyPalette(1);
+    windows.closeWindow(desktopWindow);
+  }
+  files_.loadLocation(state_.location);
+  display_.redrawMenu();
+  screen.showModeLabel(menuLabel);
+  screen.showHelpLine(menuHelpLine);
+}
+
+void Navigator::jump() {
+  MainScreen& screen = kit_.mainScreen();
+  screen.showHelpLine(noHelpLine);
+  screen.showModeLabel(jumpLabel);
+  if (!guard(jumpLevel)) {
+    screen.showModeLabel(menuLabel);
+    screen.showHelpLine(menuHelpLine);
+    return;
+  }
+
+  screen.showHelpLine(noHelpLine);
+  display_.closeBox();
+  jumpText_.clear();
+  Windows& windows = kit_.windows();
+  windows.backupWindowDef(jumpWindow);
+  windows.defineWindow(jumpWindow, 15, 23, 21, 59, 24);
+  windows.openWindow(jumpWindow);
+  const ColourSet& c = windows.colourSetOfWindow(jumpWindow);
+  kit_.video().writeAt(28, 22, VideoKit::makeAttr(c.bodyFore, c.bodyBack), texts.jumpPrompt);
+  services_.editTextField(jumpText_, 0, 49, 22, jumpWindow, 6, 1, texts.jumpHelpKey);
+  windows.closeWindow(jumpWindow);
+  windows.restoreWindowDef(jumpWindow);
+
+  if (jumpText_.empty()) {
+    display_.openBox(state_.location.box);
+    screen.showHelpLine(menuHelpLine);
+    screen.showModeLabel(menuLabel);
+    return;
+  }
+  // The six digits of a launch code; loading makes the location valid, and a
+  // level above the highest one is allowed.
+  state_.location = parseLocationDigits(Head(jumpText_, 6));
+  files_.loadLocation(state_.location);
+  display_.redrawMenu();
+  screen.showModeLabel(menuLabel);
+  screen.showHelpLine(menuHelpLine);
+}
+
+void Navigator::timeScreen() {
+  MainScreen& screen = kit_.mainScreen();
+  screen.showHelpLine(noHelpLine);
+  screen.showModeLabel(timeLabel);
+  timeScreen_.showTimeScreen();
+  display_.redrawMenu();
+  screen.showModeLabel(menuLabel);
+  screen.showHelpLine(menuHelpLine);
+}
+
+void Navigator::pageSelection() {
+  MainScreen& screen = kit_.mainScreen();
+  screen.showHelpLine(noHelpLine);
+  if (guard(jumpLevel)) {
+    screen.showHelpLine(selectionHelpLine);
+    display_.closeBox();
+    display_.drawPageSelectionColumn();
+    display_.drawPage(false);
+    display_.drawBoxButton(state_.location.box, false);
+    state_.location.page = pageSelection_.selectPage();
+  }
+  screen.showHelpLine(menuHelpLine);
+  screen.showModeLabel(menuLabel);
+}
+
+void Navigator::loadNewPage(bool levelChanged) {
+  const MenuLocation& l = state_.location;
+  if (levelChanged) files_.loadPages(l.level);
+  files_.loadBoxes(l.level, l.page);
+  files_.loadOptions(l.level, l.page);
+  display_.redrawMenu();
+}
+
+void Navigator::nextPage() {
+  input_.keyClick();
+  MenuLocation& l = state_.location;
+  l.option = 1;
+  display_.drawBoxButton(l.box, false);
+  display_.closeBox();
+  const std::uint8_t level = l.level;
+  if (l.page < pagesPerLevel) {
+    ++l.page;
+  } else {
+    l.level = static_cast<std::uint8_t>(l.level < highestLevel(kit_.settings()) ? l.level + 1 : 1);
+    l.page = 1;
+  }
+  loadNewPage(l.level != level);
+}
+
+void Navigator::previousPage() {
+  input_.keyClick();
+  MenuLocation& l = state_.location;
+  l.option = 1;
+  display_.drawBoxButton(l.box, false);
+  display_.closeBox();
+  const std::uint8_t level = l.level;
+  if (l.page > 1) {
+    --l.page;
+  } else {
+    l.level = static_cast<std::uint8_t>(l.level > 1 ? l.level - 1 : highestLevel(kit_.settings()));
+    l.page = pagesPerLevel;
+  }
+  loadNewPage(l.level != level);
+}
+
+void Navigator::moveBox(int delta) {
+  input_.keyClick();
+  MenuLocation& l = state_.location;
+  l.option = 1;
+  display_.drawBoxButton(l.box, false);
+  display_.closeBox();
+  int box = l.box + delta;
+  if (box < 1) box = boxesPerPage;
+  if (box > boxesPerPage) box = 1;
+  l.box = static_cast<std::uint8_t>(box);
+  display_.drawBoxButton(l.box, true);
+  display_.openBox(l.box);
+}
+
+void Navigator::moveOption(int delta) {
+  const int count = tables_.box(state_.location.box).shownOptions();
+  if (count == 0) return;
+  input_.keyClick();
+  MenuLocation& l = state_.location;
+  display_.drawOptionLine(l.box, l.option, false);
+  int option = l.option + delta;
+  if (option < 1) option = count;
+  if (option > count) option = 1;
+  l.option = static_cast<std::uint8_t>(option);
+  display_.drawOptionLine(l.box, l.option, true);
+}
+
+void Navigator::choose() {
+  MenuLocation& l = state_.location;
+  display_.drawBoxButton(l.box, false);
+  display_.closeBox();
+  if (kit_.settings().switchOn(securitySwitch) && !state_.loggedOn) {
+    services_.LogonFromNavigator();
+    if (!state_.loggedOn) {
+      kit_.windows().closeWindow(jumpWindow);
+      return;
+    }
+  }
+  choiceMade_ = true;
+  choiceResult_ = static_cast<std::int16_t>((l.box - 1) * optionsPerBox + l.option);
+  services_.CheckOptionAccess();
+}
+
+void Navigator::leave() {
+  if (!guard(dosAndLeaveLevel)) {
+    if (!state_.loggedOn) kit_.windows().closeWindow(jumpWindow);
+    return;
+  }
+  MenuLocation& l = state_.location;
+  display_.drawBoxButton(l.box, false);
+  display_.closeBox();
+  kit_.mainScreen().showHelpLine(noHelpLine);
+  const ColourSet& one = kit_.settings().colourSet(1);
+  kit_.video().writeAt(1, informativeRow, VideoKit::makeAttr(one.barFore, one.barBack), std::string(79, ' '));
+  if (messages_.askYesNo(leaveQuestion, "")) {
+    choiceMade_ = true;
+    choiceResult_ = 0;
+    state_.leaveRequested = true;
+    return;
+  }
+  kit_.mainScreen().showHelpLine(menuHelpLine);
+  display_.drawBoxButton(l.box, true);
+  display_.showMenu();
+}
+
+}  // namespace qv

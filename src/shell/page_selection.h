@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+
+#include "menu/menu_location.h"
+
+namespace qv {
+
+class Clock;
+class KeyboardInput;
+class MenuDisplay;
+class MenuFiles;
+class SettingsTables;
+class Windows;
+
+// The menu events after upper-casing: a typed character with the same code as
+// an extended key's scan code acts as that key (";" as F1, "H" as Up).
+namespace menuevent {
+inline constexpr std::uint8_t enter = 13;
+inline constexpr std::uint8_t esc = 27;
+inline constexpr std::uint8_t f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65, f8 = 66, f9 = 67, f10 = 68;
+inline constexpr std::uint8_t home = 71, up = 72, pgUp = 73, left = 75, right = 77, down = 80, pgDn = 81;
+inline constexpr std::uint8_t mouseUp = 128, mouseDown = 129, mouseLeft = 130, mouseRight = 131;
+inline constexpr std::uint8_t rightButton = 132, leftButton = 133;
+
+constexpr std::uint8_t upperCased(std::uint8_t code) {
+  return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - 32) : code;
+}
+}  // namespace menuevent
+
+// Highest level as the level arithmetic may use it: numeric 3 held to 1..99.
+int highestLevel(const SettingsTables& settings);
+
+// The page selection of F10: a column of the level's nine page buttons beside
+// the page; Up and Down pick a page, Home, PgUp and PgDn change the level.
+class PageSelection {
+ public:
+  PageSelection(MenuLocation& location, MenuFiles& files, MenuDisplay& display, Windows& windows,
+                KeyboardInput& input, Clock& clock, const SettingsTables& settings);
+
+  // The column is already drawn by the caller. Returns the chosen page; on Esc
+  // the level and page are those it started with. The menu is redrawn.
+  std::uint8_t selectPage();
+
+ private:
+  // Level changed: the column is drawn anew for the new level's pages.
+  void showLevel();
+
+  MenuLocation& location_;
+  MenuFiles& files_;
+  MenuDisplay& display_;
+  Windows& windows_;
+  KeyboardInput& input_;
+  Clock& clock_;
+  const SettingsTables& settings_;
+};
+
+}  // namespace qv
