@@ -3,6 +3,7 @@
 #include "platform/testing/scripted_machine.h"
 #include "shell/system.h"
 #include "support/menu_fixture.h"
+#include "support/supplied_files.h"
 
 namespace qv {
 namespace {
@@ -17,6 +18,7 @@ struct PassLoopTest : ::testing::Test {
   const testing::TemporaryDirectory& dir() { return *m.ownDirectory; }
 
   void SetUp() override {
+    testing::installSuppliedFiles(dir());
     dir().write("QV.USR", testing::userRecordBytes("ALICE", "SECRET", 50) + testing::userRecordBytes("ALICE", "SECRET", 50));
   }
   RunOutcome run(const std::vector<std::string>& args) { return runSystem(m.machine(), args); }
@@ -40,6 +42,8 @@ struct TranslationCase {
   std::string command;
   std::string batch;  // "<none>" when no QVEXEC.BAT is left
 };
+
+void PrintTo(const TranslationCase& c, std::ostream* os) { *os << c.name; }
 
 class Translation : public PassLoopTest, public ::testing::WithParamInterface<TranslationCase> {};
 
