@@ -106,6 +106,8 @@ class InputScript : public Keyboard, public Mouse {
   void setPosition(std::uint16_t x, std::uint16_t y) override;
 
   int flushCount() const { return flushes_; }
+  // Called whenever the system takes a key byte, to look at the screen it waits on.
+  std::function<void()> onKeyRead;
 
  private:
   enum class Kind { key, idle, mouse };
