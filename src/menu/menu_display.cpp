@@ -17,8 +17,6 @@ struct Texts {
 };
 constexpr Texts texts{};
 
-constexpr int screenColumns = 80;
-constexpr int screenRows = 25;
 constexpr int titleWidth = 55;
 constexpr int buttonWidth = 12;
 constexpr int optionLineWidth = 26;
@@ -119,14 +117,14 @@ void MenuDisplay::openBox(int box) {
   if (!validBox(box)) return;
   const MenuBox& b = tables_.box(box);
   const int count = b.shownOptions();
+  // An option beyond the list would be drawn outside its window: it becomes 1
+  // before the highlight is drawn rather than after.
+  if (location_.option > count || location_.option < 1) location_.option = 1;
   if (count == 0) return;
   windows_.defineWindow(b.listWindow, b.listWindow, b.listLeft, b.listTop, b.listRight,
                         static_cast<std::uint8_t>(b.listTop + count + 2));
   windows_.openWindow(b.listWindow);
   for (int o = 1; o <= count; ++o) drawOptionLine(box, o, false);
-  // An option beyond the list would be drawn outside its window: it becomes 1
-  // before the highlight is drawn rather than after.
-  if (location_.option > count || location_.option < 1) location_.option = 1;
   drawOptionLine(box, location_.option, true);
 }
 

@@ -1,0 +1,598 @@
+#include "shell/navigator.h"
+
+#include <gtest/gtest.h>
+
+#include "screen/text_helpers.h"
+#include "shell/menu_rig.h"
+
+namespace qv::testing {
+namespace {
+
+using C = ColourSet;
+
+// Stands in for the logon, the access checks and the text field until those
+// units are wired in: it records what the navigator asks and answers as told.
+struct RecordingServices : NavigatorServices {
+  explicit RecordingServices(MenuRig& r) : rig(r) {}
+  MenuRig& rig;
+  bool allowFunctions = true;
+  bool allowOption = true;
+  bool logonSucceeds = false;
+  std::vector<int> requiredLevels;
+  int logons = 0, logoffs = 0, navigatorLogons = 0, optionChecks = 0;
+
+  bool CheckFunctionAccess(int requiredLevel) override {
+    requiredLevels.push_back(requiredLevel);
+    if (!allowFunctions) rig.state.runAllowed = false;
+    return allowFunctions;
+  }
+  void LogonFromNavigator() override {
+    ++navigatorLogons;
+    rig.state.loggedOn = logonSucceeds;
+  }
+  void CheckOptionAccess() override {
+    ++optionChecks;
+    rig.state.runAllowed = allowOption;
+  }
+  void Logon() override { ++logons; }
+  void LogOff() override { ++logoffs; }
+  void editTextField(std::string& value, int, int, int, int, int width, int caseMode, const std::string&) override {
+    for (;;) {
+      char c = static_cast<char>(rig.input.readKey());
+      if (c == '\r') break;
+      if (c >= 32 && c <= 126 && static_cast<int>(value.size()) < width) value.push_back(caseMode == 1 ? UpperCaseChar(c) : c);
+    }
+    value = TrimRight(value, ' ');
+  }
+};
+
+struct NavigatorTest : ::testing::Test {
+  MenuRig rig;
+  RecordingServices services{rig};
+  Navigator nav{rig.state,     rig.tables, rig.files,         rig.display, rig.kit, rig.input,
+                rig.messages,  rig.timeScreen, rig.m.programs, rig.m.clock, services};
+  InputScript& in = rig.m.input;
+  ScriptedVideo& video = rig.m.video;
+
+  void SetUp() override {
+    // Box 1 has five options, box 6 three; the others are empty.
+    writeBoxFile(rig.dir(), 1, 1, {5, 0, 0, 0, 0, 3});
+    std::vector<OptionAt> options;
+    for (int o = 1; o <= 5; ++o) options.push_back({1, o, "One " + std::to_string(o), ""});
+    for (int o = 1; o <= 3; ++o) options.push_back({6, o, "Six " + std::to_string(o), ""});
+    writeOptionFile(rig.dir(), 1, 1, options);
+    SettingsTables& s = rig.kit.settings();
+    s.setNumeric(3, 3);
+    for (int n = 4; n <= 7; ++n) s.setNumeric(n, static_cast<std::int16_t>(40 + n));
+    s.setSwitch(8, false);
+    rig.state.loggedOn = true;
+  }
+
+  void start(int level, int page, int box, int option) {
+    rig.load(level, page, box, option);
+    rig.showMenus();
+  }
+  // Each step waits for a fresh key: keys typed ahead are flushed.
+  void press(std::uint8_t scanCode) {
+    in.idle(1);
+    in.extended(scanCode);
+  }
+  void key(char c) {
+    in.idle(1);
+    in.byte(static_cast<std::uint8_t>(c));
+  }
+  void mouse(int columns, int rows, std::uint16_t buttons = 0) {
+    in.idle(1);
+    in.mouseCells(columns, rows, buttons);
+  }
+  // The navigator goes on until the script is used up and it waits again.
+  void runOut() { EXPECT_THROW(nav.runNavigator(), ScriptExhausted); }
+  MenuLocation at() const { return rig.state.location; }
+  std::string helpLine() const { return video.text(3, 25, 77); }
+  std::string modeLabel() const { return video.text(71, 1, 10); }
+
+  // The menu state: the page drawn, the current box open with its option highlighted.
+  void expectMenuShown() {
+    const MenuLocation l = at();
+    EXPECT_EQ(video.text(58, 1, 12), PadLeft(IntToStr(l.level), '0', 2) + " M" + IntToStr(l.page) + " B" +
+                                         IntToStr(l.box) + " O" + PadLeft(IntToStr(l.option), '0', 2));
+    EXPECT_EQ(modeLabel(), "   MENU   ");
+    EXPECT_EQ(helpLine(), "F1=HELP  F2=EDIT  F3=USER  F4/F5  F6=DOS  F7=JUMP  F8=TOOLS  F10=MENU  <ESC> ");
+    const MenuBox& b = rig.tables.box(l.box);
+    EXPECT_EQ(rig.uniformAttr(b.buttonLeft, 2, 12), rig.attrOf(4, &C::accentFore, &C::accentBack));
+    if (b.shownOptions() == 0) {
+      EXPECT_FALSE(rig.kit.windows().isOpen(5));
+      return;
+    }
+    EXPECT_TRUE(rig.kit.windows().isOpen(5));
+    EXPECT_EQ(rig.kit.windows().windowDef(5).left, b.listLeft);
+    EXPECT_EQ(video.text(b.listLeft + 2, 3 + l.option, 26), PadRight(" " + rig.tables.option(l.box, l.option).optionText.str(), ' ', 26));
+    EXPECT_EQ(rig.uniformAttr(b.listLeft + 2, 3 + l.option, 26), rig.attrOf(5, &C::accentFore, &C::accentBack));
+  }
+};
+
+// --- moving through boxes and options
+
+struct MoveCase {
+  const char* name;
+  MenuLocation from;
+  std::function<void(NavigatorTest&)> events;
+  MenuLocation to;
+};
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
+class Moves : public NavigatorTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(Moves, EndOnTheExpectedBoxAndOption) {
+  const MoveCase& c = GetParam();
+  start(c.from.level, c.from.page, c.from.box, c.from.option);
+  c.events(*this);
+  runOut();
+  EXPECT_EQ(at(), c.to);
+  expectMenuShown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, Moves,
+    ::testing::Values(
+        MoveCase{"RightFromBoxSixGoesToBoxOneOptionOne", {1, 1, 6, 3}, [](NavigatorTest& nt) { nt.press(scan::right); }, {1, 1, 1, 1}},
+        MoveCase{"LeftFromBoxOneGoesToBoxSix", {1, 1, 1, 4}, [](NavigatorTest& nt) { nt.press(scan::left); }, {1, 1, 6, 1}},
+        MoveCase{"RightIntoAnEmptyBox", {1, 1, 1, 4}, [](NavigatorTest& nt) { nt.press(scan::right); }, {1, 1, 2, 1}},
+        MoveCase{"UpFromTheFirstOptionWrapsToTheLast", {1, 1, 1, 1}, [](NavigatorTest& nt) { nt.press(scan::up); }, {1, 1, 1, 5}},
+        MoveCase{"DownFromTheLastWrapsToTheFirst", {1, 1, 1, 5}, [](NavigatorTest& nt) { nt.press(scan::down); }, {1, 1, 1, 1}},
+        MoveCase{"UpAndDownInAnEmptyBoxDoNothing", {1, 1, 3, 1},
+                 [](NavigatorTest& nt) {
+                   nt.press(scan::up);
+                   nt.press(scan::down);
+                 },
+                 {1, 1, 3, 1}},
+        MoveCase{"SmallHActsAsUp", {1, 1, 1, 1}, [](NavigatorTest& nt) { nt.key('h'); }, {1, 1, 1, 5}},
+        MoveCase{"CapitalKActsAsLeft", {1, 1, 1, 2}, [](NavigatorTest& nt) { nt.key('K'); }, {1, 1, 6, 1}},
+        MoveCase{"MouseTwoRowsUpIsUp", {1, 1, 1, 1}, [](NavigatorTest& nt) { nt.mouse(0, -2); }, {1, 1, 1, 5}},
+        MoveCase{"MouseTwoRowsDownIsDown", {1, 1, 1, 1}, [](NavigatorTest& nt) { nt.mouse(0, 2); }, {1, 1, 1, 2}},
+        MoveCase{"MouseOneRowIsNoMove", {1, 1, 1, 1}, [](NavigatorTest& nt) { nt.mouse(0, 1); }, {1, 1, 1, 1}},
+        MoveCase{"MouseFiveColumnsRightIsRight", {1, 1, 1, 3}, [](NavigatorTest& nt) { nt.mouse(5, 0); }, {1, 1, 2, 1}},
+        MoveCase{"MouseFourColumnsIsNoMove", {1, 1, 1, 3}, [](NavigatorTest& nt) { nt.mouse(-4, 0); }, {1, 1, 1, 3}},
+        MoveCase{"MouseFiveColumnsLeftIsLeft", {1, 1, 1, 3}, [](NavigatorTest& nt) { nt.mouse(-5, 0); }, {1, 1, 6, 1}},
+        MoveCase{"KeysTypedAheadAreDropped", {1, 1, 1, 1},
+                 [](NavigatorTest& nt) {
+                   nt.press(scan::down);
+                   nt.in.extended(scan::down);
+                   nt.in.extended(scan::down);
+                 },
+                 {1, 1, 1, 2}},
+        MoveCase{"ARoundTrip", {1, 1, 1, 1},
+                 [](NavigatorTest& nt) {
+                   nt.press(scan::down);
+                   nt.press(scan::down);
+                   nt.press(scan::left);
+                   nt.press(scan::up);
+                   nt.press(scan::right);
+                   nt.press(scan::down);
+                 },
+                 {1, 1, 1, 2}}),
+    [](const ::testing::TestParamInfo<MoveCase>& p) { return std::string(p.param.name); });
+
+TEST_F(NavigatorTest, MovingShowsTheNewBoxAndRestoresWhatTheOldOneCovered) {
+  start(1, 1, 1, 1);
+  const auto before = video.cells();
+  press(scan::right);
+  press(scan::left);
+  runOut();
+  EXPECT_EQ(video.cells(), before);
+}
+
+TEST_F(NavigatorTest, AnEmptyBoxLeavesRow23Blank) {
+  start(1, 1, 2, 1);
+  rig.kit.video().writeAt(1, 23, 0x4F, "left over");
+  runOut();
+  const C& one = rig.kit.windows().colourSetOfWindow(1);
+  EXPECT_EQ(video.rowBytes(23), std::string(80, ' '));
+  EXPECT_EQ(rig.uniformAttr(1, 23, 80), VideoKit::makeAttr(one.noticeFore, one.noticeBack));
+}
+
+TEST_F(NavigatorTest, UnusedKeysLeaveTheScreenAlone) {
+  start(1, 1, 1, 2);
+  const auto before = video.cells();
+  for (std::uint8_t k : {scan::home, scan::end, scan::del}) press(k);
+  for (char c : std::string("xZ1 \t")) key(c);
+  runOut();
+  EXPECT_EQ(video.cells(), before);
+  EXPECT_EQ(at(), (MenuLocation{1, 1, 1, 2}));
+}
+
+// --- choosing and leaving
+
+TEST_F(NavigatorTest, EnterReturnsTheOptionNumberAfterItsAccessCheck) {
+  start(1, 1, 6, 3);
+  press(scan::down);  // wraps to option 1
+  press(scan::up);    // and back to 3
+  in.idle(1);
+  in.byte('\r');
+  EXPECT_EQ(nav.runNavigator(), 5 * 16 + 3);
+  EXPECT_EQ(services.optionChecks, 1);
+  EXPECT_TRUE(rig.state.runAllowed);
+  EXPECT_FALSE(rig.state.leaveRequested);
+  EXPECT_FALSE(rig.kit.windows().isOpen(5));
+  EXPECT_EQ(rig.uniformAttr(62, 2, 12), rig.attrOf(4, &C::bodyFore, &C::bodyBack));
+}
+
+TEST_F(NavigatorTest, ARefusedOptionIsStillTheChoice) {
+  services.allowOption = false;
+  start(1, 1, 1, 4);
+  mouse(0, 0, 1);  // the left button
+  EXPECT_EQ(nav.runNavigator(), 4);
+  EXPECT_FALSE(rig.state.runAllowed);
+}
+
+TEST_F(NavigatorTest, WithSecurityOnAndNobodyLoggedOnAFailedLogonMakesNoChoice) {
+  rig.kit.settings().setSwitch(8, true);
+  rig.state.loggedOn = false;
+  start(1, 1, 1, 2);
+  key('\r');
+  runOut();
+  EXPECT_EQ(services.navigatorLogons, 1);
+  EXPECT_EQ(services.optionChecks, 0);
+
+  services.logonSucceeds = true;
+  key('\r');
+  EXPECT_EQ(nav.runNavigator(), 2);
+  EXPECT_EQ(services.navigatorLogons, 2);
+  EXPECT_EQ(services.optionChecks, 1);
+}
+
+TEST_F(NavigatorTest, EscThenNoReturnsToTheSameBoxAndOption) {
+  start(1, 1, 6, 2);
+  std::string question;
+  in.onKeyRead = [&] {
+    if (question.empty() && rig.kit.windows().isOpen(13)) question = video.text(29, 19, 44);
+  };
+  key('\x1b');
+  in.type("xN");
+  runOut();
+  EXPECT_EQ(Trim(question, ' '), "Exit...   Are you SURE? (Y/N)");
+  EXPECT_EQ(at(), (MenuLocation{1, 1, 6, 2}));
+  EXPECT_FALSE(rig.state.leaveRequested);
+  EXPECT_FALSE(rig.kit.windows().isOpen(13));
+  EXPECT_EQ(services.requiredLevels, std::vector<int>{47});
+  expectMenuShown();
+}
+
+TEST_F(NavigatorTest, EscThenYesLeaves) {
+  start(1, 1, 6, 2);
+  key('\x1b');
+  in.type("y");
+  EXPECT_EQ(nav.runNavigator(), 0);
+  EXPECT_TRUE(rig.state.leaveRequested);
+  EXPECT_FALSE(rig.kit.windows().isOpen(5));
+  EXPECT_EQ(helpLine(), std::string(77, ' '));
+}
+
+TEST_F(NavigatorTest, TheRightButtonAsksToLeaveToo) {
+  start(1, 1, 1, 1);
+  mouse(0, 0, 2);
+  in.type("Y");
+  EXPECT_EQ(nav.runNavigator(), 0);
+  EXPECT_TRUE(rig.state.leaveRequested);
+}
+
+// --- guarded functions
+
+struct GuardCase {
+  const char* name;
+  std::uint8_t scanCode;  // 0 for Esc
+  int required;           // the numeric setting's value
+};
+void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedFunctions : public NavigatorTest, public ::testing::WithParamInterface<GuardCase> {};
+
+TEST_P(RefusedFunctions, AskForTheirLevelAndDoNothingMore) {
+  services.allowFunctions = false;
+  start(1, 1, 1, 2);
+  const auto before = video.cells();
+  if (GetParam().scanCode == 0) key('\x1b');
+  else press(GetParam().scanCode);
+  runOut();
+  EXPECT_EQ(services.requiredLevels, std::vector<int>{GetParam().required});
+  EXPECT_EQ(at(), (MenuLocation{1, 1, 1, 2}));
+  EXPECT_TRUE(rig.m.programs.runs.empty());
+  EXPECT_FALSE(rig.kit.windows().isOpen(6));
+  EXPECT_FALSE(rig.kit.windows().isOpen(13));
+  EXPECT_FALSE(rig.kit.windows().isOpen(15));
+  EXPECT_EQ(video.cells(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guards, RefusedFunctions,
+                         ::testing::Values(GuardCase{"Jump", scan::f7, 46}, GuardCase{"PageSelection", scan::f10, 46},
+                                           GuardCase{"NextPage", scan::pgUp, 46},
+                                           GuardCase{"PreviousPage", scan::pgDn, 46},
+                                           GuardCase{"DosShell", scan::f6, 47}, GuardCase{"Leave", 0, 47}),
+                         [](const ::testing::TestParamInfo<GuardCase>& p) { return std::string(p.param.name); });
+
+// --- pages and levels
+
+struct PageCase {
+  const char* name;
+  MenuLocation from;
+  std::uint8_t scanCode;
+  MenuLocation to;
+};
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+class PageMoves : public NavigatorTest, public ::testing::WithParamInterface<PageCase> {};
+
+TEST_P(PageMoves, LoadAndShowTheNewPage) {
+  const PageCase& c = GetParam();
+  for (int level : {1, 2, 3}) {
+    std::vector<std::string> titles;
+    for (int p = 1; p <= 9; ++p) titles.push_back("Level " + std::to_string(level) + " page " + std::to_string(p));
+    rig.writePages(level, titles);
+  }
+  writeBoxFile(rig.dir(), c.to.level, c.to.page, {0, 0, 4});
+  start(c.from.level, c.from.page, c.from.box, c.from.option);
+  press(c.scanCode);
+  runOut();
+  EXPECT_EQ(at(), c.to);
+  EXPECT_EQ(Trim(video.text(1, 1, 55), ' '), "Level " + std::to_string(c.to.level) + " page " + std::to_string(c.to.page));
+  EXPECT_EQ(services.requiredLevels, std::vector<int>{46});
+  expectMenuShown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, PageMoves,
+    ::testing::Values(PageCase{"PgUpGoesToTheNextPage", {2, 4, 3, 2}, scan::pgUp, {2, 5, 3, 1}},
+                      PageCase{"PgUpOnPageNineGoesToTheNextLevel", {2, 9, 3, 1}, scan::pgUp, {3, 1, 3, 1}},
+                      PageCase{"PgUpOnTheLastPageOfTheHighestLevelGoesToTheFirst", {3, 9, 3, 1}, scan::pgUp, {1, 1, 3, 1}},
+                      PageCase{"PgDnGoesToThePreviousPage", {2, 5, 3, 1}, scan::pgDn, {2, 4, 3, 1}},
+                      PageCase{"PgDnOnPageOneGoesToPageNineOfTheLevelBelow", {3, 1, 3, 1}, scan::pgDn, {2, 9, 3, 1}},
+                      PageCase{"PgDnOnTheFirstPageGoesToTheHighestLevel", {1, 1, 3, 1}, scan::pgDn, {3, 9, 3, 1}}),
+    [](const ::testing::TestParamInfo<PageCase>& p) { return std::string(p.param.name); });
+
+TEST_F(NavigatorTest, PgUpBeyondTheLastLevelCreatesItsFilesAndShowsEmptyBoxes) {
+  start(2, 9, 1, 1);
+  press(scan::pgUp);
+  runOut();
+  EXPECT_EQ(at(), (MenuLocation{3, 1, 1, 1}));
+  EXPECT_EQ(rig.dir().size("QV03.BOD"), 630);
+  EXPECT_EQ(rig.dir().size("QV031.POD"), 132);
+  EXPECT_EQ(rig.dir().size("QV031.MOD"), 33600);
+  EXPECT_FALSE(rig.kit.windows().isOpen(5));
+}
+
+// --- the jump
+
+struct JumpCase {
+  const char* name;
+  bool byLetter;  // "a" instead of F7
+  std::string typed;
+  MenuLocation to;
+};
+void PrintTo(const JumpCase& c, std::ostream* os) { *os << c.name; }
+
+class Jumps : public NavigatorTest, public ::testing::WithParamInterface<JumpCase> {};
+
+TEST_P(Jumps, GoWhereTheDigitsSay) {
+  writeBoxFile(rig.dir(), 2, 1, {0, 5});
+  writeOptionFile(rig.dir(), 2, 1, {{2, 3, "Target", ""}});
+  start(1, 1, 1, 2);
+  std::string prompt, label;
+  in.onKeyRead = [&] {
+    if (prompt.empty() && rig.kit.windows().isOpen(15)) {
+      prompt = video.text(28, 22, 20);
+      label = modeLabel();
+    }
+  };
+  if (GetParam().byLetter) key('a');
+  else press(scan::f7);
+  in.type(GetParam().typed + "\r");
+  runOut();
+  EXPECT_EQ(prompt, "Jump to Menu Option>");
+  EXPECT_EQ(label, "   JUMP   ");
+  EXPECT_EQ(services.requiredLevels, std::vector<int>{46});
+  EXPECT_EQ(at(), GetParam().to);
+  EXPECT_FALSE(rig.kit.windows().isOpen(15));
+  expectMenuShown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Jumps,
+                         ::testing::Values(JumpCase{"SixDigits", false, "021203", {2, 1, 2, 3}},
+                                           JumpCase{"LevelOnlyAboveTheHighest", false, "99", {99, 1, 1, 1}},
+                                           JumpCase{"EmptyChangesNothing", false, "", {1, 1, 1, 2}},
+                                           JumpCase{"OptionBeyondTheBoxIsMadeValid", false, "021209", {2, 1, 2, 5}},
+                                           JumpCase{"SmallAOpensTheJump", true, "021203", {2, 1, 2, 3}}),
+                         [](const ::testing::TestParamInfo<JumpCase>& p) { return std::string(p.param.name); });
+
+TEST_F(NavigatorTest, AnEmptyJumpPutsTheScreenBack) {
+  start(1, 1, 1, 2);
+  const auto before = video.cells();
+  press(scan::f7);
+  in.type("\r");
+  runOut();
+  EXPECT_EQ(video.cells(), before);
+}
+
+// --- the page selection
+
+struct SelectionCase {
+  const char* name;
+  MenuLocation from;
+  std::function<void(NavigatorTest&)> keys;
+  int level, page;
+};
+void PrintTo(const SelectionCase& c, std::ostream* os) { *os << c.name; }
+
+class Selections : public NavigatorTest, public ::testing::WithParamInterface<SelectionCase> {};
+
+TEST_P(Selections, EndOnTheExpectedLevelAndPage) {
+  const SelectionCase& c = GetParam();
+  start(c.from.level, c.from.page, c.from.box, c.from.option);
+  press(scan::f10);
+  c.keys(*this);
+  runOut();
+  EXPECT_EQ(at().level, c.level);
+  EXPECT_EQ(at().page, c.page);
+  EXPECT_FALSE(rig.kit.windows().isOpen(6));
+  expectMenuShown();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Selections,
+    ::testing::Values(
+        SelectionCase{"DownTwiceAndEnter", {1, 1, 1, 1},
+                      [](NavigatorTest& nt) {
+                        nt.press(scan::down);
+                        nt.press(scan::down);
+                        nt.key('\r');
+                      },
+                      1, 3},
+        SelectionCase{"UpOnPageOneStays", {1, 1, 1, 1},
+                      [](NavigatorTest& nt) {
+                        nt.press(scan::up);
+                        nt.key('\r');
+                      },
+                      1, 1},
+        SelectionCase{"DownOnPageNineStays", {1, 9, 1, 1},
+                      [](NavigatorTest& nt) {
+                        nt.mouse(0, 3);
+                        nt.mouse(0, 0, 1);
+                      },
+                      1, 9},
+        SelectionCase{"PgUpBelowTheHighest", {2, 4, 1, 1},
+                      [](NavigatorTest& nt) {
+                        nt.press(scan::pgUp);
+                        nt.key('\r');
+                      },
+                      3, 4},
+        SelectionCase{"PgUpOnTheHighestGoesTo99", {3, 4, 1, 1},
+                      [](NavigatorTest& nt) {
+                        nt.press(scan::pgUp);
+                        nt.key('\r');
+                      },
+                      99, 4},
+        SelectionCase{"PgDnAboveTheHighestGoesToOne", {50, 4, 1, 1},
+                      [](NavigatorTest& nt) {
+                        nt.press(scan::pgDn);
+                        nt.key('\r');
+                      },
+                      1, 4},
+        SelectionCase{"PgDnGoesDownALevel", {3, 4, 1, 1},
+                      [](NavigatorTest& nt) {
+                        nt.press(scan::pgDn);
+                        nt.key('\r');
+                      },
+                      2, 4},
+        SelectionCase{"HomeGoesToLevelOne", {3, 2, 1, 1},
+                      [](NavigatorTest& nt) {
+                        nt.press(scan::home);
+                        nt.key('\r');
+                      },
+                      1, 2},
+        SelectionCase{"EscRestoresWhereF10WasPressed", {3, 2, 1, 1},
+                      [](NavigatorTest& nt) {
+                        nt.press(scan::down);
+                        nt.press(scan::pgUp);
+                        nt.press(scan::home);
+                        nt.press(scan::down);
+                        nt.key('\x1b');
+                      },
+                      3, 2},
+        SelectionCase{"RightButtonRestoresToo", {2, 5, 1, 1},
+                      [](NavigatorTest& nt) {
+                        nt.press(scan::pgDn);
+                        nt.mouse(0, 0, 2);
+                      },
+                      2, 5}),
+    [](const ::testing::TestParamInfo<SelectionCase>& p) { return std::string(p.param.name); });
+
+TEST_F(NavigatorTest, PageSelectionShowsTheColumnAndFollowsTheHighlight) {
+  rig.writePages(1, {"First", "Second"}, {"Alpha", "Beta"});
+  start(1, 1, 1, 3);
+  std::vector<std::string> seen;
+  in.onKeyRead = [&] {
+    if (rig.kit.windows().isOpen(6))
+      seen.push_back(modeLabel() + "|" + Trim(video.text(1, 1, 55), ' ') + "|" + video.text(65, 5, 14) + "|" +
+                     video.text(65, 7, 14) + "|" + std::to_string(video.attr(65, 7)));
+  };
+  press(scan::f10);
+  press(scan::down);
+  key('\r');
+  EXPECT_THROW(nav.runNavigator(), ScriptExhausted);
+  const C& seven = rig.kit.settings().colourSet(7);
+  const std::string normal = std::to_string(VideoKit::makeAttr(seven.bodyFore, seven.bodyBack));
+  const std::string highlighted = std::to_string(VideoKit::makeAttr(seven.accentFore, seven.accentBack));
+  ASSERT_EQ(seen.size(), 3u);
+  // Waiting for the first key, then (after Down) for Enter: each key is two byte reads.
+  EXPECT_EQ(seen[0], "  SELECT  |First|    Alpha     |     Beta     |" + normal);
+  EXPECT_EQ(seen[2], "  SELECT  |Second|    Alpha     |     Beta     |" + highlighted);
+  EXPECT_EQ(helpLine(), "F1=HELP  F2=EDIT  F3=USER  F4/F5  F6=DOS  F7=JUMP  F8=TOOLS  F10=MENU  <ESC> ");
+  EXPECT_EQ(at(), (MenuLocation{1, 2, 1, 1}));
+}
+
+// --- DOS shell, time, logon
+
+TEST_F(NavigatorTest, DosShellRunsTheCommandProcessorAndPutsTheMenusBack) {
+  start(1, 1, 6, 2);
+  const auto before = video.cells();
+  std::string banner;
+  rig.m.programs.onRun = [&](const ScriptedPrograms::Run&) { banner = video.rowBytes(1) + std::to_string(video.attr(1, 1)); };
+  press(scan::f6);
+  runOut();
+  ASSERT_EQ(rig.m.programs.runs.size(), 1u);
+  EXPECT_EQ(rig.m.programs.runs[0].path, rig.kit.settings().string(2));
+  EXPECT_EQ(rig.m.programs.runs[0].commandTail, "");
+  EXPECT_EQ(banner, PadRight(" Type EXIT to Return to QUORVANTELLIS... ", ' ', 80) + std::to_string(0x61));
+  EXPECT_EQ(services.requiredLevels, std::vector<int>{47});
+  EXPECT_EQ(video.cells(), before);
+  EXPECT_FALSE(rig.kit.windows().isOpen(1));
+}
+
+TEST_F(NavigatorTest, ACommandProcessorThatCannotStartLeavesTheUserInTheMenus) {
+  rig.m.programs.result = dos::fileNotFound;
+  start(1, 1, 1, 1);
+  const auto before = video.cells();
+  press(scan::f6);
+  press(scan::down);
+  runOut();
+  EXPECT_FALSE(rig.kit.windows().isOpen(13));
+  EXPECT_EQ(at(), (MenuLocation{1, 1, 1, 2}));
+  press(scan::up);
+  runOut();
+  EXPECT_EQ(video.cells(), before);
+}
+
+TEST_F(NavigatorTest, TimeScreenComesAndGoesOnF9) {
+  start(1, 1, 1, 2);
+  const auto before = video.cells();
+  std::string label;
+  in.onKeyRead = [&] {
+    if (rig.kit.windows().isOpen(12)) label = modeLabel();
+  };
+  press(scan::f9);
+  in.extended(scan::f9);
+  runOut();
+  EXPECT_EQ(label, "   TIME   ");
+  EXPECT_EQ(video.cells(), before);
+}
+
+TEST_F(NavigatorTest, LogOnAndLogOffCloseAndRedrawTheBox) {
+  start(1, 1, 1, 2);
+  const auto before = video.cells();
+  press(scan::f4);
+  press(scan::f5);
+  runOut();
+  EXPECT_EQ(services.logons, 1);
+  EXPECT_EQ(services.logoffs, 1);
+  EXPECT_EQ(video.cells(), before);
+  expectMenuShown();
+}
+
+TEST_F(NavigatorTest, TheMouseStepIsFourColumnsInTheMenus) {
+  rig.input.setMouseColumnStep(6);
+  start(1, 1, 1, 1);
+  runOut();
+  EXPECT_EQ(rig.input.mouseColumnStep(), 4);
+}
+
+}  // namespace
+}  // namespace qv::testing
