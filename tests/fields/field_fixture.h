@@ -14,11 +14,11 @@ namespace qv::testing {
 // Remembers the topics asked for, and what the screen showed then.
 struct RecordingHelp : HelpViewer {
   struct Call {
-    std::string file, key, modeLabel;
+    std::string file, key, modeLabel, screen;
   };
   explicit RecordingHelp(ScriptedVideo& screen) : video(screen) {}
   void showHelpTopic(const std::string& file, const std::string& key) override {
-    calls.push_back({file, key, video.text(71, 1, 10)});
+    calls.push_back({file, key, video.text(71, 1, 10), video.screen()});
   }
   ScriptedVideo& video;
   std::vector<Call> calls;
@@ -28,7 +28,7 @@ struct RecordingHelp : HelpViewer {
 // with distinct colours in every colour set so attributes tell who wrote a cell.
 struct FieldFixture {
   ScriptedMachine m;
-  ScreenKit kit{m.machine()};
+  ScreenKit kit;
   ScreenBlanker blanker{m.input, m.clock, kit.settings(), kit.video(), kit.windows()};
   DateTime dateTime{m.clock, kit.settings(), [] { return false; }};
   KeyboardInput input{m.input, m.input, m.clock, m.speaker, kit.settings(), blanker, dateTime};
@@ -36,7 +36,8 @@ struct FieldFixture {
   std::string helpFileName = "QV.HLP";
   TextFieldEditor fields{kit.video(), kit.settings(), kit.mainScreen(), input, help, helpFileName};
 
-  FieldFixture() {
+  // A small `memory` makes window saves fail.
+  explicit FieldFixture(std::uint32_t memory = MemoryBudget::defaultCapacity) : kit(m.machine(), memory) {
     m.input.setMousePresent(false);
     for (int n = 1; n <= SettingsTables::colourSetCount; ++n) {
       ColourSet& c = kit.settings().colourSet(n);
