@@ -23,11 +23,12 @@ bool UserFile::OpenUserFile() {
   return true;
 }
 
-void UserFile::CloseUserFile() {
-  if (!handle_.valid()) return;
+bool UserFile::CloseUserFile() {
+  if (!handle_.valid()) return true;
   DosError error = disk_.close(handle_);
   handle_ = FileHandle{};
   if (error) showMessage_(unableToClose);
+  return !error;
 }
 
 int UserFile::recordCount() {

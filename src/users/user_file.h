@@ -17,7 +17,8 @@ class UserFile {
   UserFile(Disk& disk, bool& loggedOn, std::function<void(int)> showMessage, std::function<void()> showCurrentUserLine);
 
   bool OpenUserFile();
-  void CloseUserFile();
+  // False when the close failed (message 26 has been shown).
+  bool CloseUserFile();
   bool isOpen() const { return handle_.valid(); }
   // False when nothing was read (the message has been shown).
   bool ReadUserRecord(int n);

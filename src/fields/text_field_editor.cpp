@@ -1,0 +1,150 @@
+#include "fields/text_field_editor.h"
+
+#include <algorithm>
+
+#include "screen/keyboard_input.h"
+#include "screen/main_screen.h"
+#include "screen/text_helpers.h"
+#include "screen/video_kit.h"
+#include "settings/settings_tables.h"
+
+namespace qv {
+
+namespace {
+
+constexpr int helpModeLabel = 2;
+constexpr int editModeLabel = 3;
+constexpr int editHelpLine = 2;
+constexpr int tabStep = 5;
+constexpr int lastColumn = 80;
+
+bool endsEdit(std::uint8_t key) {
+  return key == fieldkey::ctrlE || key == fieldkey::enter || key == fieldkey::ctrlX || key == fieldkey::ctrlZ;
+}
+
+std::uint8_t applyCase(std::uint8_t key, std::uint8_t caseMode) {
+  const char c = static_cast<char>(key);
+  if (caseMode == 1) return static_cast<std::uint8_t>(UpperCaseChar(c));
+  if (caseMode == 2) return static_cast<std::uint8_t>(LowerCaseChar(c));
+  return key;
+}
+
+// What the field shows: the text, or for a masked field one mark for each
+// character before the cursor, so neither the characters nor the length behind
+// the cursor can be read off the screen.
+std::string shownText(const std::string& text, bool masked, std::size_t cursorPos) {
+  if (!masked) return text;
+  return std::string(std::min(cursorPos, text.size()), TextFieldEditor::maskChar);
+}
+
+}  // namespace
+
+TextFieldEditor::TextFieldEditor(VideoKit& video, const SettingsTables& settings, MainScreen& mainScreen,
+                                 KeyboardInput& input, HelpViewer& help, const std::string& helpFileName)
+    : video_(video), settings_(settings), mainScreen_(mainScreen), input_(input), help_(help), helpFileName_(helpFileName) {}
+
+void TextFieldEditor::editTextField(std::string& value, std::uint8_t masked, std::uint8_t column, std::uint8_t row,
+                                    std::uint8_t window, std::uint8_t width, std::uint8_t caseMode,
+                                    const std::string& helpKey) {
+  const ColourSet& colours = settings_.colourSet(window);
+  const std::uint8_t editing = VideoKit::makeAttr(colours.accentFore, colours.bodyBack);
+  // A masked field starts blank whatever it is handed: its value is never drawn.
+  video_.writeAt(column, row, editing, PadRight(masked ? std::string() : value, ' ', width));
+  runLineEditor(value, masked, column, row, colours.accentFore, colours.bodyBack, width, caseMode, helpKey);
+  if (masked == 0) {
+    video_.writeAt(column, row, VideoKit::makeAttr(colours.bodyFore, colours.bodyBack), PadRight(value, ' ', width));
+  }
+}
+
+std::uint8_t TextFieldEditor::runLineEditor(std::string& value, std::uint8_t masked, std::uint8_t column,
+                                            std::uint8_t row, std::uint8_t editFore, std::uint8_t editBack,
+                                            std::uint8_t width, std::uint8_t caseMode, const std::string& helpKey) {
+  const bool hidden = masked != 0;
+  const std::size_t fieldWidth = width;
+  const std::uint8_t editing = VideoKit::makeAttr(editFore, editBack);
+  std::string text = value;
+  std::size_t cursorPos = 0;
+  std::uint8_t key = 0;
+
+  auto redraw = [&] { video_.writeAt(column, row, editing, PadRight(shownText(text, hidden, cursorPos), ' ', fieldWidth)); };
+
+  video_.setFullWindow();
+  do {
+    video_.setTextColours(editFore, editBack);
+    // Tab can carry the cursor past the field and the screen; it is shown at
+    // the last column then.
+    const TextWindow& w = video_.textWindow();
+    const int cursorColumn = std::min<int>(column + static_cast<int>(cursorPos), lastColumn);
+    video_.moveCursor(cursorColumn - w.left + 1, row - w.top + 1);
+
+    key = applyCase(input_.readKey(), caseMode);
+    if (key >= 32 && key <= 126) {
+      if (cursorPos < fieldWidth) {
+        if (text.size() >= fieldWidth) text.pop_back();
+        ++cursorPos;
+        text.insert(std::min(cursorPos - 1, text.size()), 1, static_cast<char>(key));
+        video_.writeAt(column, row, editing, shownText(text, hidden, cursorPos));
+      }
+    } else if (key == fieldkey::tab) {
+      if (cursorPos < text.size()) {
+        cursorPos += tabStep;
+        redraw();
+      }
+    } else if (key == fieldkey::backspace) {
+      if (cursorPos > 0) {
+        if (cursorPos <= text.size()) text.erase(cursorPos - 1, 1);
+        --cursorPos;
+        redraw();
+      }
+    } else if (key == 0) {
+      // Also the 0 of a keystroke that only ended the screen blanker: the next
+      // keystroke is then taken as a scan code.
+      key = input_.readKey();
+      switch (key) {
+        case fieldkey::del:
+          if (cursorPos < text.size()) {
+            text.erase(cursorPos, 1);
+            if (hidden) {
+              redraw();
+            } else {
+              video_.writeAt(column + static_cast<int>(cursorPos), row, editing, text.substr(cursorPos) + " ");
+            }
+          }
+          break;
+        case fieldkey::left:
+          if (cursorPos > 0) --cursorPos;
+          redraw();
+          break;
+        case fieldkey::right:
+          if (cursorPos < text.size()) ++cursorPos;
+          redraw();
+          break;
+        case fieldkey::home:
+          cursorPos = 0;
+          redraw();
+          break;
+        case fieldkey::end:
+          cursorPos = TrimRight(text, ' ').size();
+          redraw();
+          break;
+        case fieldkey::f8:
+          if (cursorPos < text.size()) text.erase(cursorPos);
+          redraw();
+          break;
+        case fieldkey::f1:
+          mainScreen_.showModeLabel(helpModeLabel);
+          help_.showHelpTopic(helpFileName_, helpKey);
+          mainScreen_.showModeLabel(editModeLabel);
+          mainScreen_.showHelpLine(editHelpLine);
+          break;
+        default:
+          break;
+      }
+    }
+  } while (!endsEdit(key));
+
+  value = Head(TrimRight(text, ' '), valueLimit);
+  return key;
+}
+
+}  // namespace qv

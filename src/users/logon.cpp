@@ -1,0 +1,172 @@
+#include "users/logon.h"
+
+#include <string>
+
+#include "fields/text_field_editor.h"
+#include "screen/screen_kit.h"
+#include "screen/text_helpers.h"
+
+namespace qv {
+
+namespace {
+
+struct Texts {
+  const char* currentUser = "CurrentUser> ";
+  const char* passwordPrompt = "Enter Your PassWord> ";
+  const char* accessCodePrompt = "Enter Access Code> ";
+  const char* passwordHelp = "PAS01";
+  const char* accessCodeHelp = "SEC01";
+};
+constexpr Texts texts;
+
+constexpr int notAuthorized = 12;
+constexpr int invalidAccessCode = 13;
+constexpr int passwordNotRecognized = 14;
+
+constexpr int securitySwitch = 8;
+constexpr int logonWindow = 16;
+constexpr int accessCodeWindow = 15;
+constexpr int menuHelpLine = 1;
+constexpr int fieldHelpLine = 2;
+constexpr std::uint8_t upperCase = 1;
+constexpr std::uint8_t masked = 1;
+constexpr std::uint8_t secretWidth = 6;
+constexpr std::size_t userLineNameWidth = 30;
+
+}  // namespace
+
+void ShowCurrentUserLine(VideoKit& video, const SettingsTables& settings, const UserRecord& currentUser) {
+  const ColourSet& c = settings.colourSet(1);
+  video.writeAt(2, 4, VideoKit::makeAttr(c.barFore, c.barBack),
+                std::string(texts.currentUser) + PadRight(currentUser.Name.view(), ' ', userLineNameWidth));
+}
+
+LogonControl::LogonControl(UserFile& users, TextFieldEditor& fields, ScreenKit& kit, const MenuTables& tables,
+                           const MenuLocation& location, bool& loggedOn, bool& runAllowed,
+                           std::function<void(int)> showMessage)
+    : users_(users),
+      fields_(fields),
+      kit_(kit),
+      tables_(tables),
+      location_(location),
+      loggedOn_(loggedOn),
+      runAllowed_(runAllowed),
+      showMessage_(std::move(showMessage)) {}
+
+bool LogonControl::securityOn() const { return kit_.settings().switchOn(securitySwitch); }
+
+void LogonControl::ShowCurrentUserLine() { qv::ShowCurrentUserLine(kit_.video(), kit_.settings(), users_.CurrentUser); }
+
+void LogonControl::Logon() {
+  Windows& windows = kit_.windows();
+  kit_.mainScreen().showHelpLine(fieldHelpLine);
+  users_.OpenUserFile();
+
+  windows.defineWindow(logonWindow, 16, 16, 17, 66, 20);
+  windows.openWindow(logonWindow);
+  const ColourSet& c = kit_.settings().colourSet(16);
+  kit_.video().writeAt(25, 18, VideoKit::makeAttr(c.bodyFore, c.bodyBack), texts.passwordPrompt);
+
+  std::string entry;
+  fields_.editTextField(entry, masked, 46, 18, logonWindow, secretWidth, upperCase, texts.passwordHelp);
+  kit_.mainScreen().showHelpLine(menuHelpLine);
+
+  if (entry.empty()) {
+    users_.ResetCurrentUser(true);
+    windows.closeWindow(logonWindow);
+    showMessage_(passwordNotRecognized);
+  } else {
+    bool found = false;
+    const int count = users_.recordCount();
+    for (int i = 1; i < count && !found; ++i) {
+      users_.ClearUserBuffer();
+      users_.ReadUserRecord(i);
+      found = users_.UserBuffer.PassWord == entry;
+    }
+    if (found) {
+      loggedOn_ = true;
+      users_.WriteUserRecord(0);
+      users_.TakeCurrentUser();
+    } else {
+      users_.ResetCurrentUser(true);
+      windows.closeWindow(accessCodeWindow);
+      windows.closeWindow(logonWindow);
+      showMessage_(passwordNotRecognized);
+    }
+  }
+  ShowCurrentUserLine();
+  if (users_.CloseUserFile()) windows.closeWindow(logonWindow);
+}
+
+void LogonControl::LogonFromNavigator() {
+  const MenuBox& box = tables_.box(location_.box);
+  const bool hasOptions = box.optionCount > 0;
+  if (hasOptions) kit_.windows().closeWindow(box.listWindow);
+  Logon();
+  if (navigator_.drawMenuPage) navigator_.drawMenuPage();
+  if (hasOptions && navigator_.openBoxList) navigator_.openBoxList();
+}
+
+void LogonControl::LogOff() {
+  users_.OpenUserFile();
+  users_.ResetCurrentUser(true);
+  users_.CloseUserFile();
+}
+
+bool LogonControl::CheckFunctionAccess(std::optional<int> requiredLevel) {
+  if (!securityOn()) return true;
+  if (!loggedOn_) LogonFromNavigator();
+  if (!loggedOn_) return false;
+  if (requiredLevel && users_.CurrentUser.AccLevel < *requiredLevel) {
+    runAllowed_ = false;
+    kit_.windows().closeWindow(accessCodeWindow);
+    showMessage_(notAuthorized);
+    return false;
+  }
+  return true;
+}
+
+bool LogonControl::CheckOptionAccess() {
+  Windows& windows = kit_.windows();
+  runAllowed_ = true;
+  if (securityOn() && !loggedOn_) {
+    LogonFromNavigator();
+    if (!loggedOn_) {
+      runAllowed_ = false;
+      windows.closeWindow(accessCodeWindow);
+      return false;
+    }
+  }
+  // The option is read after the logon, which may have redrawn the page.
+  const MenuOption& option = tables_.option(location_.box, location_.option);
+  if (option.securityLevel > users_.CurrentUser.AccLevel) {
+    runAllowed_ = false;
+    windows.closeWindow(accessCodeWindow);
+    showMessage_(notAuthorized);
+    return false;
+  }
+  if (!option.hasAccessCode()) return true;
+
+  windows.defineWindow(accessCodeWindow, 15, 19, 16, 61, 19);
+  windows.openWindow(accessCodeWindow);
+  kit_.mainScreen().showHelpLine(fieldHelpLine);
+  const WindowDef& w = windows.windowDef(accessCodeWindow);
+  const ColourSet& c = kit_.settings().colourSet(15);
+  const std::uint8_t body = VideoKit::makeAttr(c.bodyFore, c.bodyBack);
+  kit_.video().writeAt(w.left + 8, w.top + 1, body, texts.accessCodePrompt);
+
+  std::string code;
+  fields_.editTextField(code, masked, static_cast<std::uint8_t>(w.left + 27), static_cast<std::uint8_t>(w.top + 1),
+                        accessCodeWindow, secretWidth, upperCase, texts.accessCodeHelp);
+  kit_.mainScreen().showHelpLine(menuHelpLine);
+  // Nothing of the typed code stays on the screen, not even its length.
+  kit_.video().writeAt(w.left + 3, w.top + 1, body, std::string(static_cast<std::size_t>(w.right - w.left - 7), ' '));
+
+  const bool matches = option.accessCode == code;
+  runAllowed_ = matches;
+  windows.closeWindow(accessCodeWindow);
+  if (!matches) showMessage_(invalidAccessCode);
+  return matches;
+}
+
+}  // namespace qv
