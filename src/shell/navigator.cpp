@@ -1,5 +1,6 @@
 #include "shell/navigator.h"
 
+#include "fields/text_field_editor.h"
 #include "menu/menu_display.h"
 #include "menu/menu_files.h"
 #include "menu/menu_tables.h"
@@ -11,6 +12,7 @@
 #include "screen/text_helpers.h"
 #include "shell/shell_state.h"
 #include "shell/time_screen.h"
+#include "users/logon.h"
 
 namespace qv {
 
@@ -57,7 +59,7 @@ constexpr std::uint32_t freshKeyPause = 20;
 
 Navigator::Navigator(ShellState& state, MenuTables& tables, MenuFiles& files, MenuDisplay& display, ScreenKit& kit,
                      KeyboardInput& input, Messages& messages, TimeScreen& timeScreen, Programs& programs,
-                     Clock& clock, NavigatorServices& services)
+                     Clock& clock, LogonControl& logon, TextFieldEditor& fields)
     : state_(state),
       tables_(tables),
       files_(files),
@@ -68,8 +70,11 @@ Navigator::Navigator(ShellState& state, MenuTables& tables, MenuFiles& files, Me
       timeScreen_(timeScreen),
       programs_(programs),
       clock_(clock),
-      services_(services),
-      pageSelection_(state.location, files, display, kit.windows(), input, clock, kit.settings()) {}
+      logon_(logon),
+      fields_(fields),
+      pageSelection_(state.location, files, display, kit.windows(), input, clock, kit.settings()) {
+  logon_.setNavigatorPage({[this] { display_.drawPage(true); }, [this] { display_.openBox(state_.location.box); }});
+}
 
 std::int16_t Navigator::runNavigator() {
   input_.setMouseColumnStep(navigatorColumnStep);
@@ -89,7 +94,7 @@ std::int16_t Navigator::runNavigator() {
 }
 
 bool Navigator::guard(int numericSetting) {
-  return services_.CheckFunctionAccess(kit_.settings().numeric(numericSetting));
+  return logon_.CheckFunctionAccess(kit_.settings().numeric(numericSetting));
 }
 
 void Navigator::step(std::uint8_t code) {
@@ -130,7 +135,7 @@ void Navigator::logOn() {
   screen.showModeLabel(logOnLabel);
   const bool hasOptions = display_.currentBoxHasOptions();
   if (hasOptions) display_.closeBox();
-  services_.Logon();
+  logon_.Logon();
   kit_.windows().closeWindow(logonWindow);
   if (hasOptions) display_.redrawMenu();
   screen.showModeLabel(menuLabel);
@@ -142,7 +147,7 @@ void Navigator::logOff() {
   screen.showHelpLine(noHelpLine);
   const bool hasOptions = display_.currentBoxHasOptions();
   if (hasOptions) display_.closeBox();
-  services_.LogOff();
+  logon_.LogOff();
   kit_.windows().closeWindow(logonWindow);
   if (hasOptions) display_.redrawMenu();
   screen.showHelpLine(menuHelpLine);
@@ -192,7 +197,7 @@ void Navigator::jump() {
   windows.openWindow(jumpWindow);
   const ColourSet& c = windows.colourSetOfWindow(jumpWindow);
   kit_.video().writeAt(28, 22, VideoKit::makeAttr(c.bodyFore, c.bodyBack), texts.jumpPrompt);
-  services_.editTextField(jumpText_, 0, 49, 22, jumpWindow, 6, 1, texts.jumpHelpKey);
+  fields_.editTextField(jumpText_, 0, 49, 22, jumpWindow, 6, 1, texts.jumpHelpKey);
   windows.closeWindow(jumpWindow);
   windows.restoreWindowDef(jumpWindow);
 
@@ -254,7 +259,7 @@ void Navigator::nextPage() {
   if (l.page < pagesPerLevel) {
     ++l.page;
   } else {
-    l.level = static_cast<std::uint8_t>(l.level < highestLevel(kit_.settings()) ? l.level + 1 : 1);
+    l.level = static_cast<std::uint8_t>(l.level < highestMenuLevel(kit_.settings()) ? l.level + 1 : 1);
     l.page = 1;
   }
   loadNewPage(l.level != level);
@@ -270,7 +275,7 @@ void Navigator::previousPage() {
   if (l.page > 1) {
     --l.page;
   } else {
-    l.level = static_cast<std::uint8_t>(l.level > 1 ? l.level - 1 : highestLevel(kit_.settings()));
+    l.level = static_cast<std::uint8_t>(l.level > 1 ? l.level - 1 : highestMenuLevel(kit_.settings()));
     l.page = pagesPerLevel;
   }
   loadNewPage(l.level != level);
@@ -308,7 +313,7 @@ void Navigator::choose() {
   display_.drawBoxButton(l.box, false);
   display_.closeBox();
   if (kit_.settings().switchOn(securitySwitch) && !state_.loggedOn) {
-    services_.LogonFromNavigator();
+    logon_.LogonFromNavigator();
     if (!state_.loggedOn) {
       kit_.windows().closeWindow(jumpWindow);
       return;
@@ -316,7 +321,7 @@ void Navigator::choose() {
   }
   choiceMade_ = true;
   choiceResult_ = static_cast<std::int16_t>((l.box - 1) * optionsPerBox + l.option);
-  services_.CheckOptionAccess();
+  logon_.CheckOptionAccess();
 }
 
 void Navigator::leave() {

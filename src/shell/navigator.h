@@ -8,40 +8,25 @@ namespace qv {
 
 class Clock;
 class KeyboardInput;
+class LogonControl;
 class MenuDisplay;
 class MenuFiles;
 class Messages;
 class Programs;
 class ScreenKit;
+class TextFieldEditor;
 class TimeScreen;
 struct MenuTables;
 struct ShellState;
 
-// What the navigator needs of the logon, the access checks and the text field
-// editor, which live in subsystems above the screen kit.
-class NavigatorServices {
- public:
-  virtual ~NavigatorServices() = default;
-  // True when the function may run; a refusal has shown its own message and
-  // left runAllowed false.
-  virtual bool CheckFunctionAccess(int requiredLevel) = 0;
-  virtual void LogonFromNavigator() = 0;
-  // Decides runAllowed for the option at the location.
-  virtual void CheckOptionAccess() = 0;
-  virtual void Logon() = 0;
-  virtual void LogOff() = 0;
-  // `value` comes back without trailing blanks.
-  virtual void editTextField(std::string& value, int masked, int column, int row, int window, int width, int caseMode,
-                             const std::string& helpKey) = 0;
-};
-
 // The interactive menus: moving through boxes, options, pages and levels with
-// keys or mouse, and the functions on the function keys.
+// keys or mouse, and the functions on the function keys. It lends the logon
+// its page drawing, so that a logon window can be painted over and removed.
 class Navigator {
  public:
   Navigator(ShellState& state, MenuTables& tables, MenuFiles& files, MenuDisplay& display, ScreenKit& kit,
             KeyboardInput& input, Messages& messages, TimeScreen& timeScreen, Programs& programs, Clock& clock,
-            NavigatorServices& services);
+            LogonControl& logon, TextFieldEditor& fields);
 
   // The picked option as (box - 1) * 16 + option, its access already checked
   // (runAllowed), or 0 when the user left the menus (leaveRequested is set).
@@ -75,7 +60,8 @@ class Navigator {
   TimeScreen& timeScreen_;
   Programs& programs_;
   Clock& clock_;
-  NavigatorServices& services_;
+  LogonControl& logon_;
+  TextFieldEditor& fields_;
   PageSelection pageSelection_;
 
   bool choiceMade_ = false;

@@ -19,7 +19,7 @@ constexpr std::uint32_t freshKeyPause = 20;
 
 }  // namespace
 
-int highestLevel(const SettingsTables& settings) { return std::clamp<int>(settings.numeric(3), 1, maxLevel); }
+int highestMenuLevel(const SettingsTables& settings) { return std::clamp<int>(settings.numeric(3), 1, maxLevel); }
 
 PageSelection::PageSelection(MenuLocation& location, MenuFiles& files, MenuDisplay& display, Windows& windows,
                              KeyboardInput& input, Clock& clock, const SettingsTables& settings)
@@ -43,7 +43,7 @@ void PageSelection::showLevel() {
 std::uint8_t PageSelection::selectPage() {
   const std::uint8_t savedLevel = location_.level;
   const std::uint8_t savedPage = location_.page;
-  const int highest = highestLevel(settings_);
+  const int highest = highestMenuLevel(settings_);
 
   for (bool done = false; !done;) {
     input_.flushKeyboard();

@@ -28,7 +28,7 @@ constexpr std::uint8_t upperCased(std::uint8_t code) {
 }  // namespace menuevent
 
 // Highest level as the level arithmetic may use it: numeric 3 held to 1..99.
-int highestLevel(const SettingsTables& settings);
+int highestMenuLevel(const SettingsTables& settings);
 
 // The page selection of F10: a column of the level's nine page buttons beside
 // the page; Up and Down pick a page, Home, PgUp and PgDn change the level.

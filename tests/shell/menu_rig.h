@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "fields/field_fixture.h"
+#include "fields/text_field_editor.h"
 #include "menu/menu_display.h"
 #include "menu/menu_files.h"
 #include "menu/menu_tables.h"
@@ -13,9 +15,12 @@
 #include "screen/screen_kit.h"
 #include "shell/date_time.h"
 #include "shell/shell_state.h"
+#include "screen/text_helpers.h"
 #include "shell/time_screen.h"
 #include "support/menu_fixture.h"
 #include "support/supplied_files.h"
+#include "users/logon.h"
+#include "users/user_file.h"
 
 namespace qv::testing {
 
@@ -35,6 +40,13 @@ struct MenuRig {
   MenuDisplay display{kit.video(), kit.windows(), kit.mainScreen(), kit.settings(), tables, state.location};
   TimeScreen timeScreen{dateTime, input, kit.settings(), kit.video(), kit.windows(), kit.mainScreen(),
                         [this] { display.closeBox(); }};
+  RecordingHelp help{m.video};
+  TextFieldEditor fields{kit.video(), kit.settings(), kit.mainScreen(), input, help, state.helpFileName};
+  UserFile users{m.disk, state.loggedOn, [this](int n) { messages.showMessage(n); }, [this] { logon.ShowCurrentUserLine(); }};
+  LogonControl logon{users, fields, kit, tables, state.location, state.loggedOn, state.runAllowed,
+                     [this](int n) { messages.showMessage(n); }};
+  // The messages shown, read off the screen while each one waits.
+  std::vector<std::string> shownMessages;
 
   MenuRig() {
     installSuppliedFiles(dir());
@@ -45,6 +57,9 @@ struct MenuRig {
     // No blanker while a test waits on an empty script.
     kit.settings().setNumeric(1, 60);
     state.helpFileName = "QV.HLP";
+    m.clock.onPause = [this](std::uint32_t ms) {
+      if (ms == 3000 && kit.windows().isOpen(13)) shownMessages.push_back(Trim(m.video.text(19, 19, 54), ' '));
+    };
   }
 
   const TemporaryDirectory& dir() { return *m.ownDirectory; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/text_helpers.h"
+#include "support/menu_fixture.h"
 #include "shell/menu_rig.h"
 
 namespace qv::testing {
@@ -10,47 +11,10 @@ namespace {
 
 using C = ColourSet;
 
-// Stands in for the logon, the access checks and the text field until those
-// units are wired in: it records what the navigator asks and answers as told.
-struct RecordingServices : NavigatorServices {
-  explicit RecordingServices(MenuRig& r) : rig(r) {}
-  MenuRig& rig;
-  bool allowFunctions = true;
-  bool allowOption = true;
-  bool logonSucceeds = false;
-  std::vector<int> requiredLevels;
-  int logons = 0, logoffs = 0, navigatorLogons = 0, optionChecks = 0;
-
-  bool CheckFunctionAccess(int requiredLevel) override {
-    requiredLevels.push_back(requiredLevel);
-    if (!allowFunctions) rig.state.runAllowed = false;
-    return allowFunctions;
-  }
-  void LogonFromNavigator() override {
-    ++navigatorLogons;
-    rig.state.loggedOn = logonSucceeds;
-  }
-  void CheckOptionAccess() override {
-    ++optionChecks;
-    rig.state.runAllowed = allowOption;
-  }
-  void Logon() override { ++logons; }
-  void LogOff() override { ++logoffs; }
-  void editTextField(std::string& value, int, int, int, int, int width, int caseMode, const std::string&) override {
-    for (;;) {
-      char c = static_cast<char>(rig.input.readKey());
-      if (c == '\r') break;
-      if (c >= 32 && c <= 126 && static_cast<int>(value.size()) < width) value.push_back(caseMode == 1 ? UpperCaseChar(c) : c);
-    }
-    value = TrimRight(value, ' ');
-  }
-};
-
 struct NavigatorTest : ::testing::Test {
   MenuRig rig;
-  RecordingServices services{rig};
-  Navigator nav{rig.state,     rig.tables, rig.files,         rig.display, rig.kit, rig.input,
-                rig.messages,  rig.timeScreen, rig.m.programs, rig.m.clock, services};
+  Navigator nav{rig.state,    rig.tables,     rig.files,      rig.display, rig.kit,    rig.input,
+                rig.messages, rig.timeScreen, rig.m.programs, rig.m.clock, rig.logon, rig.fields};
   InputScript& in = rig.m.input;
   ScriptedVideo& video = rig.m.video;
 
@@ -61,12 +25,26 @@ struct NavigatorTest : ::testing::Test {
     for (int o = 1; o <= 5; ++o) options.push_back({1, o, "One " + std::to_string(o), ""});
     for (int o = 1; o <= 3; ++o) options.push_back({6, o, "Six " + std::to_string(o), ""});
     writeOptionFile(rig.dir(), 1, 1, options);
+    rig.dir().write("QV.USR", userRecordBytes("NoUser", "", 10) + userRecordBytes("NoUser", "", 10) +
+                                  userRecordBytes("ALICE", "SECRET", 46));
     SettingsTables& s = rig.kit.settings();
     s.setNumeric(3, 3);
     for (int n = 4; n <= 7; ++n) s.setNumeric(n, static_cast<std::int16_t>(40 + n));
     s.setSwitch(8, false);
     rig.state.loggedOn = true;
+    rig.state.runAllowed = true;  // as every pass starts
   }
+
+  // ALICE (level 46) in the current-user slot, as after an earlier logon.
+  void aliceIsCurrent() {
+    std::string bytes = rig.dir().read("QV.USR");
+    rig.dir().write("QV.USR", bytes.substr(2 * 187, 187) + bytes.substr(187));
+    rig.users.OpenUserFile();
+    rig.users.ReadCurrentUser();
+    rig.users.CloseUserFile();
+    rig.state.loggedOn = true;
+  }
+  std::string userLine() const { return Trim(video.text(2, 4, 43), ' '); }
 
   void start(int level, int page, int box, int option) {
     rig.load(level, page, box, option);
@@ -207,38 +185,40 @@ TEST_F(NavigatorTest, EnterReturnsTheOptionNumberAfterItsAccessCheck) {
   start(1, 1, 6, 3);
   press(scan::down);  // wraps to option 1
   press(scan::up);    // and back to 3
-  in.idle(1);
-  in.byte('\r');
+  key('\r');
   EXPECT_EQ(nav.runNavigator(), 5 * 16 + 3);
-  EXPECT_EQ(services.optionChecks, 1);
   EXPECT_TRUE(rig.state.runAllowed);
   EXPECT_FALSE(rig.state.leaveRequested);
   EXPECT_FALSE(rig.kit.windows().isOpen(5));
   EXPECT_EQ(rig.uniformAttr(62, 2, 12), rig.attrOf(4, &C::bodyFore, &C::bodyBack));
 }
 
-TEST_F(NavigatorTest, ARefusedOptionIsStillTheChoice) {
-  services.allowOption = false;
+TEST_F(NavigatorTest, AnOptionAboveTheUsersLevelIsStillTheChoiceButMayNotRun) {
+  writeOptionFile(rig.dir(), 1, 1, {{1, 1, "Open", ""}, {1, 4, "Guarded", "", 11}});
   start(1, 1, 1, 4);
   mouse(0, 0, 1);  // the left button
   EXPECT_EQ(nav.runNavigator(), 4);
   EXPECT_FALSE(rig.state.runAllowed);
+  EXPECT_EQ(rig.shownMessages, std::vector<std::string>{"You Are NOT Authorized to Access This Operation!"});
 }
 
-TEST_F(NavigatorTest, WithSecurityOnAndNobodyLoggedOnAFailedLogonMakesNoChoice) {
+TEST_F(NavigatorTest, WithSecurityOnNobodyLoggedOnMustLogOnBeforeAChoice) {
   rig.kit.settings().setSwitch(8, true);
   rig.state.loggedOn = false;
   start(1, 1, 1, 2);
   key('\r');
+  in.type("\r");  // an empty password
   runOut();
-  EXPECT_EQ(services.navigatorLogons, 1);
-  EXPECT_EQ(services.optionChecks, 0);
+  EXPECT_EQ(rig.shownMessages, std::vector<std::string>{"PassWord NOT Recognized...        Access Denied!"});
+  EXPECT_FALSE(rig.state.loggedOn);
+  expectMenuShown();
 
-  services.logonSucceeds = true;
   key('\r');
+  in.type("secret\r");
   EXPECT_EQ(nav.runNavigator(), 2);
-  EXPECT_EQ(services.navigatorLogons, 2);
-  EXPECT_EQ(services.optionChecks, 1);
+  EXPECT_TRUE(rig.state.loggedOn);
+  EXPECT_TRUE(rig.state.runAllowed);
+  EXPECT_EQ(userLine(), "CurrentUser> ALICE");
 }
 
 TEST_F(NavigatorTest, EscThenNoReturnsToTheSameBoxAndOption) {
@@ -254,7 +234,6 @@ TEST_F(NavigatorTest, EscThenNoReturnsToTheSameBoxAndOption) {
   EXPECT_EQ(at(), (MenuLocation{1, 1, 6, 2}));
   EXPECT_FALSE(rig.state.leaveRequested);
   EXPECT_FALSE(rig.kit.windows().isOpen(13));
-  EXPECT_EQ(services.requiredLevels, std::vector<int>{47});
   expectMenuShown();
 }
 
@@ -281,34 +260,77 @@ TEST_F(NavigatorTest, TheRightButtonAsksToLeaveToo) {
 struct GuardCase {
   const char* name;
   std::uint8_t scanCode;  // 0 for Esc
-  int required;           // the numeric setting's value
+  int setting;            // the numeric setting that holds the level required
 };
 void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
 
-class RefusedFunctions : public NavigatorTest, public ::testing::WithParamInterface<GuardCase> {};
+class GuardedFunctions : public NavigatorTest, public ::testing::WithParamInterface<GuardCase> {
+ public:
+  // ALICE has level 46; the function's own setting asks for `own`, the other guarded ones for `others`.
+  void guardWith(int own, int others) {
+    rig.kit.settings().setSwitch(8, true);
+    aliceIsCurrent();
+    for (int n : {6, 7}) rig.kit.settings().setNumeric(n, static_cast<std::int16_t>(n == GetParam().setting ? own : others));
+    start(1, 1, 1, 2);
+    before = video.cells();
+    if (GetParam().scanCode == 0) key('\x1b');
+    else press(GetParam().scanCode);
+    EXPECT_THROW(nav.runNavigator(), ScriptExhausted);
+  }
+  std::array<std::uint8_t, videoBytes> before{};
+};
 
-TEST_P(RefusedFunctions, AskForTheirLevelAndDoNothingMore) {
-  services.allowFunctions = false;
-  start(1, 1, 1, 2);
-  const auto before = video.cells();
-  if (GetParam().scanCode == 0) key('\x1b');
-  else press(GetParam().scanCode);
-  runOut();
-  EXPECT_EQ(services.requiredLevels, std::vector<int>{GetParam().required});
+TEST_P(GuardedFunctions, ALevelBelowTheirSettingIsRefusedWithMessage12AndNothingMore) {
+  guardWith(47, 46);
+  EXPECT_EQ(rig.shownMessages, std::vector<std::string>{"You Are NOT Authorized to Access This Operation!"});
+  EXPECT_FALSE(rig.state.runAllowed);
   EXPECT_EQ(at(), (MenuLocation{1, 1, 1, 2}));
   EXPECT_TRUE(rig.m.programs.runs.empty());
-  EXPECT_FALSE(rig.kit.windows().isOpen(6));
-  EXPECT_FALSE(rig.kit.windows().isOpen(13));
-  EXPECT_FALSE(rig.kit.windows().isOpen(15));
+  for (int w : {6, 13, 15}) EXPECT_FALSE(rig.kit.windows().isOpen(w)) << w;
   EXPECT_EQ(video.cells(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Guards, RefusedFunctions,
-                         ::testing::Values(GuardCase{"Jump", scan::f7, 46}, GuardCase{"PageSelection", scan::f10, 46},
-                                           GuardCase{"NextPage", scan::pgUp, 46},
-                                           GuardCase{"PreviousPage", scan::pgDn, 46},
-                                           GuardCase{"DosShell", scan::f6, 47}, GuardCase{"Leave", 0, 47}),
+TEST_P(GuardedFunctions, ALevelEqualToTheirSettingIsEnough) {
+  guardWith(46, 47);
+  EXPECT_TRUE(rig.shownMessages.empty());
+  EXPECT_TRUE(rig.state.runAllowed);
+  // It went on: something is on the screen, or the shell ran and put the screen back.
+  EXPECT_TRUE(video.cells() != before || rig.m.programs.runs.size() == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guards, GuardedFunctions,
+                         ::testing::Values(GuardCase{"Jump", scan::f7, 6}, GuardCase{"PageSelection", scan::f10, 6},
+                                           GuardCase{"NextPage", scan::pgUp, 6}, GuardCase{"PreviousPage", scan::pgDn, 6},
+                                           GuardCase{"DosShell", scan::f6, 7}, GuardCase{"Leave", 0, 7}),
                          [](const ::testing::TestParamInfo<GuardCase>& p) { return std::string(p.param.name); });
+
+TEST_F(NavigatorTest, ARefusedDosShellRedrawsTheMenuWithoutAStalePictureOfTheList) {
+  rig.kit.settings().setSwitch(8, true);
+  aliceIsCurrent();
+  start(1, 1, 1, 1);
+  press(scan::f6);       // refused; the menu is drawn again all the same
+  press(scan::right);    // box 2 is empty: box 1's list must be gone
+  runOut();
+  EXPECT_EQ(rig.shownMessages.size(), 1u);
+  EXPECT_FALSE(rig.kit.windows().isOpen(5));
+  EXPECT_EQ(video.text(4, 5, 3), "\xB0\xB0\xB0");  // the desktop pattern
+}
+
+TEST_F(NavigatorTest, WithSecurityOffEveryFunctionWorksForTheAnonymousUser) {
+  for (int n = 4; n <= 7; ++n) rig.kit.settings().setNumeric(n, 99);
+  start(1, 1, 1, 2);
+  press(scan::pgUp);
+  press(scan::pgDn);
+  press(scan::f7);
+  in.type("011203\r");
+  press(scan::f6);
+  key('\x1b');
+  in.type("Y");
+  EXPECT_EQ(nav.runNavigator(), 0);
+  EXPECT_TRUE(rig.shownMessages.empty());
+  EXPECT_EQ(rig.m.programs.runs.size(), 1u);
+  EXPECT_EQ(at(), (MenuLocation{1, 1, 2, 1}));
+}
 
 // --- pages and levels
 
@@ -335,7 +357,6 @@ TEST_P(PageMoves, LoadAndShowTheNewPage) {
   runOut();
   EXPECT_EQ(at(), c.to);
   EXPECT_EQ(Trim(video.text(1, 1, 55), ' '), "Level " + std::to_string(c.to.level) + " page " + std::to_string(c.to.page));
-  EXPECT_EQ(services.requiredLevels, std::vector<int>{46});
   expectMenuShown();
 }
 
@@ -389,7 +410,6 @@ TEST_P(Jumps, GoWhereTheDigitsSay) {
   runOut();
   EXPECT_EQ(prompt, "Jump to Menu Option>");
   EXPECT_EQ(label, "   JUMP   ");
-  EXPECT_EQ(services.requiredLevels, std::vector<int>{46});
   EXPECT_EQ(at(), GetParam().to);
   EXPECT_FALSE(rig.kit.windows().isOpen(15));
   expectMenuShown();
@@ -542,7 +562,6 @@ TEST_F(NavigatorTest, DosShellRunsTheCommandProcessorAndPutsTheMenusBack) {
   EXPECT_EQ(rig.m.programs.runs[0].path, rig.kit.settings().string(2));
   EXPECT_EQ(rig.m.programs.runs[0].commandTail, "");
   EXPECT_EQ(banner, PadRight(" Type EXIT to Return to QUORVANTELLIS... ", ' ', 80) + std::to_string(0x61));
-  EXPECT_EQ(services.requiredLevels, std::vector<int>{47});
   EXPECT_EQ(video.cells(), before);
   EXPECT_FALSE(rig.kit.windows().isOpen(1));
 }
@@ -575,16 +594,32 @@ TEST_F(NavigatorTest, TimeScreenComesAndGoesOnF9) {
   EXPECT_EQ(video.cells(), before);
 }
 
-TEST_F(NavigatorTest, LogOnAndLogOffCloseAndRedrawTheBox) {
+TEST_F(NavigatorTest, LogOnAndLogOffChangeTheUserAndPutTheBoxBack) {
   start(1, 1, 1, 2);
   const auto before = video.cells();
+  std::string label;
+  in.onKeyRead = [&] {
+    if (rig.kit.windows().isOpen(16)) label = modeLabel();
+  };
   press(scan::f4);
+  in.type("Secret\r");
+  runOut();
+  EXPECT_EQ(label, "  LogON   ");
+  EXPECT_TRUE(rig.state.loggedOn);
+  EXPECT_EQ(rig.users.CurrentUser.Name.str(), "ALICE");
+  EXPECT_FALSE(rig.kit.windows().isOpen(16));
+  expectMenuShown();
+
   press(scan::f5);
   runOut();
-  EXPECT_EQ(services.logons, 1);
-  EXPECT_EQ(services.logoffs, 1);
-  EXPECT_EQ(video.cells(), before);
-  expectMenuShown();
+  EXPECT_FALSE(rig.state.loggedOn);
+  const auto after = video.cells();
+  for (int r = 1; r <= 25; ++r) {
+    if (r == 4) continue;  // the current-user line, under the list
+    EXPECT_TRUE(std::equal(&before[(r - 1) * 160], &before[r * 160], &after[(r - 1) * 160])) << r;
+  }
+  rig.display.closeBox();
+  EXPECT_EQ(userLine(), "CurrentUser> NoUser");
 }
 
 TEST_F(NavigatorTest, TheMouseStepIsFourColumnsInTheMenus) {
