@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "menu/menu_files.h"
 #include "platform/host/host_disk.h"
 #include "platform/testing/scripted_machine.h"
 #include "platform/text_file.h"
@@ -144,6 +145,23 @@ TEST(MenuDescription, WritesTheRecordLayouts) {
   ASSERT_EQ(pages.size(), 630u);
   EXPECT_EQ(pages.substr(0, 70), hand(70, {{0, "\x41\x05\x4F\x06\x07"}, {18, "\x04" "Main"}}));
   EXPECT_EQ(dir.size("QV023.MOD"), 33600);
+}
+
+TEST(MenuDescription, SystemLoadsTheWrittenFiles) {
+  MenuDescriptionReader reader;
+  ASSERT_TRUE(reader.read(lines(sample)));
+  testing::TemporaryDirectory dir;
+  HostDisk disk(dir.path());
+  std::vector<std::string> written;
+  ASSERT_EQ(writeMenuFiles(disk, reader.description(), written), dos::ok);
+  MenuTables tables;
+  std::uint16_t lastIoResult = 0;
+  MenuFiles files(disk, tables, lastIoResult, [](int) { FAIL() << "a menu data file was missing"; });
+  MenuLocation location{1, 1, 2, 12};
+  files.loadLocation(location);
+  EXPECT_EQ(location.option, 3);  // the box holds three options
+  EXPECT_EQ(tables.option(2, 3).commandString.str(), "DIR\xFE[L] C");
+  EXPECT_EQ(tables.page(1).title.str(), "Main");
 }
 
 // The demo menus that the build turns into build/data.
