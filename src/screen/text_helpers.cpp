@@ -1,7 +1,7 @@
 #include "screen/text_helpers.h"
 
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <limits>
 
@@ -117,9 +117,9 @@ std::string UpperCase(std::string_view text) {
 }
 
 std::string FormatReal(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%15.6f", value);
-  std::string text = TrimLeft(buffer, ' ');
+  char buffer[400];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+  std::string text(buffer, result.ptr);
   if (text.find('.') != std::string::npos) text = TrimRight(text, '0');
   if (!text.empty() && text.back() == '.') text += '0';
   return text;
