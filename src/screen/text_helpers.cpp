@@ -163,8 +163,11 @@ std::uint8_t StrToByte(std::string_view text, bool* conversionError) {
 }
 
 std::int16_t ShortStrToInt(std::string_view text, bool* conversionError) {
+  // As StrToByte: the leading blanks go first, then five characters count.
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
   long value = 0;
-  bool ok = parseInteger(text.substr(0, std::min<std::size_t>(text.size(), 5)), value) &&
+  bool ok = parseInteger(text.substr(start, 5), value) &&
             value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max();
   setFlag(conversionError, !ok);
   return ok ? static_cast<std::int16_t>(value) : 0;
