@@ -20,7 +20,7 @@ fail() {
 
 tmux_start() {
   tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s e2e -x "${E2E_COLUMNS:-80}" -y "${E2E_ROWS:-25}" \
-    "env TERM=xterm-256color $1; sleep 600"
+    "export TERM=xterm-256color; $1; sleep 600"
 }
 
 screen_text() { tmux -L "$E2E_SOCKET" capture-pane -p -t e2e; }
