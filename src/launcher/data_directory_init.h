@@ -35,7 +35,7 @@ class DataDirectoryInit {
   void undo(const std::string& directory, bool created);
   bool fail(const std::string& message);
 
-  const LauncherEnvironment& env_;
+  LauncherEnvironment env_;
   std::ostream& out_;
   std::ostream& errors_;
   std::vector<std::string> written_;  // files made so far, for undo
