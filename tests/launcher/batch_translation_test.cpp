@@ -1,6 +1,7 @@
 #include "launcher/batch_translation.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -182,6 +184,62 @@ TEST(LauncherSetupTest, ClearErrorsForWhatIsMissing) {
   LaunchOptions none;
   EXPECT_TRUE(prepareLauncher(none, fixture::environmentWith({{"QV_HOME", root / "data"}}, root.path()), setup, error));
   EXPECT_EQ(setup.dataDirectory, root / "data");
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// The built qvl itself, as a login shell would be started.
+struct ProgramRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+ProgramRun runQvl(const fixture::TempDir& dir, const std::string& args) {
+  std::string command = "cd '" + dir.path() + "' && QV_HOME='" + dir.path() + "' QV_BIN='" + (dir / "qv") + "' '" +
+                        QV_BINARY_DIR + "/qvl' " + args + " > out.txt 2> err.txt < /dev/null";
+  int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fixture::readFile(dir / "out.txt"),
+          fixture::readFile(dir / "err.txt")};
+}
+
+TEST(QvlProgram, RefusesCommandStringsAndUnknownOptionsAndRunsNothing) {
+  fixture::TempDir dir;
+  fixture::writeFile(dir / "QV.USR", std::string(374, '\0'), 0600);
+  fixture::writeFile(dir / "qv", "#!/bin/sh\ntouch qv-ran\n", 0755);
+  for (const char* args : {"-c 'touch shell-ran'", "-c", "--frobnicate", "L011101 L021101"}) {
+    ProgramRun run = runQvl(dir, args);
+    EXPECT_NE(run.status, 0) << args;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("qvl: ", 0), 0u) << run.err;
+    EXPECT_FALSE(fixture::exists(dir / "qv-ran")) << args;
+    EXPECT_FALSE(fixture::exists(dir / "shell-ran")) << args;
+  }
+  ProgramRun plain = runQvl(dir, "");  // QV_HOME is the data directory
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_TRUE(fixture::exists(dir / "qv-ran"));
+}
+
+TEST(QvlProgram, HelpVersionAndMissingPieces) {
+  fixture::TempDir dir;
+  ProgramRun help = runQvl(dir, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, usageText());
+  ProgramRun version = runQvl(dir, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, versionText());
+
+  ProgramRun noData = runQvl(dir, "-d '" + (dir / "gone") + "'");
+  EXPECT_NE(noData.status, 0);
+  EXPECT_EQ(noData.err, "qvl: data directory does not exist: " + (dir / "gone") + "\n");
+  fixture::writeFile(dir / "QV.USR", std::string(374, '\0'), 0600);
+  ProgramRun noQv = runQvl(dir, "");
+  EXPECT_NE(noQv.status, 0);
+  EXPECT_EQ(noQv.err, "qvl: cannot find the menu shell qv at " + (dir / "qv") + " (set QV_BIN to the qv program)\n");
 }
 
 }  // namespace
