@@ -198,6 +198,7 @@ bool InputScript::keyWaiting() {
 }
 
 std::uint8_t InputScript::readByte() {
+  if (onKeyRead) onKeyRead();
   for (;;) {
     settleIdle();
     if (steps_.empty()) throw ScriptExhausted();

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "menu/menu_location.h"
+#include "menu/menu_tables.h"
+#include "platform/disk.h"
+
+namespace qv {
+
+enum class MenuFileKind { buttons, boxes, options };
+
+// "QV" + level (two digits) [+ page] + ".BOD" / ".POD" / ".MOD".
+std::string menuDataFileName(MenuFileKind kind, int level, int page);
+
+// The menu data files: fixed-size records without header, one set per level and
+// page. A missing file is created with default records on first use.
+class MenuFiles {
+ public:
+  // `fatalFileError` shows the fatal screen for a file that cannot be created and
+  // does not return; `lastIoResult` receives the result of every open.
+  MenuFiles(Disk& disk, MenuTables& tables, std::uint16_t& lastIoResult, std::function<void(int)> fatalFileError);
+
+  void loadPages(int level);
+  void loadBoxes(int level, int page);
+  void loadOptions(int level, int page);
+  // Makes the location valid and loads its pages, boxes and options.
+  void loadLocation(MenuLocation& location);
+
+  // Saves overwrite records of existing files in place and never create one.
+  // A failed page save ends the run with the run-time error report; the box and
+  // option saves return their error so the editor can tell the user.
+  void savePages(int level);
+  DosError saveBoxes(int level, int page);
+  DosError saveBoxOptions(int level, int page, int box);
+
+  // Reads one option into optionBuffer without creating its file. The buffer is
+  // changed only when the whole record was read; returns why it was not.
+  DosError readOneOption(int level, int page, int box, int option);
+
+ private:
+  FileHandle openOrCreate(MenuFileKind kind, int level, int page);
+  void readRecords(FileHandle handle, void* records, std::uint32_t bytes);
+
+  Disk& disk_;
+  MenuTables& tables_;
+  std::uint16_t& lastIoResult_;
+  std::function<void(int)> fatalFileError_;
+};
+
+}  // namespace qv

@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/speaker.h"
+
+namespace qv {
+
+class ScreenBlanker;
+class SettingsTables;
+
+// What the key readers ask of the clock services above them: the time a wait
+// starts, and whether the screen may be blanked since then.
+class IdleWatch {
+ public:
+  virtual ~IdleWatch() = default;
+  virtual std::int32_t idleStart() = 0;
+  virtual bool idleDelayPassed(std::int32_t start) = 0;
+};
+
+// Event codes above the keys: the mouse, translated so that menus can treat it
+// as the cursor keys, Enter and Esc.
+namespace event {
+inline constexpr std::uint8_t blankerEnded = 0;
+inline constexpr std::uint8_t mouseUp = 128;
+inline constexpr std::uint8_t mouseDown = 129;
+inline constexpr std::uint8_t mouseLeft = 130;
+inline constexpr std::uint8_t mouseRight = 131;
+inline constexpr std::uint8_t rightButton = 132;
+inline constexpr std::uint8_t leftButton = 133;
+inline constexpr std::uint8_t bothButtons = 134;
+}  // namespace event
+
+// All input of the system: one byte of the keyboard, or one event of keyboard
+// and mouse; while they wait, the screen blanker comes up after the idle delay.
+class KeyboardInput {
+ public:
+  KeyboardInput(Keyboard& keyboard, Mouse& mouse, Clock& clock, Speaker& speaker, const SettingsTables& settings,
+                ScreenBlanker& blanker, IdleWatch& idle);
+
+  // The mouse reset of the kit's start-up: notes whether a mouse is present and
+  // gives it the usual sideways step. Until then the readers use the keyboard alone.
+  bool resetMouse();
+
+  std::uint8_t readKey();
+  std::uint8_t readEvent();
+  bool keyWaiting() { return keyboard_.keyWaiting(); }
+  void keyClick();
+  void errorBeep();
+  void flushKeyboard();
+
+  // True when the last readEvent code was the scan code of an extended key, so
+  // that callers that want characters can tell Shift-F6 (89) from "Y".
+  bool lastEventExtended() const { return lastEventExtended_; }
+
+  bool mousePresent() const { return mousePresent_; }
+  std::uint16_t mouseColumnStep() const { return mouseColumnStep_; }
+  void setMouseColumnStep(std::uint16_t columns) { mouseColumnStep_ = columns; }
+  int lastMouseColumn() const { return lastMouseColumn_; }
+  int lastMouseRow() const { return lastMouseRow_; }
+
+ private:
+  void readMouse();
+  std::uint8_t mouseEvent() const;
+
+  Keyboard& keyboard_;
+  Mouse& mouse_;
+  Clock& clock_;
+  Speaker& speaker_;
+  const SettingsTables& settings_;
+  ScreenBlanker& blanker_;
+  IdleWatch& idle_;
+  bool mousePresent_ = false;
+  std::uint16_t mouseColumnStep_ = 4;
+  std::uint16_t mouseButtons_ = 0;
+  int lastMouseColumn_ = 40;
+  int lastMouseRow_ = 13;
+  bool lastEventExtended_ = false;
+};
+
+}  // namespace qv

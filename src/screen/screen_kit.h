@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/machine.h"
+#include "screen/main_screen.h"
+#include "screen/memory_budget.h"
+#include "screen/video_kit.h"
+#include "screen/windows.h"
+#include "settings/settings_tables.h"
+
+namespace qv {
+
+// The screen and window kit: the settings tables, video output, the sixteen
+// windows, the memory their save buffers draw from and the main screen.
+class ScreenKit {
+ public:
+  inline static const std::string monochromeSettingsFile = "QVM.INI";
+  inline static const std::string colourSettingsFile = "QVC.INI";
+  inline static const std::string defaultWindowFile = "QV.IDF";
+
+  // Steps of the start-up that belong to other parts of the system.
+  struct StartHooks {
+    std::function<void()> buildCalendarNames;
+    // Resets the mouse driver; true when a mouse is present.
+    std::function<bool()> resetMouse;
+  };
+
+  ScreenKit(VideoMemory& memory, VideoBios& bios, Disk& disk, Clock& clock,
+            std::uint32_t memoryCapacity = MemoryBudget::defaultCapacity);
+  ScreenKit(const Machine& machine, std::uint32_t memoryCapacity = MemoryBudget::defaultCapacity)
+      : ScreenKit(machine.video, machine.videoBios, machine.disk, machine.clock, memoryCapacity) {}
+  ScreenKit(const ScreenKit&) = delete;
+  ScreenKit& operator=(const ScreenKit&) = delete;
+
+  // Detects the adapter, picks and reads the settings file, reads the window
+  // definition file and programs the palette. A missing or corrupt file ends
+  // the run there (RunEnded).
+  void initScreenKit(const std::string& windowFileName = defaultWindowFile, const StartHooks& hooks = {});
+
+  SettingsTables& settings() { return settings_; }
+  const SettingsTables& settings() const { return settings_; }
+  VideoKit& video() { return video_; }
+  Windows& windows() { return windows_; }
+  MemoryBudget& memory() { return memory_; }
+  MainScreen& mainScreen() { return mainScreen_; }
+  bool mousePresent() const { return mousePresent_; }
+
+  // Palette registers 0 to 15 from palette row 0 or 1.
+  void applyPalette(int row);
+  // Writes the tables back to the settings file in use.
+  DosError writeInitializationFile();
+
+ private:
+  Disk& disk_;
+  Clock& clock_;
+  SettingsTables settings_;
+  VideoKit video_;
+  MemoryBudget memory_;
+  Windows windows_;
+  MainScreen mainScreen_;
+  bool mousePresent_ = false;
+};
+
+}  // namespace qv

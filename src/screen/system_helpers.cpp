@@ -1,0 +1,69 @@
+#include "screen/system_helpers.h"
+
+#include <algorithm>
+
+#include "platform/run_end.h"
+#include "platform/text_file.h"
+
+namespace qv {
+
+std::int16_t CountLines(Disk& disk, const std::string& name, DosError& lastIoResult) {
+  std::string bytes;
+  lastIoResult = readWholeFile(disk, name, bytes);
+  if (lastIoResult) return 0;
+  long count = 0;
+  for (const std::string& line : splitTextLines(bytes)) count += !line.empty();
+  return static_cast<std::int16_t>(std::min(count, 32767L));
+}
+
+bool FileExists(Disk& disk, const std::string& name, DosError& lastIoResult) {
+  FileHandle handle;
+  lastIoResult = disk.open(name, OpenMode::read, handle);
+  if (lastIoResult) return false;
+  disk.close(handle);
+  return true;
+}
+
+std::int32_t FreeMemory(const MemoryBudget& memory) { return static_cast<std::int32_t>(memory.freeBytes()); }
+
+double DosVersion(Dos& dos) {
+  DosVersionNumber v = dos.version();
+  return v.major + v.minor / 100.0;
+}
+
+std::uint8_t CurrentDriveNumber(Disk& disk) { return static_cast<std::uint8_t>(disk.currentDrive() + 1); }
+
+void SetVideoMode(VideoBios& bios, std::uint8_t mode) { bios.setVideoMode(mode); }
+
+bool ReadFileLines(Disk& disk, const std::string& name, std::size_t lineLimit, std::vector<std::string>& lines) {
+  FileHandle handle;
+  if (disk.open(name, OpenMode::read, handle)) return false;
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    std::uint32_t got = 0;
+    if (DosError error = disk.read(handle, buffer, sizeof buffer, got)) {
+      disk.close(handle);
+      throw RuntimeError{error};
+    }
+    if (got == 0) break;
+    bytes.append(buffer, got);
+  }
+  disk.close(handle);
+  lines = splitTextLines(bytes);
+  for (std::string& line : lines)
+    if (line.size() > lineLimit) line.resize(lineLimit);
+  return true;
+}
+
+void HaltWithMessage(VideoKit& video, Clock& clock, std::string_view text, std::uint32_t milliseconds) {
+  video.setFullWindow();
+  video.clearWindow();
+  video.writeLine("");
+  video.writeLine(text);
+  video.writeLine("");
+  clock.pause(milliseconds);
+  throw RunEnded{0};
+}
+
+}  // namespace qv

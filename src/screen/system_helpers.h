@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/disk.h"
+#include "platform/dos.h"
+#include "platform/video_bios.h"
+#include "screen/memory_budget.h"
+#include "screen/video_kit.h"
+
+namespace qv {
+
+// The number of lines of a text file that are not empty; 0 when it cannot be
+// opened. lastIoResult gets the DOS result of the open.
+std::int16_t CountLines(Disk& disk, const std::string& name, DosError& lastIoResult);
+// True when the file opens for reading (a directory does not).
+bool FileExists(Disk& disk, const std::string& name, DosError& lastIoResult);
+// All the room left in the kit's memory budget.
+std::int32_t FreeMemory(const MemoryBudget& memory);
+// Major + minor / 100, e.g. 3.30.
+double DosVersion(Dos& dos);
+// A = 1, B = 2, C = 3.
+std::uint8_t CurrentDriveNumber(Disk& disk);
+void SetVideoMode(VideoBios& bios, std::uint8_t mode);
+
+// Reads a whole text file into lines, each cut to lineLimit characters. False
+// when the file cannot be opened; a read error ends the run with the run-time
+// error report (RuntimeError).
+bool ReadFileLines(Disk& disk, const std::string& name, std::size_t lineLimit, std::vector<std::string>& lines);
+
+// The halt screen of a missing or corrupt master file: the whole screen is
+// cleared in the current text colours, an empty line, the text and another
+// empty line are written, and after the pause the run ends (RunEnded{0}).
+[[noreturn]] void HaltWithMessage(VideoKit& video, Clock& clock, std::string_view text, std::uint32_t milliseconds);
+
+}  // namespace qv

@@ -1,0 +1,158 @@
+#include "settings/initialization_file.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/text_file.h"
+#include "screen/system_helpers.h"
+#include "screen/text_helpers.h"
+
+namespace qv {
+
+namespace {
+
+// The file's fixed texts.
+constexpr const char* titleLine = "[ QUORVANTELLIS - INITIALIZATION DATA FILE ]";
+constexpr const char* colourHeader = "[CLR]";
+constexpr const char* paletteHeader = "[REG]";
+constexpr const char* switchHeader = "[SWI]";
+constexpr const char* settingHeader = "[SET]";
+constexpr const char* stringHeader = "[STR]";
+constexpr const char* missingText = "Initialization Master File is Missing...    System Halted!!!";
+constexpr const char* corruptText = "Initialization Master File is Corrupt...    System Halted!!!";
+constexpr const char* conversionText = " Conversion Error ";
+
+constexpr std::size_t lineLimit = 80;
+constexpr std::size_t fieldWidth = 3;
+
+// Colour-set byte held by field k (0-based) of a colour line: the shadow flag
+// (byte 14) is the last field, the margin (byte 15) the one before it.
+constexpr std::array<int, 16> colourFieldBytes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 14};
+
+class SectionReader {
+ public:
+  SectionReader(const std::vector<std::string>& lines, VideoKit& video, Clock& clock)
+      : lines_(lines), video_(video), clock_(clock) {}
+
+  // Skips to the line after the header; a header missing or last is a corrupt file.
+  void findSection(const char* header) {
+    while (next_ < lines_.size() && lines_[next_] != header) ++next_;
+    if (next_ + 1 >= lines_.size()) HaltWithMessage(video_, clock_, corruptText, 2500);
+    ++next_;
+  }
+  // Past the end of the file a line reads as empty.
+  const std::string& nextLine() {
+    if (next_ >= lines_.size()) return empty_;
+    return lines_[next_++];
+  }
+  std::int16_t number(const std::string& line, int k, bool messages) {
+    std::string field = TrimLeft(Head(Tail(line, static_cast<std::size_t>(k) * fieldWidth + 1), fieldWidth), ' ');
+    bool error = false;
+    std::int16_t value = StrToInt(field, &error);
+    if (error && messages) conversionMessage();
+    return value;
+  }
+
+ private:
+  void conversionMessage() {
+    video_.writeAt(3, 25, 0x4F, conversionText);
+    clock_.pause(30);
+    video_.writeAt(3, 25, 0x4F, std::string(18, ' '));
+  }
+
+  const std::vector<std::string>& lines_;
+  VideoKit& video_;
+  Clock& clock_;
+  std::size_t next_ = 0;
+  std::string empty_;
+};
+
+std::string field(int value) {
+  int clamped = std::clamp(value, static_cast<int>(SettingsTables::numericMin), static_cast<int>(SettingsTables::numericMax));
+  return PadLeft(IntToStr(clamped), ' ', fieldWidth);
+}
+
+}  // namespace
+
+void ReadInitializationFile(const std::string& fileName, SettingsTables& tables, Disk& disk, VideoKit& video, Clock& clock) {
+  std::vector<std::string> lines;
+  if (!ReadFileLines(disk, fileName, lineLimit, lines)) HaltWithMessage(video, clock, missingText, 2500);
+  SectionReader reader(lines, video, clock);
+
+  reader.findSection(colourHeader);
+  for (int set = 1; set <= SettingsTables::colourSetCount; ++set) {
+    const std::string& line = reader.nextLine();
+    ColourSet& colours = tables.colourSet(set);
+    for (int k = 0; k < ColourSet::size; ++k)
+      colours.byte(colourFieldBytes[k]) = static_cast<std::uint8_t>(reader.number(line, k, true) & 0xFF);
+  }
+
+  reader.findSection(paletteHeader);
+  for (int row = 0; row <= 1; ++row) {
+    const std::string& line = reader.nextLine();
+    for (int k = 0; k < 16; ++k) tables.paletteRow(row)[k] = static_cast<std::uint8_t>(reader.number(line, k, false) & 0xFF);
+  }
+
+  reader.findSection(switchHeader);
+  {
+    const std::string& line = reader.nextLine();
+    for (int k = 0; k < SettingsTables::entryCount; ++k) {
+      std::string value = TrimLeft(Head(Tail(line, static_cast<std::size_t>(k) * fieldWidth + 1), fieldWidth), ' ');
+      tables.setSwitch(k + 1, value != "0");
+    }
+  }
+
+  reader.findSection(settingHeader);
+  {
+    const std::string& line = reader.nextLine();
+    for (int k = 0; k < SettingsTables::entryCount; ++k) tables.setNumeric(k + 1, reader.number(line, k, true));
+  }
+
+  reader.findSection(stringHeader);
+  for (int n = 1; n <= SettingsTables::entryCount; ++n) tables.setString(n, reader.nextLine());
+
+  tables.setActivePaletteRow(1);
+}
+
+DosError WriteInitializationFile(const std::string& fileName, const SettingsTables& tables, Disk& disk) {
+  std::vector<std::string> lines;
+  lines.reserve(43);
+  lines.push_back("\x0C");
+  lines.push_back(titleLine);
+  lines.push_back("");
+  lines.push_back(colourHeader);
+  for (int set = 1; set <= SettingsTables::colourSetCount; ++set) {
+    std::string line;
+    for (int byteIndex : colourFieldBytes) line += field(tables.colourSet(set).byte(byteIndex));
+    lines.push_back(line);
+  }
+  lines.push_back("");
+  lines.push_back(paletteHeader);
+  for (int row = 0; row <= 1; ++row) {
+    std::string line;
+    for (std::uint8_t value : tables.paletteRow(row)) line += field(value);
+    lines.push_back(line);
+  }
+  lines.push_back("");
+  lines.push_back(switchHeader);
+  {
+    std::string line;
+    for (int n = 1; n <= SettingsTables::entryCount; ++n) line += tables.switchOn(n) ? "  1" : "  0";
+    lines.push_back(line);
+  }
+  lines.push_back("");
+  lines.push_back(settingHeader);
+  {
+    std::string line;
+    for (int n = 1; n <= SettingsTables::entryCount; ++n) line += field(tables.numeric(n));
+    lines.push_back(line);
+  }
+  lines.push_back("");
+  lines.push_back(stringHeader);
+  for (int n = 1; n <= SettingsTables::entryCount; ++n) lines.push_back(tables.string(n));
+  lines.push_back("");
+  return writeTextLinesSafely(disk, fileName, lines);
+}
+
+}  // namespace qv

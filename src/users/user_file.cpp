@@ -1,0 +1,87 @@
+#include "users/user_file.h"
+
+namespace qv {
+
+namespace {
+constexpr int readError = 1;
+constexpr int writeError = 2;
+constexpr int unableToOpen = 10;
+constexpr int illegalAccess = 11;
+constexpr int unableToClose = 26;
+}  // namespace
+
+UserFile::UserFile(Disk& disk, bool& loggedOn, std::function<void(int)> showMessage, std::function<void()> showCurrentUserLine)
+    : disk_(disk), loggedOn_(loggedOn), showMessage_(std::move(showMessage)), showCurrentUserLine_(std::move(showCurrentUserLine)) {}
+
+bool UserFile::OpenUserFile() {
+  if (handle_.valid()) return true;
+  if (disk_.open(userFileName, OpenMode::readWrite, handle_) != dos::ok) {
+    handle_ = FileHandle{};
+    showMessage_(unableToOpen);
+    return false;
+  }
+  return true;
+}
+
+void UserFile::CloseUserFile() {
+  if (!handle_.valid()) return;
+  DosError error = disk_.close(handle_);
+  handle_ = FileHandle{};
+  if (error) showMessage_(unableToClose);
+}
+
+int UserFile::recordCount() {
+  std::uint32_t size = 0;
+  if (!handle_.valid() || disk_.fileSize(handle_, size) != dos::ok) return 0;
+  return static_cast<int>(size / userRecordSize);
+}
+
+bool UserFile::ReadUserRecord(int n) {
+  // A failed seek skips the read that would follow it.
+  if (!handle_.valid() || n < 0 || disk_.seek(handle_, static_cast<std::uint32_t>(n) * userRecordSize) != dos::ok) {
+    showMessage_(illegalAccess);
+    return false;
+  }
+  UserRecord record;
+  std::uint32_t got = 0;
+  if (disk_.read(handle_, &record, sizeof record, got) != dos::ok || got != sizeof record) {
+    showMessage_(readError);
+    return false;
+  }
+  UserBuffer = record;
+  return true;
+}
+
+void UserFile::WriteUserRecord(int n) {
+  if (!handle_.valid() || n < 0 || n > recordCount() ||
+      disk_.seek(handle_, static_cast<std::uint32_t>(n) * userRecordSize) != dos::ok) {
+    showMessage_(illegalAccess);
+    return;
+  }
+  if (disk_.write(handle_, &UserBuffer, sizeof UserBuffer) != dos::ok) showMessage_(writeError);
+}
+
+void UserFile::ClearUserBuffer() { UserBuffer = UserRecord::cleared(); }
+
+void UserFile::TakeCurrentUser() {
+  CurrentUser = UserBuffer;
+  CurrentUser.Deleted = 0;
+}
+
+void UserFile::ResetCurrentUser(bool show) {
+  ClearUserBuffer();
+  UserBuffer.Name = "NoUser";
+  UserBuffer.AccLevel = anonymousLevel;
+  loggedOn_ = false;
+  TakeCurrentUser();
+  WriteUserRecord(0);
+  if (show) showCurrentUserLine_();
+}
+
+void UserFile::ReadCurrentUser() {
+  // A slot that cannot be read leaves the anonymous user current rather than a
+  // nameless user of level 0.
+  if (ReadUserRecord(0)) TakeCurrentUser();
+}
+
+}  // namespace qv

@@ -1,0 +1,138 @@
+#include "menu/menu_files.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/run_end.h"
+#include "platform/testing/scripted_machine.h"
+#include "support/menu_fixture.h"
+
+namespace qv {
+namespace {
+
+using testing::ScriptedDisk;
+using testing::ScriptedMachine;
+
+struct MenuFilesTest : ::testing::Test {
+  ScriptedMachine m;
+  MenuTables tables;
+  std::uint16_t lastIoResult = 0;
+  int fatal = 0;
+  MenuFiles files{m.disk, tables, lastIoResult, [this](int n) {
+                    fatal = n;
+                    throw RunEnded{0};
+                  }};
+  const testing::TemporaryDirectory& dir() { return *m.ownDirectory; }
+};
+
+TEST_F(MenuFilesTest, NamesCarryTwoDigitLevelsAndPlainPages) {
+  EXPECT_EQ(menuDataFileName(MenuFileKind::buttons, 1, 0), "QV01.BOD");
+  EXPECT_EQ(menuDataFileName(MenuFileKind::boxes, 1, 1), "QV011.POD");
+  EXPECT_EQ(menuDataFileName(MenuFileKind::options, 12, 3), "QV123.MOD");
+  EXPECT_EQ(menuDataFileName(MenuFileKind::options, 10, 9), "QV109.MOD");
+}
+
+TEST_F(MenuFilesTest, FirstVisitCreatesFullDefaultFiles) {
+  MenuLocation location{7, 4, 1, 1};
+  files.loadLocation(location);
+  EXPECT_EQ(dir().size("QV07.BOD"), 630);
+  EXPECT_EQ(dir().size("QV074.POD"), 132);
+  EXPECT_EQ(dir().size("QV074.MOD"), 33600);
+  // Record 8 of the button file is page 9: row 21, shadow 22.
+  std::string bod = dir().read("QV07.BOD");
+  EXPECT_EQ(bod.substr(8 * 70, 5), std::string("\x41\x15\x4F\x16\x07", 5));
+  // Box 6 of the box file opens to the left: list 44..74.
+  std::string pod = dir().read("QV074.POD");
+  EXPECT_EQ(static_cast<int>(pod[5 * 22 + 5]), 44);
+  EXPECT_EQ(static_cast<int>(pod[5 * 22 + 7]), 74);
+  EXPECT_EQ(dir().read("QV074.MOD"), std::string(33600, '\0'));
+  EXPECT_EQ(tables.box(3).optionCount, 0);
+}
+
+TEST_F(MenuFilesTest, LocationIsMadeValid) {
+  testing::writeBoxFile(dir(), 1, 1, {5, 0});
+  struct Case {
+    MenuLocation in, out;
+  } cases[] = {
+      {{0, 0, 0, 0}, {1, 1, 1, 1}},
+      {{1, 1, 1, 12}, {1, 1, 1, 5}},   // past the box's options
+      {{1, 1, 2, 3}, {1, 1, 2, 1}},    // an empty box
+      {{1, 1, 8, 1}, {1, 1, 6, 1}},    // box above 6
+  };
+  for (const Case& c : cases) {
+    MenuLocation l = c.in;
+    files.loadLocation(l);
+    EXPECT_EQ(l, c.out) << int{c.in.box} << "/" << int{c.in.option};
+  }
+}
+
+TEST_F(MenuFilesTest, ShortOrUnreadableFileIsARuntimeErrorNotAHalfTable) {
+  dir().write("QV01.BOD", std::string(100, '\0'));
+  try {
+    files.loadPages(1);
+    FAIL() << "a short file loaded";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code, dos::readPastEnd);
+  }
+  m.disk.failNext(ScriptedDisk::Operation::read, dos::accessDenied);
+  MenuLocation l{1, 1, 1, 1};
+  EXPECT_THROW(files.loadLocation(l), RuntimeError);
+}
+
+TEST_F(MenuFilesTest, DataFileThatCannotBeCreatedIsFatalErrorThree) {
+  m.disk.failNext(ScriptedDisk::Operation::create, dos::accessDenied, "QV02.BOD");
+  EXPECT_THROW(files.loadPages(2), RunEnded);
+  EXPECT_EQ(fatal, 3);
+  EXPECT_FALSE(dir().exists("QV02.BOD"));
+}
+
+TEST_F(MenuFilesTest, FullDiskWhileCreatingLeavesNoShortFileBehind) {
+  m.disk.failNext(ScriptedDisk::Operation::write, dos::diskWriteError);
+  EXPECT_THROW(files.loadOptions(1, 1), RunEnded);
+  EXPECT_FALSE(dir().exists("QV011.MOD"));
+}
+
+TEST_F(MenuFilesTest, SavingBoxThreeRewritesOnlyItsSixteenRecords) {
+  std::string before(33600, '\x55');
+  dir().write("QV011.MOD", before);
+  files.loadOptions(1, 1);
+  for (int o = 1; o <= 16; ++o) tables.option(3, o) = MenuOption::defaults();
+  ASSERT_EQ(files.saveBoxOptions(1, 1, 3), dos::ok);
+  std::string after = dir().read("QV011.MOD");
+  ASSERT_EQ(after.size(), 33600u);
+  EXPECT_EQ(after.substr(0, 32 * 350), before.substr(0, 32 * 350));
+  EXPECT_EQ(after.substr(32 * 350, 16 * 350), std::string(16 * 350, '\0'));
+  EXPECT_EQ(after.substr(48 * 350), before.substr(48 * 350));
+}
+
+TEST_F(MenuFilesTest, SavesNeverCreateFilesAndReportFailures) {
+  EXPECT_NE(files.saveBoxes(5, 5), dos::ok);
+  EXPECT_FALSE(dir().exists("QV055.POD"));
+  EXPECT_THROW(files.savePages(5), RuntimeError);
+  EXPECT_FALSE(dir().exists("QV05.BOD"));
+}
+
+TEST_F(MenuFilesTest, ReadOneOptionLeavesTheBufferAloneWhenItCannot) {
+  tables.optionBuffer.commandString = "CLIPBOARD";
+  EXPECT_EQ(files.readOneOption(3, 3, 1, 1), dos::fileNotFound);
+  EXPECT_EQ(lastIoResult, dos::fileNotFound);
+  EXPECT_FALSE(dir().exists("QV033.MOD"));
+  dir().write("QV033.MOD", std::string(350 * 2, '\0'));  // two records only
+  EXPECT_NE(files.readOneOption(3, 3, 1, 5), dos::ok);
+  EXPECT_EQ(tables.optionBuffer.commandString.str(), "CLIPBOARD");
+  testing::writeOptionFile(dir(), 3, 3, {{2, 4, "Four", "DIR"}});
+  EXPECT_EQ(files.readOneOption(3, 3, 2, 4), dos::ok);
+  EXPECT_EQ(tables.optionBuffer.commandString.str(), "DIR");
+}
+
+TEST_F(MenuFilesTest, DataFilesWrittenByAnotherSystemInLowerCaseAreFound) {
+  testing::writeOptionFile(dir(), 1, 1, {{1, 1, "One", "VER"}});
+  std::string bytes = dir().read("QV011.MOD");
+  std::remove(dir().file("QV011.MOD").c_str());
+  dir().write("qv011.mod", bytes);
+  files.loadOptions(1, 1);
+  EXPECT_EQ(tables.option(1, 1).commandString.str(), "VER");
+  EXPECT_FALSE(dir().exists("QV011.MOD"));
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,62 @@
+#include "screen/text_helpers.h"
+
+#include <gtest/gtest.h>
+
+namespace qv {
+namespace {
+
+TEST(TextHelpers, StrToIntTakesSixCharactersAndRefusesTrailingBlanks) {
+  struct Case {
+    const char* text;
+    int value;
+    bool error;
+  } cases[] = {{"42", 42, false},     {"  -7", -7, false}, {"12 ", 0, true},  {"", 0, true},
+               {"1234567", 0, true}, {"x", 0, true},      {"+5", 5, false}, {"99999", 0, true}};
+  for (const Case& c : cases) {
+    bool error = false;
+    int value = StrToInt(c.text, &error);
+    EXPECT_EQ(value, c.value) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+}
+
+TEST(TextHelpers, ConversionsOfTheKit) {
+  bool error = false;
+  EXPECT_EQ(StrToByte("300", &error), 44);
+  EXPECT_FALSE(error);
+  EXPECT_EQ(StrToByte("", &error), 0);
+  EXPECT_TRUE(error);
+  EXPECT_EQ(StrToByte("  12"), 12);
+  EXPECT_EQ(StrToByte("12x", &error), 0);
+  EXPECT_TRUE(error);
+  EXPECT_DOUBLE_EQ(StrToReal(" 1 2.5 ", &error), 12.5);
+  EXPECT_FALSE(error);
+  StrToReal("1.2.3", &error);
+  EXPECT_TRUE(error);
+  EXPECT_EQ(ShortStrToInt("-1234"), -1234);
+}
+
+TEST(TextHelpers, FormattingAndPadding) {
+  EXPECT_EQ(FormatReal(12.5), "12.5");
+  EXPECT_EQ(FormatReal(17), "17.0");
+  EXPECT_EQ(FormatReal(-3.25), "-3.25");
+  EXPECT_EQ(Centre("abc", ' ', 8), "  abc   ");
+  EXPECT_EQ(Centre("toolongtext", ' ', 4), "toolongtext");
+  EXPECT_EQ(PadLeft("", '0', 2), "00");
+  EXPECT_EQ(PadLeft("7", '0', 2), "07");
+  EXPECT_EQ(PadRight("ab", '.', 4), "ab..");
+  EXPECT_EQ(Tail("hello", 5), "o");
+  EXPECT_EQ(Tail("hi", 5), "");
+  EXPECT_EQ(Head("hello", 2), "he");
+  EXPECT_EQ(Trim("  x  ", ' '), "x");
+  EXPECT_EQ(UpperCase("abz1"), "ABZ1");
+  EXPECT_EQ(ByteToBits(5), "00000101");
+  EXPECT_EQ(CountFields("ab\xFE" "cd\xFE"), 2);
+  EXPECT_EQ(CountFields(""), 0);
+  EXPECT_EQ(StripEnds("[ML.06]"), "ML.06");
+  EXPECT_EQ(RepeatChar('x', 0), "");
+  EXPECT_EQ(PadRight("", 'x', 300).size(), 255u);
+}
+
+}  // namespace
+}  // namespace qv
