@@ -19,7 +19,8 @@ struct Texts {
   std::string_view firstPrompt = "Password for ADMINISTRATOR (1 to 6 characters): ";
   std::string_view secondPrompt = "Type it again: ";
   std::string_view mismatch = "the two passwords differ";
-  std::string_view noTerminal = "cannot read the password from the terminal";
+  std::string_view noTerminal =
+      "cannot read the password from the terminal (--password-file or --generate-password need none)";
   std::string_view cannotRead = "cannot read the password file ";
   std::string_view noRandom = "cannot read /dev/urandom";
   std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

@@ -25,6 +25,7 @@ struct Texts {
   std::string_view notADirectory = " exists and is not a directory";
   std::string_view holdsUserFile = " already holds QV.USR; --init does not overwrite it";
   std::string_view notEmpty = " is not empty; --init makes a new data directory only";
+  std::string_view noParent = " does not exist";
   std::string_view cannotCreate = "cannot create ";
   std::string_view cannotRead = "cannot read ";
   std::string_view noSuppliedFiles =
@@ -47,6 +48,14 @@ constexpr unsigned userFileMode = 0600;
 bool isDirectory(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string parentOf(const std::string& path) {
+  std::string::size_type end = path.find_last_not_of('/');
+  if (end == std::string::npos) return "/";
+  std::string::size_type slash = path.rfind('/', end);
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool sameName(std::string_view a, std::string_view b) {
@@ -149,6 +158,9 @@ int DataDirectoryInit::run(const LaunchOptions& options, int terminal) {
     }
   } else if (::access(directory.c_str(), F_OK) == 0) {
     fail(directory + std::string(texts.notADirectory));
+    return 1;
+  } else if (std::string parent = parentOf(directory); !isDirectory(parent)) {
+    fail(std::string(texts.cannotCreate) + directory + ": " + parent + std::string(texts.noParent));
     return 1;
   }
   std::string password;

@@ -107,6 +107,12 @@ TEST_F(DataDirectoryInitTest, NeverOverwrites) {
   EXPECT_EQ(fixture::readFile(root / "other/QVC.INI"), "edited");
   EXPECT_FALSE(fixture::exists(root / "other/QV.USR"));
 
+  // Checked before the password is asked (no terminal here, so asking would fail otherwise).
+  errors.str("");
+  EXPECT_NE(init({"--init", root / "missing/demo"}), 0);
+  EXPECT_EQ(errors.str(),
+            "qvl: cannot create " + (root / "missing/demo") + ": " + (root / "missing") + " does not exist\n");
+
   errors.str("");
   fixture::writeFile(root / "afile", "x");
   EXPECT_NE(init({"--init", root / "afile", "--password-file", root / "pw.txt"}), 0);
