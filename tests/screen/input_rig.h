@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/pause_watch.h"
 #include "platform/testing/scripted_machine.h"
 #include "screen/keyboard_input.h"
 #include "screen/messages.h"
@@ -18,7 +17,7 @@ namespace qv::testing {
 // machine, with small hand-made settings instead of the files.
 struct InputRig {
   ScriptedMachine m;
-  PauseWatch clock{m.clock};
+  VirtualClock& clock = m.clock;
   ScreenKit kit{m.video, m.video, m.disk, clock};
   bool timerArmed = false;
   DateTime dateTime{clock, kit.settings(), [this] { return timerArmed; }};
@@ -57,11 +56,7 @@ struct InputRig {
     for (int r = 1; r <= 25; ++r)
       kit.video().writeAt(1, r, static_cast<std::uint8_t>(r), std::string(80, static_cast<char>('A' + r % 26)));
   }
-  std::array<std::uint8_t, videoBytes> cells() {
-    std::array<std::uint8_t, videoBytes> out{};
-    std::copy_n(m.video.bytes(), videoBytes, out.begin());
-    return out;
-  }
+  std::array<std::uint8_t, videoBytes> cells() const { return m.video.cells(); }
   bool rowBlank(int r) const { return m.video.rowBytes(r) == std::string(80, ' '); }
 };
 
