@@ -30,7 +30,7 @@ constexpr const char* texts[] = {
 };
 
 // Idle polls without a pause between them wait this long for input.
-constexpr int idleWait = 10;
+constexpr int idleWait = 20;
 // Tones at least this long ring the bell; the key click is shorter.
 constexpr std::uint32_t audibleTone = 50;
 
