@@ -1,5 +1,7 @@
 #include "platform/host/frame_writer.h"
 
+#include <cstring>
+
 #include "platform/cp437.h"
 
 namespace qv {
@@ -137,6 +139,7 @@ void FrameWriter::emitRun(std::uint8_t glyph, int count, std::string& out) {
 
 void FrameWriter::write(const Frame& next, const std::array<Style, 256>& styles, int cursorColumn, int cursorRow,
                         std::string& out) {
+  bool sameAsLast = known_ && styles == lastStyles_;
   if (!known_) {
     // After a clear every cell shows a blank in the terminal's default colours.
     out += "\x1b[m";
@@ -147,9 +150,12 @@ void FrameWriter::write(const Frame& next, const std::array<Style, 256>& styles,
     column_ = 0;
     shown_.fill(Shown{});
     known_ = true;
+    sameAsLast = false;
   }
+  constexpr std::size_t rowBytes = screenColumns * 2;
   for (int row = 0; row < screenRows; ++row) {
-    const std::uint8_t* line = next.data() + row * screenColumns * 2;
+    const std::uint8_t* line = next.data() + row * rowBytes;
+    if (sameAsLast && std::memcmp(line, lastFrame_.data() + row * rowBytes, rowBytes) == 0) continue;
     Shown* shownLine = shown_.data() + row * screenColumns;
     auto wanted = [&](int column) {
       Shown cell;
@@ -183,6 +189,8 @@ void FrameWriter::write(const Frame& next, const std::array<Style, 256>& styles,
       column_ = column < screenColumns ? column : -1;
     }
   }
+  lastFrame_ = next;
+  if (!sameAsLast) lastStyles_ = styles;
   bool onScreen = cursorColumn >= 1 && cursorColumn <= screenColumns && cursorRow >= 1 && cursorRow <= screenRows;
   if (onScreen) {
     moveTo(cursorRow - 1, cursorColumn - 1, out);

@@ -56,6 +56,9 @@ class FrameWriter {
 
   const TerminalControls& controls_;
   std::array<Shown, screenColumns * screenRows> shown_{};
+  // The frame and styles last written: rows whose bytes did not change are passed over at once.
+  Frame lastFrame_{};
+  std::array<Style, 256> lastStyles_{};
   bool known_ = false;
   int row_ = -1, column_ = -1;  // the terminal's cursor; -1 when unknown
   Style style_;
