@@ -448,26 +448,22 @@ void Terminal::flush() {
 // ---- mouse ----
 
 bool Terminal::reset() {
-  if (!mouseChecked_) {
-    mouseChecked_ = true;
-    if (phase_ == Phase::up) {
-      // known from bring-up
-    } else {
-      // Asked at start-up, before anything is drawn: look at the terminal's
-      // description without taking the terminal.
-      int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
-      if (fd >= 0) {
-        ::close(fd);
-        TERMINAL* previous = cur_term;
-        int error = 0;
-        if (setupterm(const_cast<char*>(terminalName()), -1, &error) == OK) {
-          mouseCapable_ = !capability("kmous").empty();
-          del_curterm(cur_term);
-        }
-        set_curterm(previous);
+  // Once up, bring-up has read the terminal's description. Before that (the
+  // start-up asks first) it is looked at without taking the terminal.
+  if (!mouseChecked_ && phase_ != Phase::up) {
+    int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd >= 0) {
+      ::close(fd);
+      TERMINAL* previous = cur_term;
+      int error = 0;
+      if (setupterm(const_cast<char*>(terminalName()), -1, &error) == OK) {
+        mouseCapable_ = !capability("kmous").empty();
+        del_curterm(cur_term);
       }
+      set_curterm(previous);
     }
   }
+  mouseChecked_ = true;
   pointer_ = MousePointer{};
   bool wasWanted = mouseWanted_;
   mouseWanted_ = mouseCapable_;
