@@ -90,7 +90,7 @@ DosError HostPrograms::run(const std::string& path, const std::string& commandTa
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127) result = dos::fileNotFound;
   }
-  terminal_.resume();
+  terminal_.resumeLater();
   return result;
 }
 

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/run_end.h"
 
 namespace qv {
@@ -211,6 +212,10 @@ bool Terminal::bringUp() {
 }
 
 bool Terminal::ensureUp() {
+  if (phase_ == Phase::suspended && resumeLater_) {
+    resumeLater_ = false;
+    resume();
+  }
   if (phase_ == Phase::dormant) bringUp();
   return phase_ == Phase::up;
 }
@@ -271,6 +276,43 @@ void Terminal::resume() {
   writer_->forget();
   noticeShown_ = false;
   present();
+}
+
+void Terminal::holdOutput(const std::string& prompt) {
+  int fd = tty_ ? tty_->fd : ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (fd >= 0) {
+    termios saved{};
+    bool haveModes = ::tcgetattr(fd, &saved) == 0;
+    termios raw = saved;
+    if (haveModes) {
+      raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+      raw.c_cc[VMIN] = 1;
+      raw.c_cc[VTIME] = 0;
+      ::tcsetattr(fd, TCSANOW, &raw);
+    }
+    // Cyan and blinking, as the system draws it, on the line below the output.
+    std::string line = "\r\n\x1b[5;36m" + cp437ToUtf8(prompt) + "\x1b[m";
+    if (::write(fd, line.data(), line.size()) < 0) {
+    }
+    unsigned char bytes[64];
+    ssize_t n = -1;
+    do {
+      n = ::read(fd, bytes, 1);
+    } while (n < 0 && errno == EINTR);
+    if (n > 0) {
+      // The rest of an escape sequence arrives at once; keep it whole.
+      pollfd p{fd, POLLIN, 0};
+      ssize_t more = 0;
+      if (::poll(&p, 1, 30) > 0) more = ::read(fd, bytes + 1, sizeof bytes - 1);
+      for (ssize_t i = 0; i < n + (more > 0 ? more : 0); ++i) source_.pushBack(bytes[i]);
+    }
+    if (haveModes) ::tcsetattr(fd, TCSANOW, &saved);
+    if (!tty_) ::close(fd);
+  }
+  if (phase_ == Phase::suspended) {
+    resumeLater_ = false;
+    resume();
+  }
 }
 
 void Terminal::endRun(int signal) {
@@ -352,6 +394,11 @@ void Terminal::paint() {
 
 void Terminal::present() {
   handleSignals();
+  if (phase_ == Phase::suspended && resumeLater_) {
+    resumeLater_ = false;
+    resume();
+    return;
+  }
   if (phase_ == Phase::dormant) {
     if (cells_ == blank_) return;
     if (!bringUp()) return;

@@ -65,6 +65,12 @@ class Terminal : public VideoMemory, public VideoBios, public Keyboard, public M
   // Hands the terminal to another program and takes it back, repainting.
   void suspend();
   void resume();
+  // After a program: the terminal is taken back at the next draw or read, so
+  // that holdOutput can first keep the program's output in view.
+  void resumeLater() { resumeLater_ = true; }
+  // Writes the prompt below what the program left and waits for a key, which
+  // stays for the next read; then takes the terminal back.
+  void holdOutput(const std::string& prompt);
   // Restores the terminal as it was found; safe to call more than once.
   void shutdown();
 
@@ -75,6 +81,7 @@ class Terminal : public VideoMemory, public VideoBios, public Keyboard, public M
     explicit TtySource(Terminal& owner) : owner_(owner) {}
     std::optional<std::uint8_t> get(int milliseconds) override;
     void unget(std::uint8_t byte) override { buffer_.push_front(byte); }
+    void pushBack(std::uint8_t byte) { buffer_.push_back(byte); }
     bool empty() const { return buffer_.empty(); }
     void clear() { buffer_.clear(); }
     // Reads what the terminal has sent, waiting up to `milliseconds` (-1: until something comes).
@@ -117,6 +124,7 @@ class Terminal : public VideoMemory, public VideoBios, public Keyboard, public M
   int width_ = screenColumns, height_ = screenRows;
   bool noticeShown_ = false;
   bool closed_ = false;
+  bool resumeLater_ = false;
 
   TtySource source_{*this};
   KeyDecoder decoder_{source_};
