@@ -307,6 +307,9 @@ void Terminal::holdOutput(const std::string& prompt) {
       for (ssize_t i = 0; i < n + (more > 0 ? more : 0); ++i) source_.pushBack(bytes[i]);
     }
     if (haveModes) ::tcsetattr(fd, TCSANOW, &saved);
+    if (phase_ != Phase::suspended && ::write(fd, "\r\n", 2) < 0) {
+      // The menus never came up: leave the user's shell on a fresh line.
+    }
     if (!tty_) ::close(fd);
   }
   if (phase_ == Phase::suspended) {
