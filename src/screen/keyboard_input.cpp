@@ -83,12 +83,17 @@ std::uint8_t KeyboardInput::readEvent() {
 
   lastEventExtended_ = false;
   if (!fromMouse) {
-    code = readKey();
-    while (code == 0) {
+    // An extended key is 0 and its scan code. A scan code above 127 (or 0) is
+    // no key of ours: it is read past and the next key starts afresh, so a
+    // first byte is returned whatever its value.
+    for (;;) {
       code = readKey();
-      lastEventExtended_ = true;
-      // No scan code lies above 127: such a byte is not a key of ours.
-      if (code > 127) code = 0;
+      if (code != 0) break;
+      code = readKey();
+      if (code != 0 && code <= 127) {
+        lastEventExtended_ = true;
+        break;
+      }
     }
   }
 

@@ -18,9 +18,14 @@ bool isMode(char letter, char mode) { return UpperCaseChar(letter) == mode; }
 System::System(Machine machine, std::vector<std::string> arguments)
     : machine_(machine),
       arguments_(std::move(arguments)),
-      files_(machine.disk, tables_, state_.lastIoResult, [](int) { throw RunEnded{0}; }),
+      kit_(machine),
+      dateTime_(machine.clock, kit_.settings(), [this] { return commandTimerArmed_; }),
+      blanker_(machine.keyboard, machine.clock, kit_.settings(), kit_.video(), kit_.windows()),
+      input_(machine.keyboard, machine.mouse, machine.clock, machine.speaker, kit_.settings(), blanker_, dateTime_),
+      messages_(machine.clock, kit_.settings(), kit_.video(), kit_.windows(), input_),
+      files_(machine.disk, tables_, state_.lastIoResult, [this](int number) { messages_.fatalFileError(number); }),
       batch_(machine.disk, machine.dos),
-      users_(machine.disk, state_.loggedOn, [this](int number) { showMessage(number); }, [] {}),
+      users_(machine.disk, state_.loggedOn, [this](int number) { showMessage(number); }, [this] { showCurrentUserLine(); }),
       interpreter_(files_, tables_, batch_, machine.programs, *this, state_.location) {}
 
 System::~System() = default;
@@ -29,6 +34,7 @@ int System::run() {
   if (arguments_.size() != 1) return 0;
   startUp();
   passLoop();
+  kit_.video().restoreVideoAtExit();
   machine_.dos.restoreBreak();
   return 0;
 }
@@ -43,6 +49,11 @@ void System::startUp() {
   state_.startupDirectory = Head(machine_.disk.currentDirectory(), 40);
   state_.startupPath = Head(state_.startupDrive + state_.startupDirectory, 80);
   state_.startupDriveNumber = static_cast<std::uint8_t>(drive - 64);
+
+  ScreenKit::StartHooks hooks;
+  hooks.buildCalendarNames = [this] { dateTime_.buildCalendarNames(); };
+  hooks.resetMouse = [this] { return input_.resetMouse(); };
+  kit_.initScreenKit(state_.windowFileName, hooks);
 
   machine_.dos.disableBreak();
   state_.loggedOn = false;
@@ -85,8 +96,8 @@ void System::passLoop() {
     if (step != Step::choose) {
       prepare();
       if (isMode(state_.modeLetter(), 'J') || isMode(state_.modeLetter(), 'L')) {
-        // The main screen and the current-user line are painted here once the
-        // screen kit is wired in.
+        kit_.mainScreen().paintMainScreen(tables_.page(state_.location.page).title.view());
+        showCurrentUserLine();
       }
     }
 
@@ -124,14 +135,37 @@ void System::passLoop() {
   }
 }
 
-void System::showMessage(int) {}
+void System::showCurrentUserLine() {
+  const ColourSet& colours = kit_.settings().colourSet(1);
+  kit_.video().writeAt(2, 4, VideoKit::makeAttr(colours.barFore, colours.barBack),
+                       "CurrentUser> " + PadRight(users_.CurrentUser.Name.view(), ' ', 30));
+}
 
-std::string System::commandProcessor() { return "/bin/sh"; }
+void System::showMessage(int number) { messages_.showMessage(number); }
 
-void System::runNowBegin() {}
+std::string System::commandProcessor() { return kit_.settings().string(2); }
 
-void System::runNowEnd(bool) {}
+// The screen under a run-now program is kept apart from window 1's slot, which
+// the screen blanker takes while the system waits for the key afterwards.
+void System::runNowBegin() {
+  runNowScreen_.resize(VideoKit::blockBytes(1, 1, screenColumns, screenRows));
+  kit_.video().saveBlock(1, 1, screenColumns, screenRows, runNowScreen_);
+  kit_.video().setFullWindow();
+  kit_.video().setTextColours(7, 0);
+  kit_.video().clearWindow();
+}
 
+void System::runNowEnd(bool commandProcessor) {
+  static const std::string prompt = "Any Key to Return to Quorvantellis...";
+  if (commandProcessor) kit_.video().writeLine("");
+  kit_.video().setTextAttribute(0x83);
+  kit_.video().writeText(prompt);
+  machine_.programs.holdOutput(prompt);
+  input_.readKey();
+  kit_.video().restoreBlock(1, 1, screenColumns, screenRows, runNowScreen_);
+}
+
+// The prompt window arrives with the prompts and variables of the command language.
 void System::closePromptWindow() {}
 
 RunOutcome runSystem(Machine machine, const std::vector<std::string>& arguments) {

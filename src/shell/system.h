@@ -9,6 +9,11 @@
 #include "menu/menu_files.h"
 #include "menu/menu_tables.h"
 #include "platform/machine.h"
+#include "screen/keyboard_input.h"
+#include "screen/messages.h"
+#include "screen/screen_blanker.h"
+#include "screen/screen_kit.h"
+#include "shell/date_time.h"
 #include "shell/shell_state.h"
 #include "users/user_file.h"
 
@@ -31,6 +36,7 @@ class System : private CommandHost {
   int run();
 
   ShellState& state() { return state_; }
+  ScreenKit& kit() { return kit_; }
   MenuTables& tables() { return tables_; }
   UserFile& users() { return users_; }
 
@@ -38,6 +44,7 @@ class System : private CommandHost {
   void startUp();
   void passLoop();
   void prepare();
+  void showCurrentUserLine();
 
   // CommandHost
   void showMessage(int number) override;
@@ -49,6 +56,13 @@ class System : private CommandHost {
   Machine machine_;
   std::vector<std::string> arguments_;
   ShellState state_;
+  ScreenKit kit_;
+  bool commandTimerArmed_ = false;
+  std::vector<std::uint8_t> runNowScreen_;
+  DateTime dateTime_;
+  ScreenBlanker blanker_;
+  KeyboardInput input_;
+  Messages messages_;
   MenuTables tables_;
   MenuFiles files_;
   BatchFile batch_;

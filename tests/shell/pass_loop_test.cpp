@@ -3,6 +3,7 @@
 #include "platform/testing/scripted_machine.h"
 #include "shell/system.h"
 #include "support/menu_fixture.h"
+#include "support/supplied_files.h"
 
 namespace qv {
 namespace {
@@ -17,6 +18,7 @@ struct PassLoopTest : ::testing::Test {
   const testing::TemporaryDirectory& dir() { return *m.ownDirectory; }
 
   void SetUp() override {
+    testing::installSuppliedFiles(dir());
     dir().write("QV.USR", testing::userRecordBytes("ALICE", "SECRET", 50) + testing::userRecordBytes("ALICE", "SECRET", 50));
   }
   RunOutcome run(const std::vector<std::string>& args) { return runSystem(m.machine(), args); }
@@ -40,6 +42,8 @@ struct TranslationCase {
   std::string command;
   std::string batch;  // "<none>" when no QVEXEC.BAT is left
 };
+
+void PrintTo(const TranslationCase& c, std::ostream* os) { *os << c.name; }
 
 class Translation : public PassLoopTest, public ::testing::WithParamInterface<TranslationCase> {};
 
@@ -140,23 +144,48 @@ TEST_F(PassLoopTest, SelfIncludeStopsAtTheLineLimit) {
 
 TEST_F(PassLoopTest, RunNowRunsWhileTheSystemWaitsAndDiscardsTheBatch) {
   option(cmds({"DIR", "[R] N /usr/bin/editor NOTES.TXT", "NEVER"}));
+  m.input.type("x");
   run({"X011101"});
   ASSERT_EQ(m.programs.runs.size(), 1u);
   EXPECT_EQ(m.programs.runs[0].path, "/usr/bin/editor");
   EXPECT_EQ(m.programs.runs[0].commandTail, "NOTES.TXT");
   EXPECT_EQ(batch(), "<none>");
+  EXPECT_TRUE(m.input.empty());  // the key after the program was read
 
   option("[R] D DIR /W");
+  m.input.type("x");
   run({"X011101"});
   ASSERT_EQ(m.programs.runs.size(), 2u);
   EXPECT_EQ(m.programs.runs[1].path, "/bin/sh");
   EXPECT_EQ(m.programs.runs[1].commandTail, "/C DIR /W");
 
   option("[R] N /usr/bin/top");  // no parameters still runs the program
+  m.input.type("x");
   run({"X011101"});
   ASSERT_EQ(m.programs.runs.size(), 3u);
   EXPECT_EQ(m.programs.runs[2].path, "/usr/bin/top");
   EXPECT_EQ(m.programs.runs[2].commandTail, "");
+}
+
+TEST_F(PassLoopTest, RunNowWaitsForAKeyBelowWhatTheProgramLeft) {
+  option("[R] D ECHO hi");
+  m.programs.onRun = [this](const testing::ScriptedPrograms::Run&) {
+    m.video.bytes()[0] = 'h';  // the program writes a line and leaves the cursor below it
+    m.video.bytes()[2] = 'i';
+    m.video.setCursor(1, 2);
+  };
+  std::string first, third;
+  int attribute = 0;
+  m.input.onKeyRead = [&] {
+    first = m.video.row(1).substr(0, 2);
+    third = m.video.row(3).substr(0, 37);
+    attribute = m.video.attr(1, 3);
+  };
+  m.input.type("x");
+  run({"X011101"});
+  EXPECT_EQ(first, "hi");
+  EXPECT_EQ(third, "Any Key to Return to Quorvantellis...");
+  EXPECT_EQ(attribute, 0x83);
 }
 
 TEST_F(PassLoopTest, BatchThatCannotBeCreatedIsNeverHandedOver) {

@@ -25,7 +25,13 @@ class VirtualClock : public Clock {
  public:
   DosDate date() override;
   DosTime time() override;
-  void pause(std::uint32_t milliseconds) override { advance(milliseconds); }
+  void pause(std::uint32_t milliseconds) override {
+    if (onPause) onPause(milliseconds);
+    advance(milliseconds);
+  }
+  // Called at the start of every pause, e.g. to look at a box that is only
+  // on the screen while the system waits.
+  std::function<void(std::uint32_t)> onPause;
 
   void advance(std::uint64_t milliseconds) { now_ += milliseconds; }
   void set(int year, int month, int day, int hour, int minute, int second);
@@ -100,6 +106,8 @@ class InputScript : public Keyboard, public Mouse {
   void setPosition(std::uint16_t x, std::uint16_t y) override;
 
   int flushCount() const { return flushes_; }
+  // Called whenever the system takes a key byte, to look at the screen it waits on.
+  std::function<void()> onKeyRead;
 
  private:
   enum class Kind { key, idle, mouse };
@@ -155,6 +163,8 @@ class ScriptedVideo : public VideoMemory, public VideoBios {
   std::uint8_t attr(int column, int r) const { return cells_[VideoMemory::offset(column, r) + 1]; }
   std::uint8_t character(int column, int r) const { return cells_[VideoMemory::offset(column, r)]; }
   std::string screen() const;                    // all 25 rows, UTF-8, one per line
+  // Every cell, characters and attributes, to compare whole screens.
+  std::array<std::uint8_t, videoBytes> cells() const { return cells_; }
   const std::array<std::uint8_t, 16>& palette() const { return palette_; }
   int modeSets() const { return modeSets_; }
   long retraceWaits() const { return retraceWaits_; }
