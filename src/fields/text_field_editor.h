@@ -37,6 +37,8 @@ class TextFieldEditor {
   // `helpFileName` is read at each F1, so it may be set after the editor is built.
   TextFieldEditor(VideoKit& video, const SettingsTables& settings, MainScreen& mainScreen, KeyboardInput& input,
                   HelpViewer& help, const std::string& helpFileName);
+  // The name is kept by reference: a temporary would be gone by the first F1.
+  TextFieldEditor(VideoKit&, const SettingsTables&, MainScreen&, KeyboardInput&, HelpViewer&, const std::string&&) = delete;
 
   // Edits `value` in a field of `width` at (`column`, `row`) in the colours of
   // colour set `window`; `value` comes back without trailing blanks. A masked

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -7,8 +8,13 @@
 
 int main(int argc, char** argv) {
   qv::HostMachine host;
-  qv::Machine machine = host.machine();
-  qv::RunOutcome outcome = qv::runSystem(machine, std::vector<std::string>(argv + 1, argv + argc));
+  qv::RunOutcome outcome;
+  try {
+    outcome = qv::runSystem(host.machine(), std::vector<std::string>(argv + 1, argv + argc));
+  } catch (...) {
+    // Whatever went wrong, the terminal is given back before the report.
+    outcome = {217, "Runtime error 217"};
+  }
   host.terminal().shutdown();
   if (!outcome.report.empty()) std::printf("%s\n", outcome.report.c_str());
   return outcome.exitCode;

@@ -29,7 +29,7 @@ class ScreenKit {
 
   ScreenKit(VideoMemory& memory, VideoBios& bios, Disk& disk, Clock& clock,
             std::uint32_t memoryCapacity = MemoryBudget::defaultCapacity);
-  ScreenKit(const Machine& machine, std::uint32_t memoryCapacity = MemoryBudget::defaultCapacity)
+  explicit ScreenKit(const Machine& machine, std::uint32_t memoryCapacity = MemoryBudget::defaultCapacity)
       : ScreenKit(machine.video, machine.videoBios, machine.disk, machine.clock, memoryCapacity) {}
   ScreenKit(const ScreenKit&) = delete;
   ScreenKit& operator=(const ScreenKit&) = delete;

@@ -1,7 +1,7 @@
 #include "screen/text_helpers.h"
 
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <limits>
 
@@ -117,9 +117,9 @@ std::string UpperCase(std::string_view text) {
 }
 
 std::string FormatReal(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%15.6f", value);
-  std::string text = TrimLeft(buffer, ' ');
+  char buffer[400];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+  std::string text(buffer, result.ptr);
   if (text.find('.') != std::string::npos) text = TrimRight(text, '0');
   if (!text.empty() && text.back() == '.') text += '0';
   return text;
@@ -163,8 +163,11 @@ std::uint8_t StrToByte(std::string_view text, bool* conversionError) {
 }
 
 std::int16_t ShortStrToInt(std::string_view text, bool* conversionError) {
+  // As StrToByte: the leading blanks go first, then five characters count.
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == ' ') ++start;
   long value = 0;
-  bool ok = parseInteger(text.substr(0, std::min<std::size_t>(text.size(), 5)), value) &&
+  bool ok = parseInteger(text.substr(start, 5), value) &&
             value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max();
   setFlag(conversionError, !ok);
   return ok ? static_cast<std::int16_t>(value) : 0;

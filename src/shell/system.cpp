@@ -145,8 +145,11 @@ void System::showMessage(int number) { messages_.showMessage(number); }
 
 std::string System::commandProcessor() { return kit_.settings().string(2); }
 
+// The screen under a run-now program is kept apart from window 1's slot, which
+// the screen blanker takes while the system waits for the key afterwards.
 void System::runNowBegin() {
-  kit_.windows().saveUnder(1);
+  runNowScreen_.resize(VideoKit::blockBytes(1, 1, screenColumns, screenRows));
+  kit_.video().saveBlock(1, 1, screenColumns, screenRows, runNowScreen_);
   kit_.video().setFullWindow();
   kit_.video().setTextColours(7, 0);
   kit_.video().clearWindow();
@@ -159,7 +162,7 @@ void System::runNowEnd(bool commandProcessor) {
   kit_.video().writeText(prompt);
   machine_.programs.holdOutput(prompt);
   input_.readKey();
-  kit_.windows().closeWindow(1);
+  kit_.video().restoreBlock(1, 1, screenColumns, screenRows, runNowScreen_);
 }
 
 // The prompt window arrives with the prompts and variables of the command language.

@@ -58,6 +58,7 @@ class System : private CommandHost {
   ShellState state_;
   ScreenKit kit_;
   bool commandTimerArmed_ = false;
+  std::vector<std::uint8_t> runNowScreen_;
   DateTime dateTime_;
   ScreenBlanker blanker_;
   KeyboardInput input_;

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/host/signal_pipe.h"
+
 namespace qv {
 
 DosDate HostClock::date() {
@@ -38,12 +40,7 @@ DosTime HostClock::time() {
   return time;
 }
 
-void HostClock::pause(std::uint32_t milliseconds) {
-  terminal_.present();
-  timespec wait{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (::nanosleep(&wait, &wait) != 0 && errno == EINTR) {
-  }
-}
+void HostClock::pause(std::uint32_t milliseconds) { terminal_.pause(milliseconds); }
 
 std::vector<std::string> splitCommandTail(const std::string& tail) {
   std::vector<std::string> words;
@@ -77,6 +74,7 @@ DosError HostPrograms::run(const std::string& path, const std::string& commandTa
   terminal_.suspend();
   pid_t child = ::fork();
   if (child == 0) {
+    defaultSignalsForChild();
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -92,7 +90,7 @@ DosError HostPrograms::run(const std::string& path, const std::string& commandTa
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127) result = dos::fileNotFound;
   }
-  terminal_.resume();
+  terminal_.resumeLater();
   return result;
 }
 

@@ -33,6 +33,7 @@ class HostPrograms : public Programs {
  public:
   explicit HostPrograms(Terminal& terminal) : terminal_(terminal) {}
   DosError run(const std::string& path, const std::string& commandTail) override;
+  void holdOutput(const std::string& prompt) override { terminal_.holdOutput(prompt); }
 
  private:
   Terminal& terminal_;

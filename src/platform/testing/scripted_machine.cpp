@@ -184,7 +184,10 @@ void InputScript::settleIdle() {
 
 void InputScript::emptyPoll() {
   clock_.advance(1);
-  if (steps_.empty() && ++emptyPolls_ > emptyPollLimit) throw ScriptExhausted();
+  // A mouse report that nobody reads counts as nothing waiting, so a system that
+  // only polls the keyboard still fails instead of hanging.
+  bool nothingComing = steps_.empty() || steps_.front().kind == Kind::mouse;
+  if (nothingComing && ++emptyPolls_ > emptyPollLimit) throw ScriptExhausted();
 }
 
 bool InputScript::keyWaiting() {

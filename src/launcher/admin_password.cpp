@@ -1,0 +1,157 @@
+#include "launcher/admin_password.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+namespace qv {
+
+namespace {
+
+struct Texts {
+  std::string_view empty = "the password is empty";
+  std::string_view tooLong = "the password has more than 6 characters";
+  std::string_view badCharacter = "the password may hold only printable ASCII characters without blanks";
+  std::string_view firstPrompt = "Password for ADMINISTRATOR (1 to 6 characters): ";
+  std::string_view secondPrompt = "Type it again: ";
+  std::string_view mismatch = "the two passwords differ";
+  std::string_view noTerminal =
+      "cannot read the password from the terminal (--password-file or --generate-password need none)";
+  std::string_view cannotRead = "cannot read the password file ";
+  std::string_view noRandom = "cannot read /dev/urandom";
+  std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+};
+constexpr Texts texts;
+
+constexpr std::size_t longestPassword = 6;
+
+void writeAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// One line from the terminal; false at end of input before a line end.
+bool readLine(int fd, std::string& line) {
+  line.clear();
+  for (;;) {
+    char c;
+    ssize_t n = ::read(fd, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    if (c == '\n' || c == '\r') return true;
+    if (line.size() < 256) line.push_back(c);
+  }
+}
+
+bool askOnce(int terminal, std::string_view prompt, std::string& line) {
+  writeAll(terminal, prompt);
+  struct termios saved;
+  bool hidden = ::tcgetattr(terminal, &saved) == 0;
+  if (hidden) {
+    struct termios quiet = saved;
+    quiet.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHOE | ECHOK));
+    quiet.c_lflag |= ECHONL;
+    hidden = ::tcsetattr(terminal, TCSAFLUSH, &quiet) == 0;
+  }
+  bool got = readLine(terminal, line);
+  if (hidden) {
+    ::tcsetattr(terminal, TCSAFLUSH, &saved);
+  } else {
+    writeAll(terminal, "\n");
+  }
+  return got;
+}
+
+}  // namespace
+
+bool acceptPassword(const std::string& text, std::string& password, std::string& problem) {
+  if (text.empty()) {
+    problem = texts.empty;
+    return false;
+  }
+  if (text.size() > longestPassword) {
+    problem = texts.tooLong;
+    return false;
+  }
+  std::string upper;
+  for (char c : text) {
+    if (c <= ' ' || c > '~') {
+      problem = texts.badCharacter;
+      return false;
+    }
+    upper.push_back((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
+  }
+  password = upper;
+  return true;
+}
+
+bool askPassword(int terminal, std::string& password, std::string& problem) {
+  std::string first;
+  std::string second;
+  if (!askOnce(terminal, texts.firstPrompt, first)) {
+    problem = texts.noTerminal;
+    return false;
+  }
+  if (!acceptPassword(first, password, problem)) return false;
+  if (!askOnce(terminal, texts.secondPrompt, second)) {
+    problem = texts.noTerminal;
+    return false;
+  }
+  if (second != first) {
+    password.clear();
+    problem = texts.mismatch;
+    return false;
+  }
+  return true;
+}
+
+bool readPasswordFile(const std::string& path, std::string& password, std::string& problem) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    problem = std::string(texts.cannotRead) + path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::string line;
+  readLine(fd, line);  // a last line without its end counts too
+  ::close(fd);
+  return acceptPassword(line, password, problem);
+}
+
+bool generatePassword(std::string& password, std::string& problem) {
+  int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    problem = texts.noRandom;
+    return false;
+  }
+  // Upper-case letters only: the system upper-cases what is typed, so lower
+  // case would add no strength. Bytes that would bias the choice are dropped.
+  const std::size_t n = texts.alphabet.size();
+  const unsigned limit = 256 - 256 % n;
+  password.clear();
+  while (password.size() < longestPassword) {
+    unsigned char bytes[32];
+    ssize_t got = ::read(fd, bytes, sizeof bytes);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ::close(fd);
+      password.clear();
+      problem = texts.noRandom;
+      return false;
+    }
+    for (ssize_t i = 0; i < got && password.size() < longestPassword; ++i) {
+      if (bytes[i] < limit) password.push_back(texts.alphabet[bytes[i] % n]);
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+namespace qv {
+
+// The first administrator's password as QV.USR stores it: 1 to 6 printable
+// ASCII characters without blanks, upper-cased, because the system upper-cases
+// a password when it is set and when it is typed. Each function returns false
+// with a one-line `problem` when it has no valid password.
+
+// Upper-cases `text` into `password` if it is valid.
+bool acceptPassword(const std::string& text, std::string& password, std::string& problem);
+
+// Asks twice on the terminal `terminal` (a file descriptor) with echo off.
+bool askPassword(int terminal, std::string& password, std::string& problem);
+
+// The first line of the file.
+bool readPasswordFile(const std::string& path, std::string& password, std::string& problem);
+
+// Six characters from letters and digits, from /dev/urandom.
+bool generatePassword(std::string& password, std::string& problem);
+
+}  // namespace qv

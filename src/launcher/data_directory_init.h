@@ -1,0 +1,44 @@
+#pragma once
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "launcher/launch_options.h"
+#include "launcher/launcher_environment.h"
+
+namespace qv {
+
+// The first user file: record 0 the anonymous user in the current-user slot,
+// record 1 the first administrator ("ADMINISTRATOR", level 99) with `password`
+// as it is stored (upper case). 374 bytes.
+std::string initialUserFile(const std::string& password);
+
+// The folder of supplied files: QV_DATA, else data/ beside qvl, ../data, or
+// ../share/quorvantellis. Empty when none exists.
+std::string findSuppliedFiles(const LauncherEnvironment& env);
+
+// qvl --init DIR: a new data directory with every supplied file and a user
+// file. It never overwrites: DIR must be new or empty.
+class DataDirectoryInit {
+ public:
+  DataDirectoryInit(const LauncherEnvironment& env, std::ostream& out, std::ostream& errors);
+
+  // `terminal` is where the password is asked (a file descriptor, -1 for none).
+  // Returns the exit status.
+  int run(const LaunchOptions& options, int terminal);
+
+ private:
+  bool obtainPassword(const LaunchOptions& options, int terminal, std::string& password);
+  bool prepareDirectory(const std::string& directory, bool& created);
+  bool copySuppliedFiles(const std::string& from, const std::string& to);
+  bool writeNewFile(const std::string& path, const std::string& bytes, unsigned mode);
+  void undo(const std::string& directory, bool created);
+  bool fail(const std::string& message);
+
+  LauncherEnvironment env_;
+  std::ostream& out_;
+  std::ostream& errors_;
+  std::vector<std::string> written_;  // files made so far, for undo
+};
+
+}  // namespace qv

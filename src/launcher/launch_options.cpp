@@ -1,0 +1,162 @@
+#include "launcher/launch_options.h"
+
+#include <string_view>
+
+namespace qv {
+
+namespace {
+
+struct Texts {
+  std::string_view usage =
+      "Usage: qvl [-d DIR] [LAUNCHCODE]\n"
+      "       qvl --init DIR [--password-file FILE | --generate-password]\n"
+      "\n"
+      "Starts the menu shell qv in its data directory, runs the QVEXEC.BAT it\n"
+      "leaves through /bin/sh, and starts qv again when the batch says QVL code.\n"
+      "\n"
+      "  LAUNCHCODE               mode letter and six digits LLPBOO (default ~011101)\n"
+      "  -d, --data DIR           the data directory (else $QV_HOME, else the current one)\n"
+      "  --init DIR               make a new data directory with the supplied files and\n"
+      "                           a user file whose first administrator is ADMINISTRATOR\n"
+      "  --password-file FILE     with --init: the administrator's password is FILE's first line\n"
+      "  --generate-password      with --init: make up a password and print it once\n"
+      "  -h, --help               this text\n"
+      "  --version                the version\n"
+      "\n"
+      "Environment: QV_HOME (data directory), QV_BIN (the qv program),\n"
+      "QV_DATA (the supplied files for --init).\n";
+  std::string_view versionPrefix = "qvl (QUORVANTELLIS) ";
+  std::string_view commandRefused = "-c is refused: qvl runs the menus and no command handed to it";
+  std::string_view unknownOption = "unknown option ";
+  std::string_view needsValue = " needs a value";
+  std::string_view givenTwice = " is given twice";
+  std::string_view twoCodes = "only one LAUNCHCODE may be given";
+  std::string_view emptyCode = "the LAUNCHCODE is empty";
+  std::string_view initWithCode = "--init takes no LAUNCHCODE";
+  std::string_view initWithData = "--init names its directory itself; -d does not go with it";
+  std::string_view passwordWithoutInit = " goes only with --init";
+  std::string_view twoPasswordSources = "--password-file and --generate-password exclude each other";
+  std::string_view seeHelp = " (see qvl --help)";
+};
+constexpr Texts texts;
+
+}  // namespace
+
+ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
+  ParsedOptions parsed;
+  LaunchOptions& o = parsed.options;
+  std::optional<std::string> code;
+  std::optional<std::string> init;
+  std::optional<std::string> passwordFile;
+  bool generate = false;
+  bool help = false;
+  bool version = false;
+  bool optionsEnded = false;
+
+  auto fail = [&](std::string message) {
+    parsed.ok = false;
+    parsed.error = message + std::string(texts.seeHelp);
+    return parsed;
+  };
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+      if (arg == "-" && !optionsEnded) return fail(std::string(texts.unknownOption) + arg);
+      if (code) return fail(std::string(texts.twoCodes));
+      if (arg.empty()) return fail(std::string(texts.emptyCode));
+      code = arg;
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    // Options with a value: "-d DIR", "--data DIR", "--data=DIR".
+    auto valued = [&](std::string_view shortName, std::string_view longName, std::optional<std::string>& slot,
+                      std::string& error) -> bool {
+      std::string value;
+      std::string_view name;
+      if (arg == shortName || arg == longName) {
+        name = arg;
+        if (i + 1 >= args.size()) {
+          error = std::string(name) + std::string(texts.needsValue);
+          return true;
+        }
+        value = args[++i];
+      } else if (arg.size() > longName.size() && arg.compare(0, longName.size(), longName) == 0 &&
+                 arg[longName.size()] == '=') {
+        name = longName;
+        value = arg.substr(longName.size() + 1);
+      } else {
+        return false;
+      }
+      if (slot) {
+        error = std::string(name) + std::string(texts.givenTwice);
+      } else if (value.empty()) {
+        error = std::string(name) + std::string(texts.needsValue);
+      } else {
+        slot = value;
+      }
+      return true;
+    };
+    std::string error;
+    if (valued("-d", "--data", o.dataDirectory, error) || valued("", "--init", init, error) ||
+        valued("", "--password-file", passwordFile, error)) {
+      if (!error.empty()) return fail(error);
+      continue;
+    }
+    if (arg == "-h" || arg == "--help") {
+      help = true;
+    } else if (arg == "--version") {
+      version = true;
+    } else if (arg == "--generate-password") {
+      generate = true;
+    } else if (arg == "-c" || (arg.size() > 1 && arg[1] != '-' && arg.find('c') != std::string::npos)) {
+      // Also "-lc" and the like: whatever asks for a command string.
+      return fail(std::string(texts.commandRefused));
+    } else {
+      return fail(std::string(texts.unknownOption) + arg);
+    }
+  }
+
+  if (init) {
+    if (code) return fail(std::string(texts.initWithCode));
+    if (o.dataDirectory) return fail(std::string(texts.initWithData));
+    if (passwordFile && generate) return fail(std::string(texts.twoPasswordSources));
+    o.action = LauncherAction::init;
+    o.initDirectory = *init;
+    if (passwordFile) {
+      o.passwordSource = PasswordSource::file;
+      o.passwordFile = *passwordFile;
+    } else if (generate) {
+      o.passwordSource = PasswordSource::generated;
+    }
+  } else if (passwordFile) {
+    return fail("--password-file" + std::string(texts.passwordWithoutInit));
+  } else if (generate) {
+    return fail("--generate-password" + std::string(texts.passwordWithoutInit));
+  }
+  if (code) o.launchCode = *code;
+  if (help) {
+    o.action = LauncherAction::help;
+  } else if (version) {
+    o.action = LauncherAction::version;
+  }
+  parsed.ok = true;
+  return parsed;
+}
+
+std::string chooseDataDirectory(const LaunchOptions& options, const LauncherEnvironment& env) {
+  if (options.dataDirectory) return *options.dataDirectory;
+  if (env.variable) {
+    if (std::optional<std::string> home = env.variable("QV_HOME")) return *home;
+  }
+  return ".";
+}
+
+std::string usageText() { return std::string(texts.usage); }
+
+std::string versionText() { return std::string(texts.versionPrefix) + QV_VERSION + "\n"; }
+
+}  // namespace qv

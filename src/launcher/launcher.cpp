@@ -1,0 +1,197 @@
+#include "launcher/launcher.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "launcher/batch_file_check.h"
+#include "launcher/batch_translation.h"
+#include "launcher/child_process.h"
+
+namespace qv {
+
+namespace {
+
+struct Texts {
+  std::string_view prefix = "qvl: ";
+  std::string_view noDataDirectory = "data directory does not exist: ";
+  std::string_view notADirectory = "not a directory: ";
+  std::string_view noUserFile = " holds no QV.USR; make a data directory with qvl --init DIR";
+  std::string_view noQv = "cannot find the menu shell qv at ";
+  std::string_view setQvBin = " (set QV_BIN to the qv program)";
+  std::string_view cannotStart = "cannot start ";
+  std::string_view qvSignalled = "qv ended by signal ";
+  std::string_view qvFailed = "qv ended with exit code ";
+  std::string_view nothingRun = "; QVEXEC.BAT is not run";
+  std::string_view batchSignalled = "the batch ended by signal ";
+  std::string_view cannotWriteScript = "cannot write the batch script in ";
+  std::string_view cannotRemove = "cannot remove ";
+  std::string_view batchName = "QVEXEC.BAT";
+  std::string_view userFileName = "QV.USR";
+};
+constexpr Texts texts;
+
+// qv writes QVEXEC.BAT with the umask it inherits; a lax umask (002) would
+// give it group write permission and make us refuse every batch.
+constexpr unsigned qvUmask = 022;
+
+std::string signalText(int number) {
+  const char* name = ::strsignal(number);
+  return std::to_string(number) + (name != nullptr ? std::string(" (") + name + ")" : std::string());
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (up(a[i]) != up(b[i])) return false;
+  }
+  return true;
+}
+
+// DOS names are matched without regard to case, as qv's disk does.
+bool holdsFile(const std::string& directory, std::string_view dosName) {
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return false;
+  bool found = false;
+  while (dirent* entry = ::readdir(dir)) {
+    if (sameName(entry->d_name, dosName)) {
+      found = true;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+}  // namespace
+
+bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& env, LauncherSetup& setup,
+                     std::string& error) {
+  const std::string directory = chooseDataDirectory(options, env);
+  char* resolved = ::realpath(directory.c_str(), nullptr);
+  if (resolved == nullptr) {
+    error = std::string(texts.noDataDirectory) + directory;
+    return false;
+  }
+  setup.dataDirectory = resolved;
+  ::free(resolved);
+  struct stat st;
+  if (::stat(setup.dataDirectory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    error = std::string(texts.notADirectory) + directory;
+    return false;
+  }
+  if (!holdsFile(setup.dataDirectory, texts.userFileName)) {
+    error = directory + std::string(texts.noUserFile);
+    return false;
+  }
+
+  std::optional<std::string> bin = env.variable ? env.variable("QV_BIN") : std::nullopt;
+  setup.qvProgram = bin ? *bin : env.executableDirectory + "/qv";
+  if (::stat(setup.qvProgram.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::access(setup.qvProgram.c_str(), X_OK) != 0) {
+    error = std::string(texts.noQv) + setup.qvProgram + std::string(texts.setQvBin);
+    return false;
+  }
+
+  std::optional<std::string> tmp = env.variable ? env.variable("TMPDIR") : std::nullopt;
+  if (tmp) setup.temporaryDirectory = *tmp;
+  return true;
+}
+
+Launcher::Launcher(LauncherSetup setup, std::ostream& errors) : setup_(std::move(setup)), errors_(errors) {}
+
+int Launcher::run(const std::string& launchCode) {
+  InterruptShield shield;
+  const std::string batchPath = setup_.dataDirectory + "/" + std::string(texts.batchName);
+  std::string code = launchCode;
+  for (;;) {
+    ChildSpec qv{setup_.qvProgram, {setup_.qvProgram, code}, setup_.dataDirectory, qvUmask};
+    ChildEnd end;
+    std::string error;
+    if (!runChild(qv, end, error)) {
+      errors_ << texts.prefix << texts.cannotStart << setup_.qvProgram << ": " << error << "\n";
+      return 127;
+    }
+    // Fail closed: a qv that did not end normally may have left half a batch.
+    if (end.signalled) {
+      errors_ << texts.prefix << texts.qvSignalled << signalText(end.number) << texts.nothingRun << "\n";
+      return end.status();
+    }
+    if (end.number != 0) {
+      errors_ << texts.prefix << texts.qvFailed << end.number << texts.nothingRun << "\n";
+      return end.status();
+    }
+
+    BatchFile batch = readBatchFile(batchPath, ::geteuid());
+    if (batch.state == BatchFileState::absent) return 0;
+    if (batch.state == BatchFileState::refused) {
+      errors_ << texts.prefix << batch.problem << "\n";
+      return 1;
+    }
+    TranslatedBatch translated = translateBatch(batch.bytes, firstStartCode);
+    ChildEnd shellEnd;
+    bool ran = runScript(translated.script, shellEnd);
+    if (::unlink(batchPath.c_str()) != 0 && errno != ENOENT) {
+      errors_ << texts.prefix << texts.cannotRemove << batchPath << ": " << std::strerror(errno) << "\n";
+      return 1;
+    }
+    if (!ran) return 1;
+    // Ctrl-C ends the batch, not the session: the QVL line still brings the
+    // user back to the menus. A hang-up or a kill ends the launcher too.
+    if (shellEnd.signalled && shellEnd.number != SIGINT && shellEnd.number != SIGQUIT) {
+      errors_ << texts.prefix << texts.batchSignalled << signalText(shellEnd.number) << "\n";
+      return shellEnd.status();
+    }
+    if (!translated.relaunchCode) return shellEnd.status();
+    code = *translated.relaunchCode;
+  }
+}
+
+bool Launcher::runScript(const std::string& script, ChildEnd& end) {
+  std::string path = setup_.temporaryDirectory + "/qvl-batch-XXXXXX";
+  int fd = ::mkostemp(path.data(), O_CLOEXEC);  // mode 0600
+  if (fd < 0) {
+    errors_ << texts.prefix << texts.cannotWriteScript << setup_.temporaryDirectory << ": " << std::strerror(errno)
+            << "\n";
+    return false;
+  }
+  bool written = true;
+  for (std::size_t done = 0; done < script.size();) {
+    ssize_t n = ::write(fd, script.data() + done, script.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      written = false;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) written = false;
+  if (!written) {
+    errors_ << texts.prefix << texts.cannotWriteScript << setup_.temporaryDirectory << ": " << std::strerror(errno)
+            << "\n";
+    ::unlink(path.c_str());
+    return false;
+  }
+  // The script is a file, not our stdin, so that the batch's programs keep the terminal.
+  ChildSpec shell{setup_.shell, {"sh", path}, setup_.dataDirectory, 0};
+  std::string error;
+  bool started = runChild(shell, end, error);
+  ::unlink(path.c_str());
+  if (!started) {
+    errors_ << texts.prefix << texts.cannotStart << setup_.shell << ": " << error << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qv

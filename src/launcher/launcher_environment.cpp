@@ -1,0 +1,34 @@
+#include "launcher/launcher_environment.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace qv {
+
+namespace {
+
+std::string directoryOfThisExecutable() {
+  char path[4096];
+  ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  std::string exe(path, static_cast<std::size_t>(n));
+  std::string::size_type slash = exe.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : exe.substr(0, slash);
+}
+
+}  // namespace
+
+LauncherEnvironment LauncherEnvironment::ofThisProcess() {
+  LauncherEnvironment env;
+  env.variable = [](const std::string& name) -> std::optional<std::string> {
+    const char* value = std::getenv(name.c_str());
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    return std::string(value);
+  };
+  env.executableDirectory = directoryOfThisExecutable();
+  return env;
+}
+
+}  // namespace qv

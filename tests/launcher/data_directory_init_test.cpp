@@ -1,0 +1,234 @@
+#include "launcher/data_directory_init.h"
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "launcher/admin_password.h"
+#include "launcher/launcher_fixtures.h"
+
+namespace qv {
+namespace {
+
+using fixture::TempDir;
+
+// A user file record, written out by hand from the record table: each text is
+// a length byte and its room, then AccLevel and Deleted.
+std::string handMadeRecord(const std::string& name, const std::string& password, int level) {
+  std::string r;
+  auto text = [&r](const std::string& t, std::size_t room) {
+    r.push_back(static_cast<char>(t.size()));
+    r += t;
+    r.append(room - t.size(), '\0');
+  };
+  text(name, 32);
+  for (std::size_t room : {20, 12, 28, 28, 20, 2, 10, 12, 4}) text("", room);
+  text(password, 6);
+  r.push_back(static_cast<char>(level));
+  r.push_back('\0');
+  return r;
+}
+
+class DataDirectoryInitTest : public ::testing::Test {
+ protected:
+  DataDirectoryInitTest() {
+    ::mkdir((root / "supplied").c_str(), 0755);
+    fixture::writeFile(root / "supplied/QVC.INI", "[CLR]\r\n");
+    fixture::writeFile(root / "supplied/QV.HLP", "help\r\n");
+    fixture::writeFile(root / "supplied/DRV.LST", "C:\r\n");
+    fixture::writeFile(root / "supplied/.gitkeep", "");
+    ::mkdir((root / "supplied/sub").c_str(), 0755);
+    fixture::writeFile(root / "pw.txt", "s3cRet\nsecond line\n");
+  }
+
+  int init(const std::vector<std::string>& args, int terminal = -1) {
+    ParsedOptions parsed = parseLaunchOptions(args);
+    EXPECT_TRUE(parsed.ok) << parsed.error;
+    LauncherEnvironment env = fixture::environmentWith({{"QV_DATA", root / "supplied"}});
+    DataDirectoryInit runner(env, out, errors);
+    return runner.run(parsed.options, terminal);
+  }
+
+  TempDir root;
+  std::ostringstream out;
+  std::ostringstream errors;
+};
+
+TEST_F(DataDirectoryInitTest, MakesTheDirectoryWithTheSuppliedFilesAndTheUserFile) {
+  ASSERT_EQ(init({"--init", root / "demo", "--password-file", root / "pw.txt"}), 0) << errors.str();
+  for (const char* name : {"QVC.INI", "QV.HLP", "DRV.LST"}) {
+    EXPECT_EQ(fixture::readFile(root / "demo/" + name), fixture::readFile(root / "supplied/" + name)) << name;
+  }
+  EXPECT_FALSE(fixture::exists(root / "demo/.gitkeep"));
+  EXPECT_FALSE(fixture::exists(root / "demo/sub"));
+
+  std::string user = fixture::readFile(root / "demo/QV.USR");
+  ASSERT_EQ(user.size(), 374u);
+  EXPECT_EQ(user.substr(0, 187), handMadeRecord("NoUser", "", 10));
+  EXPECT_EQ(user.substr(187), handMadeRecord("ADMINISTRATOR", "S3CRET", 99));
+  EXPECT_EQ(fixture::modeOf(root / "demo/QV.USR"), 0600u);
+  EXPECT_EQ(fixture::modeOf(root / "demo"), 0700u);
+  EXPECT_NE(out.str().find("0600"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("S3CRET"), std::string::npos) << "a password from a file is not printed";
+}
+
+TEST_F(DataDirectoryInitTest, UserFileIsPrivateWhateverTheUmask) {
+  mode_t old = ::umask(0);
+  int status = init({"--init", root / "demo", "--password-file", root / "pw.txt"});
+  ::umask(old);
+  ASSERT_EQ(status, 0) << errors.str();
+  EXPECT_EQ(fixture::modeOf(root / "demo/QV.USR"), 0600u);
+}
+
+TEST_F(DataDirectoryInitTest, AnEmptyExistingDirectoryIsUsed) {
+  ::mkdir((root / "demo").c_str(), 0750);
+  ASSERT_EQ(init({"--init", root / "demo", "--password-file", root / "pw.txt"}), 0) << errors.str();
+  EXPECT_EQ(fixture::readFile(root / "demo/QV.USR").size(), 374u);
+}
+
+TEST_F(DataDirectoryInitTest, NeverOverwrites) {
+  ::mkdir((root / "demo").c_str(), 0700);
+  fixture::writeFile(root / "demo/qv.usr", "mine", 0600);
+  EXPECT_NE(init({"--init", root / "demo", "--password-file", root / "pw.txt"}), 0);
+  EXPECT_NE(errors.str().find("already holds QV.USR"), std::string::npos) << errors.str();
+  EXPECT_EQ(fixture::readFile(root / "demo/qv.usr"), "mine");
+
+  errors.str("");
+  ::mkdir((root / "other").c_str(), 0700);
+  fixture::writeFile(root / "other/QVC.INI", "edited");
+  EXPECT_NE(init({"--init", root / "other", "--password-file", root / "pw.txt"}), 0);
+  EXPECT_NE(errors.str().find("not empty"), std::string::npos) << errors.str();
+  EXPECT_EQ(fixture::readFile(root / "other/QVC.INI"), "edited");
+  EXPECT_FALSE(fixture::exists(root / "other/QV.USR"));
+
+  // Checked before the password is asked (no terminal here, so asking would fail otherwise).
+  errors.str("");
+  EXPECT_NE(init({"--init", root / "missing/demo"}), 0);
+  EXPECT_EQ(errors.str(),
+            "qvl: cannot create " + (root / "missing/demo") + ": " + (root / "missing") + " does not exist\n");
+
+  errors.str("");
+  fixture::writeFile(root / "afile", "x");
+  EXPECT_NE(init({"--init", root / "afile", "--password-file", root / "pw.txt"}), 0);
+  EXPECT_NE(errors.str().find("not a directory"), std::string::npos) << errors.str();
+}
+
+TEST_F(DataDirectoryInitTest, ABadPasswordOrMissingFilesMakeNothing) {
+  struct Case {
+    std::string passwordLine;
+    const char* inError;
+  };
+  const Case cases[] = {{"", "empty"}, {"toolong", "more than 6"}, {"a b", "without blanks"}, {"\xE9t\xE9", "ASCII"}};
+  for (const Case& c : cases) {
+    errors.str("");
+    fixture::writeFile(root / "bad.txt", c.passwordLine + "\n");
+    EXPECT_NE(init({"--init", root / "demo", "--password-file", root / "bad.txt"}), 0) << c.inError;
+    EXPECT_NE(errors.str().find(c.inError), std::string::npos) << errors.str();
+    EXPECT_FALSE(fixture::exists(root / "demo")) << c.inError;
+  }
+  errors.str("");
+  EXPECT_NE(init({"--init", root / "demo", "--password-file", root / "absent.txt"}), 0);
+  EXPECT_NE(errors.str().find("cannot read the password file"), std::string::npos) << errors.str();
+  EXPECT_FALSE(fixture::exists(root / "demo"));
+
+  // No folder of supplied files: nothing is made either.
+  errors.str("");
+  DataDirectoryInit lost(fixture::environmentWith({}, root / "nowhere"), out, errors);
+  EXPECT_NE(lost.run(parseLaunchOptions({"--init", root / "demo", "--generate-password"}).options, -1), 0);
+  EXPECT_NE(errors.str().find("QV_DATA"), std::string::npos) << errors.str();
+  EXPECT_FALSE(fixture::exists(root / "demo"));
+}
+
+TEST_F(DataDirectoryInitTest, GeneratedPasswordIsPrintedOnceAndStored) {
+  ASSERT_EQ(init({"--init", root / "demo", "--generate-password"}), 0) << errors.str();
+  std::string user = fixture::readFile(root / "demo/QV.USR");
+  ASSERT_EQ(user.size(), 374u);
+  std::string password = user.substr(187 + 179, static_cast<unsigned char>(user[187 + 178]));
+  ASSERT_EQ(password.size(), 6u);
+  for (char c : password) EXPECT_TRUE((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) << password;
+  std::string printed = out.str();
+  std::string::size_type at = printed.find(password);
+  ASSERT_NE(at, std::string::npos) << printed;
+  EXPECT_EQ(printed.find(password, at + 1), std::string::npos) << "printed once";
+}
+
+TEST(AdminPassword, GeneratedPasswordsDiffer) {
+  std::string a, b, problem;
+  ASSERT_TRUE(generatePassword(a, problem));
+  ASSERT_TRUE(generatePassword(b, problem));
+  EXPECT_NE(a, b);  // 36^6 possibilities
+}
+
+TEST(AdminPassword, AcceptsOneToSixPrintableCharactersUpperCased) {
+  std::string password, problem;
+  EXPECT_TRUE(acceptPassword("x", password, problem));
+  EXPECT_EQ(password, "X");
+  EXPECT_TRUE(acceptPassword("a1!~z?", password, problem));
+  EXPECT_EQ(password, "A1!~Z?");
+  for (const char* bad : {"", "1234567", "ab\tc", "a\x7f", " x"}) {
+    EXPECT_FALSE(acceptPassword(bad, password, problem)) << bad;
+  }
+}
+
+// Plays the user at the terminal: answers each prompt once it shows, and
+// keeps everything the terminal showed.
+class TerminalUser {
+ public:
+  TerminalUser(int master, std::vector<std::string> answers)
+      : thread_([this, master, answers] {
+          for (const std::string& answer : answers) {
+            std::size_t seen = shown_.size();
+            while (shown_.find(": ", seen) == std::string::npos) {
+              char buffer[256];
+              ssize_t n = ::read(master, buffer, sizeof buffer);
+              if (n <= 0) return;
+              shown_.append(buffer, static_cast<std::size_t>(n));
+            }
+            std::string line = answer + "\n";
+            if (::write(master, line.data(), line.size()) < 0) return;
+          }
+        }) {}
+  std::string finish() {
+    thread_.join();
+    return shown_;
+  }
+
+ private:
+  std::string shown_;
+  std::thread thread_;
+};
+
+TEST(AdminPassword, AskedTwiceOnTheTerminalWithoutEcho) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  std::string password, problem;
+
+  TerminalUser user(master, {"abc12", "abc12"});
+  EXPECT_TRUE(askPassword(slave, password, problem)) << problem;
+  std::string shown = user.finish();
+  EXPECT_EQ(password, "ABC12");
+  EXPECT_NE(shown.find("Password for ADMINISTRATOR"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("again"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("abc12"), std::string::npos) << "typed characters were echoed: " << shown;
+  struct termios after;
+  ASSERT_EQ(::tcgetattr(slave, &after), 0);
+  EXPECT_NE(after.c_lflag & ECHO, 0u) << "echo is back on afterwards";
+
+  TerminalUser typo(master, {"abc12", "abc13"});
+  EXPECT_FALSE(askPassword(slave, password, problem));
+  typo.finish();
+  EXPECT_NE(problem.find("differ"), std::string::npos) << problem;
+
+  ::close(slave);
+  ::close(master);
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,246 @@
+#include "launcher/launcher.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+
+#include "launcher/launcher_fixtures.h"
+
+namespace qv {
+namespace {
+
+using fixture::TempDir;
+
+// A data directory and a fake qv: a shell script that plays the menu shell's
+// part of the contract (one argument, writes QVEXEC.BAT in the data directory).
+class LauncherCycle : public ::testing::Test {
+ protected:
+  LauncherCycle() {
+    ::mkdir((root / "data").c_str(), 0700);
+    ::mkdir((root / "tmp").c_str(), 0700);
+    fixture::writeFile(data("QV.USR"), std::string(374, '\0'), 0600);
+  }
+
+  std::string data(const std::string& name) const { return root / "data/" + name; }
+
+  void fakeQv(const std::string& body) {
+    fixture::writeFile(root / "qv", "#!/bin/sh\necho \"$# $1\" >> calls.log\n" + body, 0755);
+  }
+
+  LauncherEnvironment environment() const {
+    return fixture::environmentWith({{"QV_BIN", root / "qv"}, {"TMPDIR", root / "tmp"}});
+  }
+
+  int run(const std::string& code = "~011101") {
+    LaunchOptions options;
+    options.dataDirectory = root / "data";
+    LauncherSetup setup;
+    std::string error;
+    EXPECT_TRUE(prepareLauncher(options, environment(), setup, error)) << error;
+    Launcher launcher(setup, errors);
+    return launcher.run(code);
+  }
+
+  bool temporaryScriptsLeft() const {
+    return std::system(("[ -z \"$(ls -A '" + (root / "tmp") + "')\" ]").c_str()) != 0;
+  }
+
+  TempDir root;
+  std::ostringstream errors;
+};
+
+TEST_F(LauncherCycle, QvlLineRelaunchesWithItsCodeUntilABatchHasNone) {
+  fakeQv(
+      "case \"$1\" in\n"
+      "  '~011101') printf '@mkdir sub\\r\\n@printf first > m1\\r\\n@cd sub\\r\\n@QVL X011102\\r\\n@touch never\\r\\n'"
+      " > QVEXEC.BAT ;;\n"
+      "  X011102) printf '@printf second > m2\\r\\n@sh -c \"exit 5\"\\r\\n' > QVEXEC.BAT ;;\n"
+      "esac\n");
+  EXPECT_EQ(run(), 5);  // the last batch's exit status
+  EXPECT_EQ(fixture::readFile(data("calls.log")), "1 ~011101\n1 X011102\n");
+  EXPECT_EQ(fixture::readFile(data("m1")), "first");
+  // The second qv and its batch start in the data directory again, not in sub.
+  EXPECT_EQ(fixture::readFile(data("m2")), "second");
+  EXPECT_FALSE(fixture::exists(data("never")));
+  EXPECT_FALSE(fixture::exists(data("sub/never")));
+  EXPECT_FALSE(fixture::exists(data("QVEXEC.BAT")));
+  EXPECT_FALSE(temporaryScriptsLeft());
+  EXPECT_EQ(errors.str(), "");
+}
+
+TEST_F(LauncherCycle, NoBatchEndsTheLauncherWithZero) {
+  fakeQv("exit 0\n");
+  EXPECT_EQ(run("L021203"), 0);
+  EXPECT_EQ(fixture::readFile(data("calls.log")), "1 L021203\n");
+}
+
+TEST_F(LauncherCycle, FailsClosedWhenQvDoesNotEndWell) {
+  struct Case {
+    const char* ending;
+    int status;
+    const char* inError;
+  };
+  const Case cases[] = {
+      {"exit 3", 3, "exit code 3"},
+      {"exit 203", 203, "exit code 203"},
+      {"kill -TERM $$", 128 + 15, "signal 15"},
+      {"kill -KILL $$", 128 + 9, "signal 9"},
+  };
+  for (const Case& c : cases) {
+    errors.str("");
+    ::unlink(data("QVEXEC.BAT").c_str());
+    fakeQv("printf '@touch ran\\r\\n' > QVEXEC.BAT\n" + std::string(c.ending) + "\n");
+    EXPECT_EQ(run(), c.status) << c.ending;
+    EXPECT_FALSE(fixture::exists(data("ran"))) << c.ending;
+    EXPECT_NE(errors.str().find(c.inError), std::string::npos) << errors.str();
+    EXPECT_NE(errors.str().find("not run"), std::string::npos) << errors.str();
+  }
+}
+
+TEST_F(LauncherCycle, RefusesAnUntrustworthyBatchAndRunsNothing) {
+  fakeQv("printf '@touch ran\\r\\n' > QVEXEC.BAT\nchmod 664 QVEXEC.BAT\n");
+  EXPECT_EQ(run(), 1);
+  EXPECT_FALSE(fixture::exists(data("ran")));
+  EXPECT_NE(errors.str().find("group or others"), std::string::npos) << errors.str();
+
+  errors.str("");
+  fakeQv("printf '@touch ran\\r\\n' > real.bat\nln -sf real.bat QVEXEC.BAT\n");
+  EXPECT_EQ(run(), 1);
+  EXPECT_FALSE(fixture::exists(data("ran")));
+  EXPECT_NE(errors.str().find("symbolic link"), std::string::npos) << errors.str();
+}
+
+// qv writes the batch with the umask it gets: a lax one must not get every
+// batch refused, and the user's programs still get the user's umask.
+TEST_F(LauncherCycle, QvWritesUnderATightUmaskTheBatchUnderTheUsers) {
+  fakeQv("printf '@umask > mask.txt\\r\\n' > QVEXEC.BAT\n");
+  mode_t old = ::umask(002);
+  int status = run();
+  ::umask(old);
+  EXPECT_EQ(status, 0) << errors.str();
+  EXPECT_EQ(fixture::readFile(data("mask.txt")), "0002\n");
+}
+
+// Programs of the batch get our terminal: the script is not fed on stdin.
+TEST_F(LauncherCycle, BatchProgramsInheritTheLaunchersStandardInput) {
+  fakeQv("printf '@readlink /proc/self/fd/0 > fd0.txt\\r\\n' > QVEXEC.BAT\n");
+  char own[4096] = {};
+  ASSERT_GT(::readlink("/proc/self/fd/0", own, sizeof own - 1), 0);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(fixture::readFile(data("fd0.txt")), std::string(own) + "\n");
+}
+
+TEST_F(LauncherCycle, ABatchKilledEndsTheLauncherButCtrlCStillReturnsToTheMenus) {
+  fakeQv(
+      "case \"$1\" in\n"
+      "  '~011101') printf '@kill -TERM $$\\r\\n@QVL L011101\\r\\n' > QVEXEC.BAT ;;\n"
+      "esac\n");
+  EXPECT_EQ(run(), 128 + 15);
+  EXPECT_EQ(fixture::readFile(data("calls.log")), "1 ~011101\n");
+  EXPECT_NE(errors.str().find("signal 15"), std::string::npos) << errors.str();
+
+  ::unlink(data("calls.log").c_str());
+  fakeQv(
+      "case \"$1\" in\n"
+      "  '~011101') printf '@kill -INT $$\\r\\n@QVL L011101\\r\\n' > QVEXEC.BAT ;;\n"
+      "esac\n");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(fixture::readFile(data("calls.log")), "1 ~011101\n1 L011101\n");
+}
+
+TEST(LauncherSetupTest, ClearErrorsForWhatIsMissing) {
+  TempDir root;
+  ::mkdir((root / "data").c_str(), 0700);
+  fixture::writeFile(root / "qv", "#!/bin/sh\n", 0755);
+  LaunchOptions options;
+  LauncherSetup setup;
+  std::string error;
+
+  options.dataDirectory = root / "missing";
+  EXPECT_FALSE(prepareLauncher(options, fixture::environmentWith({{"QV_BIN", root / "qv"}}), setup, error));
+  EXPECT_NE(error.find("data directory does not exist: " + (root / "missing")), std::string::npos) << error;
+
+  options.dataDirectory = root / "data";
+  EXPECT_FALSE(prepareLauncher(options, fixture::environmentWith({{"QV_BIN", root / "qv"}}), setup, error));
+  EXPECT_NE(error.find("holds no QV.USR"), std::string::npos) << error;
+
+  fixture::writeFile(root / "data/qv.usr", "", 0600);  // found without regard to case, as qv finds it
+  EXPECT_FALSE(prepareLauncher(options, fixture::environmentWith({{"QV_BIN", root / "nope"}}), setup, error));
+  EXPECT_NE(error.find("cannot find the menu shell qv at " + (root / "nope")), std::string::npos) << error;
+
+  // Without QV_BIN, qv is looked for next to qvl.
+  EXPECT_FALSE(prepareLauncher(options, fixture::environmentWith({}, root / "data"), setup, error));
+  EXPECT_NE(error.find(root / "data/qv"), std::string::npos) << error;
+  EXPECT_TRUE(prepareLauncher(options, fixture::environmentWith({}, root.path()), setup, error)) << error;
+  EXPECT_EQ(setup.qvProgram, root / "qv");
+  EXPECT_EQ(setup.dataDirectory, root / "data");
+
+  // QV_HOME when no -d is given.
+  LaunchOptions none;
+  EXPECT_TRUE(prepareLauncher(none, fixture::environmentWith({{"QV_HOME", root / "data"}}, root.path()), setup, error));
+  EXPECT_EQ(setup.dataDirectory, root / "data");
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// The built qvl itself, as a login shell would be started.
+struct ProgramRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+ProgramRun runQvl(const fixture::TempDir& dir, const std::string& args) {
+  std::string command = "cd '" + dir.path() + "' && QV_HOME='" + dir.path() + "' QV_BIN='" + (dir / "qv") + "' '" +
+                        QV_BINARY_DIR + "/qvl' " + args + " > out.txt 2> err.txt < /dev/null";
+  int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fixture::readFile(dir / "out.txt"),
+          fixture::readFile(dir / "err.txt")};
+}
+
+TEST(QvlProgram, RefusesCommandStringsAndUnknownOptionsAndRunsNothing) {
+  fixture::TempDir dir;
+  fixture::writeFile(dir / "QV.USR", std::string(374, '\0'), 0600);
+  fixture::writeFile(dir / "qv", "#!/bin/sh\ntouch qv-ran\n", 0755);
+  for (const char* args : {"-c 'touch shell-ran'", "-c", "--frobnicate", "L011101 L021101"}) {
+    ProgramRun run = runQvl(dir, args);
+    EXPECT_NE(run.status, 0) << args;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("qvl: ", 0), 0u) << run.err;
+    EXPECT_FALSE(fixture::exists(dir / "qv-ran")) << args;
+    EXPECT_FALSE(fixture::exists(dir / "shell-ran")) << args;
+  }
+  ProgramRun plain = runQvl(dir, "");  // QV_HOME is the data directory
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_TRUE(fixture::exists(dir / "qv-ran"));
+}
+
+TEST(QvlProgram, HelpVersionAndMissingPieces) {
+  fixture::TempDir dir;
+  ProgramRun help = runQvl(dir, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, usageText());
+  ProgramRun version = runQvl(dir, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, versionText());
+
+  ProgramRun noData = runQvl(dir, "-d '" + (dir / "gone") + "'");
+  EXPECT_NE(noData.status, 0);
+  EXPECT_EQ(noData.err, "qvl: data directory does not exist: " + (dir / "gone") + "\n");
+  fixture::writeFile(dir / "QV.USR", std::string(374, '\0'), 0600);
+  ProgramRun noQv = runQvl(dir, "");
+  EXPECT_NE(noQv.status, 0);
+  EXPECT_EQ(noQv.err, "qvl: cannot find the menu shell qv at " + (dir / "qv") + " (set QV_BIN to the qv program)\n");
+}
+
+}  // namespace
+}  // namespace qv
