@@ -2,11 +2,11 @@
 #include <cstdint>
 
 #include "menu/menu_location.h"
+#include "screen/keyboard_input.h"
 
 namespace qv {
 
 class Clock;
-class KeyboardInput;
 class MenuDisplay;
 class MenuFiles;
 class SettingsTables;
@@ -19,8 +19,9 @@ inline constexpr std::uint8_t enter = 13;
 inline constexpr std::uint8_t esc = 27;
 inline constexpr std::uint8_t f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65, f8 = 66, f9 = 67, f10 = 68;
 inline constexpr std::uint8_t home = 71, up = 72, pgUp = 73, left = 75, right = 77, down = 80, pgDn = 81;
-inline constexpr std::uint8_t mouseUp = 128, mouseDown = 129, mouseLeft = 130, mouseRight = 131;
-inline constexpr std::uint8_t rightButton = 132, leftButton = 133;
+inline constexpr std::uint8_t mouseUp = event::mouseUp, mouseDown = event::mouseDown;
+inline constexpr std::uint8_t mouseLeft = event::mouseLeft, mouseRight = event::mouseRight;
+inline constexpr std::uint8_t rightButton = event::rightButton, leftButton = event::leftButton;
 
 constexpr std::uint8_t upperCased(std::uint8_t code) {
   return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - 32) : code;
