@@ -25,8 +25,15 @@ System::System(Machine machine, std::vector<std::string> arguments)
       messages_(machine.clock, kit_.settings(), kit_.video(), kit_.windows(), input_),
       files_(machine.disk, tables_, state_.lastIoResult, [this](int number) { messages_.fatalFileError(number); }),
       batch_(machine.disk, machine.dos),
-      users_(machine.disk, state_.loggedOn, [this](int number) { showMessage(number); }, [this] { showCurrentUserLine(); }),
-      interpreter_(files_, tables_, batch_, machine.programs, *this, state_.location) {}
+      users_(machine.disk, state_.loggedOn, [this](int number) { showMessage(number); }, [this] { logon_.ShowCurrentUserLine(); }),
+      interpreter_(files_, tables_, batch_, machine.programs, *this, state_.location),
+      display_(kit_.video(), kit_.windows(), kit_.mainScreen(), kit_.settings(), tables_, state_.location),
+      timeScreen_(dateTime_, input_, kit_.settings(), kit_.video(), kit_.windows(), kit_.mainScreen(), [this] { display_.closeBox(); }),
+      fields_(kit_.video(), kit_.settings(), kit_.mainScreen(), input_, help_, state_.helpFileName),
+      logon_(users_, fields_, kit_, tables_, state_.location, state_.loggedOn, state_.runAllowed,
+             [this](int number) { showMessage(number); }),
+      navigator_(state_, tables_, files_, display_, kit_, input_, messages_, timeScreen_, machine.programs, machine.clock,
+                 logon_, fields_) {}
 
 System::~System() = default;
 
@@ -97,7 +104,7 @@ void System::passLoop() {
       prepare();
       if (isMode(state_.modeLetter(), 'J') || isMode(state_.modeLetter(), 'L')) {
         kit_.mainScreen().paintMainScreen(tables_.page(state_.location.page).title.view());
-        showCurrentUserLine();
+        logon_.ShowCurrentUserLine();
       }
     }
 
@@ -106,9 +113,8 @@ void System::passLoop() {
     if (modeX) {
       state_.chosenOption = static_cast<std::int16_t>(state_.location.option + (state_.location.box - 1) * optionsPerBox);
     } else {
-      // Until the navigator exists, showing the menus ends the run as if the user had left.
-      state_.chosenOption = 0;
-      state_.leaveRequested = true;
+      state_.chosenOption = showMenus();
+      if (state_.chosenOption == 0) state_.leaveRequested = true;
     }
 
     if (state_.chosenOption > 0) {
@@ -135,10 +141,10 @@ void System::passLoop() {
   }
 }
 
-void System::showCurrentUserLine() {
-  const ColourSet& colours = kit_.settings().colourSet(1);
-  kit_.video().writeAt(2, 4, VideoKit::makeAttr(colours.barFore, colours.barBack),
-                       "CurrentUser> " + PadRight(users_.CurrentUser.Name.view(), ' ', 30));
+std::int16_t System::showMenus() {
+  display_.drawPage(true);
+  display_.showMenu();
+  return navigator_.runNavigator();
 }
 
 void System::showMessage(int number) { messages_.showMessage(number); }

@@ -13,7 +13,13 @@
 #include "screen/messages.h"
 #include "screen/screen_blanker.h"
 #include "screen/screen_kit.h"
+#include "fields/help_viewer.h"
+#include "fields/text_field_editor.h"
+#include "menu/menu_display.h"
 #include "shell/date_time.h"
+#include "shell/navigator.h"
+#include "shell/time_screen.h"
+#include "users/logon.h"
 #include "shell/shell_state.h"
 #include "users/user_file.h"
 
@@ -23,6 +29,12 @@ namespace qv {
 struct RunOutcome {
   int exitCode = 0;
   std::string report;
+};
+
+// F1's help viewer arrives with the help file; until then F1 in a field shows nothing.
+class HelpNotBuilt : public HelpViewer {
+ public:
+  void showHelpTopic(const std::string&, const std::string&) override {}
 };
 
 // Builds the subsystems in start-up order, wires them and runs the pass loop.
@@ -44,7 +56,8 @@ class System : private CommandHost {
   void startUp();
   void passLoop();
   void prepare();
-  void showCurrentUserLine();
+  // The menu page with the current box open, then the navigator; 0 = leave.
+  std::int16_t showMenus();
 
   // CommandHost
   void showMessage(int number) override;
@@ -68,6 +81,12 @@ class System : private CommandHost {
   BatchFile batch_;
   UserFile users_;
   CommandInterpreter interpreter_;
+  MenuDisplay display_;
+  TimeScreen timeScreen_;
+  HelpNotBuilt help_;
+  TextFieldEditor fields_;
+  LogonControl logon_;
+  Navigator navigator_;
 };
 
 // Runs the system and turns the ways a run can end into an outcome.

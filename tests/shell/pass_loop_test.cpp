@@ -19,6 +19,7 @@ struct PassLoopTest : ::testing::Test {
 
   void SetUp() override {
     testing::installSuppliedFiles(dir());
+    testing::setSwitch(dir(), 8, false);  // no logon in the way: these stories are about the pass loop
     dir().write("QV.USR", testing::userRecordBytes("ALICE", "SECRET", 50) + testing::userRecordBytes("ALICE", "SECRET", 50));
   }
   RunOutcome run(const std::vector<std::string>& args) { return runSystem(m.machine(), args); }
@@ -26,6 +27,13 @@ struct PassLoopTest : ::testing::Test {
   void option(const std::string& command, int count = 1) {
     testing::writeOptionFile(dir(), 1, 1, {{1, 1, "Only", command}});
     testing::writeBoxFile(dir(), 1, 1, {count});
+  }
+  // Esc, then Y to the exit question. The menus flush keys typed ahead, so
+  // each one waits a moment.
+  void leave() {
+    m.input.idle(1);
+    m.input.byte(27);
+    m.input.type("y");
   }
   std::string batch() { return dir().exists("QVEXEC.BAT") ? dir().read("QVEXEC.BAT") : "<none>"; }
 };
@@ -197,6 +205,7 @@ TEST_F(PassLoopTest, BatchThatCannotBeCreatedIsNeverHandedOver) {
 
 TEST_F(PassLoopTest, BatchWriteFailureRemovesTheHalfBatch) {
   option(cmds({"CD \\DATA", "DEL *.*"}));
+  leave();
   run({"L011101"});  // the data files exist, so the only writes left are the batch's
   m.disk.failNext(ScriptedDisk::Operation::write, dos::diskWriteError);
   EXPECT_EQ(run({"X011101"}).exitCode, 0);
@@ -205,8 +214,37 @@ TEST_F(PassLoopTest, BatchWriteFailureRemovesTheHalfBatch) {
 
 TEST_F(PassLoopTest, LeftoverBatchIsRemovedBeforeTheMenus) {
   dir().write("QVEXEC.BAT", "@DEL *.*\r\n");
+  bool goneBeforeTheMenus = false;
+  m.input.onKeyRead = [&] { goneBeforeTheMenus = !dir().exists("QVEXEC.BAT"); };
+  leave();
+  EXPECT_EQ(run({"L011101"}).exitCode, 0);
+  EXPECT_TRUE(goneBeforeTheMenus);
+  EXPECT_EQ(batch(), "<none>");
+}
+
+TEST_F(PassLoopTest, PickingAnOptionInTheMenusWritesItsBatchAndEnds) {
+  testing::writeOptionFile(dir(), 1, 1, {{2, 1, "One", "ONE"}, {2, 2, "Two", cmds({"TWO", "[L] C"})}});
+  testing::writeBoxFile(dir(), 1, 1, {0, 2});
+  for (std::uint8_t key : {std::uint8_t{77}, std::uint8_t{80}}) {  // Right to box 2, Down to option 2
+    m.input.idle(1);
+    m.input.extended(key);
+  }
+  m.input.idle(1);
+  m.input.byte(13);
+  EXPECT_EQ(run({"L011101"}).exitCode, 0);
+  EXPECT_EQ(batch(), "@TWO\r\n@QVL L011202\r\n");
+}
+
+TEST_F(PassLoopTest, RefusedOptionBringsTheMenusBack) {
+  dir().write("QV.USR", testing::userRecordBytes("NoUser", "", 10) + testing::userRecordBytes("BOB", "PW", 10));
+  testing::writeOptionFile(dir(), 1, 1, {{1, 1, "Secret", "SECRET", 50}});
+  testing::writeBoxFile(dir(), 1, 1, {1});
+  m.input.idle(1);
+  m.input.byte(13);  // level 50 > 10: message 12, no run
+  leave();
   EXPECT_EQ(run({"L011101"}).exitCode, 0);
   EXPECT_EQ(batch(), "<none>");
+  EXPECT_TRUE(m.input.empty());
 }
 
 TEST_F(PassLoopTest, BrokenDataFileGivesTheRuntimeErrorReport) {
@@ -218,6 +256,7 @@ TEST_F(PassLoopTest, BrokenDataFileGivesTheRuntimeErrorReport) {
 
 TEST_F(PassLoopTest, FirstStartMakesTheAnonymousUserCurrent) {
   System system(m.machine(), {"~011101"});
+  leave();
   system.run();
   EXPECT_FALSE(system.state().loggedOn);
   EXPECT_EQ(system.users().CurrentUser.Name.str(), "NoUser");
@@ -228,6 +267,7 @@ TEST_F(PassLoopTest, FirstStartMakesTheAnonymousUserCurrent) {
 
 TEST_F(PassLoopTest, OtherStartsKeepTheCurrentUserLoggedOn) {
   System system(m.machine(), {"L011101"});
+  leave();
   system.run();
   EXPECT_TRUE(system.state().loggedOn);
   EXPECT_EQ(system.users().CurrentUser.Name.str(), "ALICE");
@@ -250,6 +290,7 @@ TEST_F(PassLoopTest, LaunchCodesOfAnyShape) {
   };
   for (const Case& c : cases) {
     System system(m.machine(), {c.code});
+    leave();
     system.run();
     EXPECT_EQ(system.state().location, c.location) << c.code;
     EXPECT_LE(system.state().launchCode.size(), 24u);

@@ -13,4 +13,14 @@ inline void installSuppliedFiles(const TemporaryDirectory& dir) {
     if (entry.is_regular_file()) dir.copyFrom(entry.path().string(), entry.path().filename().string());
 }
 
+// Turns switch n of the installed colour settings file on or off.
+inline void setSwitch(const TemporaryDirectory& dir, int n, bool on) {
+  std::string ini = dir.read("QVC.INI");
+  std::string::size_type line = ini.find("[SWI]\r\n");
+  if (line == std::string::npos) return;
+  std::string::size_type field = line + 7 + static_cast<std::string::size_type>(3 * (n - 1));
+  ini.replace(field, 3, on ? "  1" : "  0");
+  dir.write("QVC.INI", ini);
+}
+
 }  // namespace qv::testing
