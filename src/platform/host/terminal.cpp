@@ -262,6 +262,22 @@ void Terminal::suspend() {
   send(last);
   endwin();
   phase_ = Phase::suspended;
+  // The program gets the screen the system prepared for it (cleared, perhaps
+  // with a banner) on the terminal's own screen, and starts below what it shows.
+  int lastUsed = 0;
+  for (int r = screenRows; r >= 1 && !lastUsed; --r)
+    for (int c = 1; c <= screenColumns; ++c)
+      if (cells_[VideoMemory::offset(c, r)] != ' ') {
+        lastUsed = r;
+        break;
+      }
+  const bool below = lastUsed >= cursorRow_;
+  const int row = below ? std::min(lastUsed + 1, screenRows) : cursorRow_;
+  std::string console;
+  FrameWriter writer(*controls_);
+  writer.write(cells_, colours_.styles(), below ? 1 : cursorColumn_, row, console);
+  console += "\x1b[m";
+  send(console);
 }
 
 void Terminal::resume() {
