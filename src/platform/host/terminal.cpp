@@ -31,7 +31,7 @@ constexpr const char* texts[] = {
 };
 
 // Idle polls without a pause between them wait this long for input.
-constexpr int idleWait = 20;
+constexpr int idleWait = 100;
 // Tones at least this long ring the bell; the key click is shorter.
 constexpr std::uint32_t audibleTone = 50;
 
