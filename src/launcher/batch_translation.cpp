@@ -134,6 +134,10 @@ TranslatedBatch translateBatch(const std::string& batchBytes, const std::string&
           echo = false;
         } else if (sameWord(trimBoth(text), "ON")) {
           echo = true;
+        } else if (text.find_first_of("<>|") != std::string_view::npos) {
+          // A redirected ECHO (ECHO done >> LOG) writes to its file or pipe as in
+          // DOS; the host shell does the redirection.
+          out.run("echo" + std::string(rest));
         } else {
           out.print(text);
         }

@@ -14,13 +14,13 @@ trap e2e_cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   echo "--- screen ---" >&2
-  tmux -L "$E2E_SOCKET" capture-pane -p -t e2e 2>/dev/null >&2 || true
+  tmux -L "$E2E_SOCKET" capture-pane -p -t e2e >&2 || true
   exit 1
 }
 
 tmux_start() {
   tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s e2e -x "${E2E_COLUMNS:-80}" -y "${E2E_ROWS:-25}" \
-    "export TERM=xterm-256color; $1; sleep 600"
+    "$1; sleep 600"
 }
 
 screen_text() { tmux -L "$E2E_SOCKET" capture-pane -p -t e2e; }

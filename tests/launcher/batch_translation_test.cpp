@@ -79,6 +79,13 @@ TEST(BatchTranslation, PrintedTextIsDataNeverCommands) {
   for (const char* marker : {"X1", "X2", "X3"}) EXPECT_FALSE(fixture::exists(dir / marker)) << marker;
 }
 
+TEST(BatchTranslation, RedirectedEchoWritesToItsFileAsInDos) {
+  TempDir dir;
+  std::string printed = runTranslated(dir, "@ECHO picked >> LOG.TXT\r\n@echo again>>LOG.TXT\r\n@ECHO piped | tr a-z A-Z\r\n");
+  EXPECT_EQ(printed, "PIPED\n");
+  EXPECT_EQ(fixture::readFile(dir / "LOG.TXT"), "picked\nagain\n");
+}
+
 TEST(BatchTranslation, QvlLineHandsBackItsCodeAndNothingAfterItRuns) {
   struct Case {
     std::string batch;

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The real launcher and menus in tmux: start, move, pick an option whose batch
+# writes a marker, come back at the same location, pick with the mouse, then
+# Esc and Y: exit code 0 and no batch left.
+set -euo pipefail
+BUILD=$1
+source "$(dirname "$0")/tmux_helpers.sh"
+
+data="$E2E_DIR/data"
+echo SECRET > "$E2E_DIR/password"
+"$BUILD/qvl" --init "$data" --password-file "$E2E_DIR/password" > /dev/null
+cat > "$E2E_DIR/menus.txt" <<MENUS
+[page 1 1]
+title = End To End
+[box 1 1 1]
+pad = First
+[option 1 1 1 1]
+text = Nothing here
+command = true
+[box 1 1 2]
+pad = Second
+[option 1 1 2 1]
+text = Top option
+command = true
+[option 1 1 2 2]
+text = Write the marker
+info = touches a marker file
+command = echo picked >> "$E2E_DIR/marker"
+command = [L] C
+MENUS
+"$BUILD/qvmenu" "$E2E_DIR/menus.txt" "$data" > /dev/null
+
+tmux_start "cd '$E2E_DIR' && '$BUILD/qvl' -d '$data'; echo \$? > '$E2E_DIR/rc'"
+tmux_wait_for "End To End" 10
+
+send_keys Right
+tmux_wait_for "L01 M1 B2 O01" 5
+send_keys Down
+tmux_wait_for "touches a marker file" 5
+send_keys Enter
+# Security is on in the supplied settings: the logon comes first.
+tmux_wait_for "Enter Your PassWord>" 5
+send_keys secret Enter
+wait_for_file "$E2E_DIR/marker" 10
+# Back in the menus where the option stands.
+tmux_wait_for "L01 M1 B2 O02" 10
+[ "$(wc -l < "$E2E_DIR/marker")" = 1 ] || fail "marker written $(wc -l < "$E2E_DIR/marker") times"
+
+# The left button picks the highlighted option (an SGR mouse report, press and release).
+sleep 0.3
+send_keys -l $'\e[<0;40;13M\e[<0;40;13m'
+for ((i = 0; i < 200; i++)); do
+  [ "$(wc -l < "$E2E_DIR/marker")" = 2 ] && break
+  sleep 0.05
+done
+[ "$(wc -l < "$E2E_DIR/marker")" = 2 ] || fail "the mouse button did not pick the option"
+tmux_wait_for "L01 M1 B2 O02" 10
+
+sleep 0.3
+send_keys Escape
+tmux_wait_for "Exit...   Are you SURE? (Y/N)" 5
+send_keys y
+wait_for_file "$E2E_DIR/rc" 10
+[ "$(cat "$E2E_DIR/rc")" = 0 ] || fail "qvl ended with $(cat "$E2E_DIR/rc")"
+[ ! -e "$data/QVEXEC.BAT" ] || fail "QVEXEC.BAT left behind"
+echo "menus cycle: ok"
