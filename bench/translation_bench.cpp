@@ -10,6 +10,7 @@
 #include "platform/testing/scripted_machine.h"
 #include "shell/system.h"
 #include "../tests/support/menu_fixture.h"
+#include "../tests/support/supplied_files.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ std::string fullCommandString() {
 }
 
 void prepare(const qv::testing::TemporaryDirectory& dir) {
+  qv::testing::installSuppliedFiles(dir);
   dir.write("QV.USR", qv::testing::userRecordBytes("NoUser", "", 10));
   qv::testing::writeOptionFile(dir, 1, 1,
                                {{1, 1, "Full", fullCommandString()},

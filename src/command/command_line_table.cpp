@@ -27,7 +27,8 @@ void CommandLineTable::insertAfter(int after, const std::array<std::string, comm
   if (howMany <= 0) return;
   // From the last entry backwards, each entry moves down by howMany; entries
   // pushed past the end fall off.
-  for (int n = commandLineLimit; n > after + howMany; --n) lines_[static_cast<std::size_t>(n)] = lines_[static_cast<std::size_t>(n - howMany)];
+  for (int n = commandLineLimit; n > after + howMany; --n)
+    lines_[static_cast<std::size_t>(n)] = std::move(lines_[static_cast<std::size_t>(n - howMany)]);
   for (int j = 1; j <= howMany && after + j <= commandLineLimit; ++j)
     lines_[static_cast<std::size_t>(after + j)] = lines[static_cast<std::size_t>(j)];
   count_ = std::min(commandLineLimit, count_ + howMany);
@@ -37,7 +38,7 @@ void CommandLineTable::removeAfter(int after, int howMany) {
   if (howMany <= 0) return;
   for (int n = after + 1; n <= commandLineLimit; ++n) {
     int from = n + howMany;
-    lines_[static_cast<std::size_t>(n)] = from <= commandLineLimit ? lines_[static_cast<std::size_t>(from)] : std::string();
+    lines_[static_cast<std::size_t>(n)] = from <= commandLineLimit ? std::move(lines_[static_cast<std::size_t>(from)]) : std::string();
   }
   count_ = std::max(after, count_ - howMany);
 }
