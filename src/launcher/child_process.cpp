@@ -24,16 +24,16 @@ InterruptShield::~InterruptShield() {
   ::sigaction(SIGQUIT, &quit_, nullptr);
 }
 
-bool runChild(const ChildSpec& spec, ChildEnd& end, std::string& error) {
+bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error) {
   end = ChildEnd{};
   // Everything the child needs is ready before fork: after it, only
   // async-signal-safe calls.
   std::vector<char*> argv;
-  for (const std::string& a : spec.argv) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& a : request.argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  const char* program = spec.program.c_str();
-  const char* directory = spec.directory.c_str();
-  const auto extraUmask = static_cast<mode_t>(spec.extraUmask);
+  const char* program = request.program.c_str();
+  const char* directory = request.directory.c_str();
+  const auto extraUmask = static_cast<mode_t>(request.extraUmask);
 
   // The child reports a failed chdir or exec through this pipe; a successful
   // exec closes it empty.

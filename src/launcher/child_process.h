@@ -24,7 +24,7 @@ struct ChildSpec {
 // Starts the child on our terminal (stdin, stdout and stderr are handed
 // over as they are) and waits for it. Returns false, with `error` set, when
 // the program could not be started at all.
-bool runChild(const ChildSpec& spec, ChildEnd& end, std::string& error);
+bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error);
 
 // While it lives, Ctrl-C and Ctrl-\ reach only the child: the launcher, like a
 // shell waiting for a command, ignores them. Children get them back as default.
