@@ -80,11 +80,9 @@ void System::startUp() {
 }
 
 void System::prepare() {
-  FileHandle probe;
-  if (machine_.disk.open(batchFileName, OpenMode::read, probe) == dos::ok) {
-    machine_.disk.close(probe);
-    if (DosError error = machine_.disk.erase(batchFileName)) throw RuntimeError{error};
-  }
+  // A leftover batch goes, even one that cannot be read.
+  DosError error = machine_.disk.erase(batchFileName);
+  if (error && error != dos::fileNotFound) throw RuntimeError{error};
   state_.leaveRequested = false;
   files_.loadLocation(state_.location);
 }
