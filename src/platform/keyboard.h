@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/clock.h"
+
 namespace qv {
 
 // The BIOS keyboard: one byte at a time; an extended key is 0, then its scan code.
@@ -12,6 +14,15 @@ class Keyboard {
   virtual std::uint8_t readByte() = 0;
   // Empties the type-ahead buffer.
   virtual void flush() = 0;
+  // Looks for a key every millisecond for up to `milliseconds`; true as soon as
+  // one is waiting. A machine that can sleep until a key comes does so instead.
+  virtual bool waitForKey(std::uint32_t milliseconds, Clock& clock) {
+    for (std::uint32_t i = 0; i < milliseconds; ++i) {
+      if (keyWaiting()) return true;
+      clock.pause(1);
+    }
+    return keyWaiting();
+  }
 };
 
 }  // namespace qv

@@ -490,6 +490,24 @@ bool Terminal::keyWaiting() {
   return true;
 }
 
+bool Terminal::waitForKey(std::uint32_t milliseconds, Clock&) {
+  if (!ensureUp()) endRun(SIGHUP);
+  present();
+  pump();
+  const std::int64_t until = nowMilliseconds() + milliseconds;
+  while (keys_.empty()) {
+    const std::int64_t left = until - nowMilliseconds();
+    if (left <= 0) break;
+    pollfd p[2] = {{tty_->fd, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+    ::poll(p, 2, static_cast<int>(left));
+    handleSignals();
+    present();
+    pump();
+  }
+  emptyPolls_ = 0;
+  return !keys_.empty();
+}
+
 std::uint8_t Terminal::readByte() {
   if (!ensureUp()) endRun(SIGHUP);
   for (;;) {

@@ -48,6 +48,8 @@ class Terminal : public VideoMemory, public VideoBios, public Keyboard, public M
   bool keyWaiting() override;
   std::uint8_t readByte() override;
   void flush() override;
+  // Sleeps on the terminal until a key comes or the time is up.
+  bool waitForKey(std::uint32_t milliseconds, Clock& clock) override;
 
   // Mouse
   bool reset() override;
