@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "platform/text_file.h"
 #include "screen/text_helpers.h"
+#include "users/user_record.h"
 
 namespace qv {
 
@@ -31,7 +32,6 @@ constexpr Texts texts;
 
 constexpr std::size_t commandLineLimit = 80;
 constexpr std::size_t commandStringLimit = 255;
-constexpr int highestSecurityLevel = 99;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -288,7 +288,7 @@ void MenuDescriptionReader::entry(int line, const std::string& key, const std::s
     // Typed codes come upper-cased, so a code is kept that way to be matchable.
     option().accessCode = UpperCase(cp437);
   } else if (key == "level") {
-    const int n = number(value, 0, highestSecurityLevel);
+    const int n = number(value, 0, highestLevel);
     if (n < 0) {
       error(line, texts.levelValue);
       return;

@@ -12,9 +12,6 @@ namespace qv {
 
 namespace {
 
-constexpr int helpModeLabel = 2;
-constexpr int editModeLabel = 3;
-constexpr int editHelpLine = 2;
 constexpr int tabStep = 5;
 constexpr int lastColumn = 80;
 
@@ -132,10 +129,10 @@ std::uint8_t TextFieldEditor::runLineEditor(std::string& value, std::uint8_t mas
           redraw();
           break;
         case fieldkey::f1:
-          mainScreen_.showModeLabel(helpModeLabel);
+          mainScreen_.showModeLabel(modelabel::help);
           help_.showHelpTopic(helpFileName_, helpKey);
-          mainScreen_.showModeLabel(editModeLabel);
-          mainScreen_.showHelpLine(editHelpLine);
+          mainScreen_.showModeLabel(modelabel::edit);
+          mainScreen_.showHelpLine(helpline::field);
           break;
         default:
           break;

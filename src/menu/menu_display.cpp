@@ -36,8 +36,6 @@ constexpr int selectionRight = 80;
 constexpr int selectionBottom = 23;
 constexpr int pageColourSet = 7;
 constexpr int rowTwoSelectionColourSet = 4;
-constexpr int selectModeLabel = 10;
-constexpr int menuModeLabel = 1;
 
 constexpr char lowerHalfBlock = '\xDC';
 constexpr char upperHalfBlock = '\xDF';
@@ -140,7 +138,7 @@ void MenuDisplay::drawPage(bool highlightCurrentBox) {
 }
 
 void MenuDisplay::showMenu() {
-  mainScreen_.showModeLabel(menuModeLabel);
+  mainScreen_.showModeLabel(modelabel::menu);
   openBox(location_.box);
 }
 
@@ -160,7 +158,7 @@ void MenuDisplay::drawPageSelectionColumn() {
   drawLocationDisplay();
   const ColourSet& four = settings_.colourSet(rowTwoSelectionColourSet);
   put(1, 2, attr(four.bodyFore, four.bodyBack), std::string(screenColumns, ' '));
-  mainScreen_.showModeLabel(selectModeLabel);
+  mainScreen_.showModeLabel(modelabel::select);
 
   windows_.backupWindowDef(selectionWindow);
   windows_.defineWindow(selectionWindow, selectionWindow, selectionLeft, selectionTop, selectionRight, selectionBottom);

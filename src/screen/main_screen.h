@@ -7,6 +7,30 @@
 
 namespace qv {
 
+// Numbers of the help lines (row 25) and mode labels (top right) that callers pass.
+namespace helpline {
+inline constexpr int none = 0;  // row 25 blank
+inline constexpr int menu = 1;
+inline constexpr int field = 2;
+inline constexpr int escape = 3;
+inline constexpr int editing = 4;
+inline constexpr int pageSelection = 6;
+inline constexpr int timeScreen = 7;
+}  // namespace helpline
+
+namespace modelabel {
+inline constexpr int menu = 1;
+inline constexpr int help = 2;
+inline constexpr int edit = 3;
+inline constexpr int user = 4;
+inline constexpr int logOn = 5;
+inline constexpr int dos = 6;
+inline constexpr int jump = 7;
+inline constexpr int tool = 8;
+inline constexpr int time = 9;
+inline constexpr int select = 10;
+}  // namespace modelabel
+
 // The main screen's fixed frame (header band, footer band, desktop), the help
 // line at row 25 and the mode label at the top right.
 class MainScreen {

@@ -6,6 +6,12 @@
 
 namespace qv {
 
+// Entries of the settings tables that the system reads by meaning.
+namespace setting {
+inline constexpr int securitySwitch = 8;     // switch: logon and levels are enforced
+inline constexpr int commandProcessor = 2;   // string: the host shell
+}  // namespace setting
+
 // The colours and look of a window, as they lie in the settings file's colour
 // section (bytes 0 to 15). Colours are used unchanged, so a value above 15
 // spills into the background and blink bits of an attribute.

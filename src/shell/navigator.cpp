@@ -31,17 +31,7 @@ constexpr int usersLevel = 5;
 constexpr int jumpLevel = 6;  // also the page selection, PgUp and PgDn
 constexpr int dosAndLeaveLevel = 7;
 
-constexpr int securitySwitch = 8;
-constexpr int commandProcessorString = 2;
 
-constexpr int noHelpLine = 0;
-constexpr int menuHelpLine = 1;
-constexpr int selectionHelpLine = 6;
-constexpr int menuLabel = 1;
-constexpr int logOnLabel = 5;
-constexpr int dosLabel = 6;
-constexpr int jumpLabel = 7;
-constexpr int timeLabel = 9;
 
 constexpr int desktopWindow = 1;
 constexpr int jumpWindow = 15;
@@ -93,6 +83,11 @@ std::int16_t Navigator::runNavigator() {
   return choiceResult_;
 }
 
+void Navigator::backToMenu() {
+  kit_.mainScreen().showModeLabel(modelabel::menu);
+  kit_.mainScreen().showHelpLine(helpline::menu);
+}
+
 bool Navigator::guard(int numericSetting) {
   return logon_.CheckFunctionAccess(kit_.settings().numeric(numericSetting));
 }
@@ -131,34 +126,33 @@ void Navigator::step(std::uint8_t code) {
 
 void Navigator::logOn() {
   MainScreen& screen = kit_.mainScreen();
-  screen.showHelpLine(noHelpLine);
-  screen.showModeLabel(logOnLabel);
+  screen.showHelpLine(helpline::none);
+  screen.showModeLabel(modelabel::logOn);
   const bool hasOptions = display_.currentBoxHasOptions();
   if (hasOptions) display_.closeBox();
   logon_.Logon();
   kit_.windows().closeWindow(logonWindow);
   if (hasOptions) display_.redrawMenu();
-  screen.showModeLabel(menuLabel);
-  screen.showHelpLine(menuHelpLine);
+  backToMenu();
 }
 
 void Navigator::logOff() {
   MainScreen& screen = kit_.mainScreen();
-  screen.showHelpLine(noHelpLine);
+  screen.showHelpLine(helpline::none);
   const bool hasOptions = display_.currentBoxHasOptions();
   if (hasOptions) display_.closeBox();
   logon_.LogOff();
   kit_.windows().closeWindow(logonWindow);
   if (hasOptions) display_.redrawMenu();
-  screen.showHelpLine(menuHelpLine);
+  screen.showHelpLine(helpline::menu);
 }
 
 void Navigator::dosShell() {
   MainScreen& screen = kit_.mainScreen();
-  screen.showHelpLine(noHelpLine);
-  screen.showModeLabel(dosLabel);
+  screen.showHelpLine(helpline::none);
+  screen.showModeLabel(modelabel::dos);
   if (guard(dosAndLeaveLevel)) {
-    screen.showHelpLine(noHelpLine);
+    screen.showHelpLine(helpline::none);
     display_.closeBox();
     Windows& windows = kit_.windows();
     VideoKit& video = kit_.video();
@@ -168,27 +162,25 @@ void Navigator::dosShell() {
     video.clearWindow();
     video.writeAt(1, 1, dosBannerAttribute, PadRight(texts.dosShellBanner, ' ', 80));
     // A processor that cannot be started leaves the user in the menus, unasked.
-    (void)programs_.run(kit_.settings().string(commandProcessorString), "");
+    (void)programs_.run(kit_.settings().string(setting::commandProcessor), "");
     kit_.applyPalette(1);
     windows.closeWindow(desktopWindow);
   }
   files_.loadLocation(state_.location);
   display_.redrawMenu();
-  screen.showModeLabel(menuLabel);
-  screen.showHelpLine(menuHelpLine);
+  backToMenu();
 }
 
 void Navigator::jump() {
   MainScreen& screen = kit_.mainScreen();
-  screen.showHelpLine(noHelpLine);
-  screen.showModeLabel(jumpLabel);
+  screen.showHelpLine(helpline::none);
+  screen.showModeLabel(modelabel::jump);
   if (!guard(jumpLevel)) {
-    screen.showModeLabel(menuLabel);
-    screen.showHelpLine(menuHelpLine);
+    backToMenu();
     return;
   }
 
-  screen.showHelpLine(noHelpLine);
+  screen.showHelpLine(helpline::none);
   display_.closeBox();
   jumpText_.clear();
   Windows& windows = kit_.windows();
@@ -203,8 +195,7 @@ void Navigator::jump() {
 
   if (jumpText_.empty()) {
     display_.openBox(state_.location.box);
-    screen.showHelpLine(menuHelpLine);
-    screen.showModeLabel(menuLabel);
+    backToMenu();
     return;
   }
   // The six digits of a launch code; loading makes the location valid, and a
@@ -212,33 +203,31 @@ void Navigator::jump() {
   state_.location = parseLocationDigits(Head(jumpText_, 6));
   files_.loadLocation(state_.location);
   display_.redrawMenu();
-  screen.showModeLabel(menuLabel);
-  screen.showHelpLine(menuHelpLine);
+  backToMenu();
 }
 
 void Navigator::timeScreen() {
   MainScreen& screen = kit_.mainScreen();
-  screen.showHelpLine(noHelpLine);
-  screen.showModeLabel(timeLabel);
+  screen.showHelpLine(helpline::none);
+  screen.showModeLabel(modelabel::time);
   timeScreen_.showTimeScreen();
   display_.redrawMenu();
-  screen.showModeLabel(menuLabel);
-  screen.showHelpLine(menuHelpLine);
+  backToMenu();
 }
 
 void Navigator::pageSelection() {
   MainScreen& screen = kit_.mainScreen();
-  screen.showHelpLine(noHelpLine);
+  screen.showHelpLine(helpline::none);
   if (guard(jumpLevel)) {
-    screen.showHelpLine(selectionHelpLine);
+    screen.showHelpLine(helpline::pageSelection);
     display_.closeBox();
     display_.drawPageSelectionColumn();
     display_.drawPage(false);
     display_.drawBoxButton(state_.location.box, false);
     state_.location.page = pageSelection_.selectPage();
   }
-  screen.showHelpLine(menuHelpLine);
-  screen.showModeLabel(menuLabel);
+  screen.showHelpLine(helpline::menu);
+  screen.showModeLabel(modelabel::menu);
 }
 
 void Navigator::loadNewPage(bool levelChanged) {
@@ -312,7 +301,7 @@ void Navigator::choose() {
   MenuLocation& l = state_.location;
   display_.drawBoxButton(l.box, false);
   display_.closeBox();
-  if (kit_.settings().switchOn(securitySwitch) && !state_.loggedOn) {
+  if (kit_.settings().switchOn(setting::securitySwitch) && !state_.loggedOn) {
     logon_.LogonFromNavigator();
     if (!state_.loggedOn) {
       kit_.windows().closeWindow(jumpWindow);
@@ -332,7 +321,7 @@ void Navigator::leave() {
   MenuLocation& l = state_.location;
   display_.drawBoxButton(l.box, false);
   display_.closeBox();
-  kit_.mainScreen().showHelpLine(noHelpLine);
+  kit_.mainScreen().showHelpLine(helpline::none);
   const ColourSet& one = kit_.settings().colourSet(1);
   kit_.video().writeAt(1, informativeRow, VideoKit::makeAttr(one.barFore, one.barBack), std::string(79, ' '));
   if (messages_.askYesNo(leaveQuestion, "")) {
@@ -341,7 +330,7 @@ void Navigator::leave() {
     state_.leaveRequested = true;
     return;
   }
-  kit_.mainScreen().showHelpLine(menuHelpLine);
+  kit_.mainScreen().showHelpLine(helpline::menu);
   display_.drawBoxButton(l.box, true);
   display_.showMenu();
 }

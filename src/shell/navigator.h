@@ -35,6 +35,8 @@ class Navigator {
 
  private:
   bool guard(int numericSetting);
+  // Mode label 1 and help line 1: the menus again.
+  void backToMenu();
   void step(std::uint8_t code);
   void logOn();
   void logOff();

@@ -147,7 +147,7 @@ std::int16_t System::showMenus() {
 
 void System::showMessage(int number) { messages_.showMessage(number); }
 
-std::string System::commandProcessor() { return kit_.settings().string(2); }
+std::string System::commandProcessor() { return kit_.settings().string(setting::commandProcessor); }
 
 // The screen under a run-now program is kept apart from window 1's slot, which
 // the screen blanker takes while the system waits for the key afterwards.

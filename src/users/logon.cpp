@@ -23,11 +23,8 @@ constexpr int notAuthorized = 12;
 constexpr int invalidAccessCode = 13;
 constexpr int passwordNotRecognized = 14;
 
-constexpr int securitySwitch = 8;
 constexpr int logonWindow = 16;
 constexpr int accessCodeWindow = 15;
-constexpr int menuHelpLine = 1;
-constexpr int fieldHelpLine = 2;
 constexpr std::uint8_t upperCase = 1;
 constexpr std::uint8_t masked = 1;
 constexpr std::uint8_t secretWidth = 6;
@@ -53,13 +50,13 @@ LogonControl::LogonControl(UserFile& users, TextFieldEditor& fields, ScreenKit& 
       runAllowed_(runAllowed),
       showMessage_(std::move(showMessage)) {}
 
-bool LogonControl::securityOn() const { return kit_.settings().switchOn(securitySwitch); }
+bool LogonControl::securityOn() const { return kit_.settings().switchOn(setting::securitySwitch); }
 
 void LogonControl::ShowCurrentUserLine() { qv::ShowCurrentUserLine(kit_.video(), kit_.settings(), users_.CurrentUser); }
 
 void LogonControl::Logon() {
   Windows& windows = kit_.windows();
-  kit_.mainScreen().showHelpLine(fieldHelpLine);
+  kit_.mainScreen().showHelpLine(helpline::field);
   users_.OpenUserFile();
 
   windows.defineWindow(logonWindow, 16, 16, 17, 66, 20);
@@ -69,7 +66,7 @@ void LogonControl::Logon() {
 
   std::string entry;
   fields_.editTextField(entry, masked, 46, 18, logonWindow, secretWidth, upperCase, texts.passwordHelp);
-  kit_.mainScreen().showHelpLine(menuHelpLine);
+  kit_.mainScreen().showHelpLine(helpline::menu);
 
   if (entry.empty()) {
     users_.ResetCurrentUser(true);
@@ -149,7 +146,7 @@ bool LogonControl::CheckOptionAccess() {
 
   windows.defineWindow(accessCodeWindow, 15, 19, 16, 61, 19);
   windows.openWindow(accessCodeWindow);
-  kit_.mainScreen().showHelpLine(fieldHelpLine);
+  kit_.mainScreen().showHelpLine(helpline::field);
   const WindowDef& w = windows.windowDef(accessCodeWindow);
   const ColourSet& c = kit_.settings().colourSet(15);
   const std::uint8_t body = VideoKit::makeAttr(c.bodyFore, c.bodyBack);
@@ -158,7 +155,7 @@ bool LogonControl::CheckOptionAccess() {
   std::string code;
   fields_.editTextField(code, masked, static_cast<std::uint8_t>(w.left + 27), static_cast<std::uint8_t>(w.top + 1),
                         accessCodeWindow, secretWidth, upperCase, texts.accessCodeHelp);
-  kit_.mainScreen().showHelpLine(menuHelpLine);
+  kit_.mainScreen().showHelpLine(helpline::menu);
   // Nothing of the typed code stays on the screen, not even its length.
   kit_.video().writeAt(w.left + 3, w.top + 1, body, std::string(static_cast<std::size_t>(w.right - w.left - 7), ' '));
 
