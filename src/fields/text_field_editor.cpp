@@ -16,7 +16,7 @@ constexpr int tabStep = 5;
 constexpr int lastColumn = 80;
 
 bool endsEdit(std::uint8_t key) {
-  return key == fieldkey::ctrlE || key == fieldkey::enter || key == fieldkey::ctrlX || key == fieldkey::ctrlZ;
+  return key == key::ctrlE || key == key::enter || key == key::ctrlX || key == key::ctrlZ;
 }
 
 std::uint8_t applyCase(std::uint8_t key, std::uint8_t caseMode) {
@@ -82,12 +82,12 @@ std::uint8_t TextFieldEditor::runLineEditor(std::string& value, std::uint8_t mas
         text.insert(std::min(cursorPos - 1, text.size()), 1, static_cast<char>(key));
         video_.writeAt(column, row, editing, shownText(text, hidden, cursorPos));
       }
-    } else if (key == fieldkey::tab) {
+    } else if (key == key::tab) {
       if (cursorPos < text.size()) {
         cursorPos += tabStep;
         redraw();
       }
-    } else if (key == fieldkey::backspace) {
+    } else if (key == key::backspace) {
       if (cursorPos > 0) {
         if (cursorPos <= text.size()) text.erase(cursorPos - 1, 1);
         --cursorPos;
@@ -98,7 +98,7 @@ std::uint8_t TextFieldEditor::runLineEditor(std::string& value, std::uint8_t mas
       // keystroke is then taken as a scan code.
       key = input_.readKey();
       switch (key) {
-        case fieldkey::del:
+        case scan::del:
           if (cursorPos < text.size()) {
             text.erase(cursorPos, 1);
             if (hidden) {
@@ -108,27 +108,27 @@ std::uint8_t TextFieldEditor::runLineEditor(std::string& value, std::uint8_t mas
             }
           }
           break;
-        case fieldkey::left:
+        case scan::left:
           if (cursorPos > 0) --cursorPos;
           redraw();
           break;
-        case fieldkey::right:
+        case scan::right:
           if (cursorPos < text.size()) ++cursorPos;
           redraw();
           break;
-        case fieldkey::home:
+        case scan::home:
           cursorPos = 0;
           redraw();
           break;
-        case fieldkey::end:
+        case scan::end:
           cursorPos = TrimRight(text, ' ').size();
           redraw();
           break;
-        case fieldkey::f8:
+        case scan::f8:
           if (cursorPos < text.size()) text.erase(cursorPos);
           redraw();
           break;
-        case fieldkey::f1:
+        case scan::f1:
           mainScreen_.showModeLabel(modelabel::help);
           help_.showHelpTopic(helpFileName_, helpKey);
           mainScreen_.showModeLabel(modelabel::edit);

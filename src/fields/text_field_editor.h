@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fields/help_viewer.h"
+#include "platform/key_codes.h"
 
 namespace qv {
 
@@ -10,23 +11,6 @@ class KeyboardInput;
 class MainScreen;
 class SettingsTables;
 class VideoKit;
-
-// Key codes the field editor acts on (scan codes for the extended keys).
-namespace fieldkey {
-inline constexpr std::uint8_t ctrlE = 5;
-inline constexpr std::uint8_t backspace = 8;
-inline constexpr std::uint8_t tab = 9;
-inline constexpr std::uint8_t enter = 13;
-inline constexpr std::uint8_t ctrlX = 24;
-inline constexpr std::uint8_t ctrlZ = 26;
-inline constexpr std::uint8_t f1 = 59;
-inline constexpr std::uint8_t f8 = 66;
-inline constexpr std::uint8_t home = 71;
-inline constexpr std::uint8_t left = 75;
-inline constexpr std::uint8_t right = 77;
-inline constexpr std::uint8_t end = 79;
-inline constexpr std::uint8_t del = 83;
-}  // namespace fieldkey
 
 // The one-row text field every typed line of the system goes through.
 class TextFieldEditor {

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/clock.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/speaker.h"
@@ -19,19 +20,6 @@ class IdleWatch {
   virtual std::int32_t idleStart() = 0;
   virtual bool idleDelayPassed(std::int32_t start) = 0;
 };
-
-// Event codes above the keys: the mouse, translated so that menus can treat it
-// as the cursor keys, Enter and Esc.
-namespace event {
-inline constexpr std::uint8_t blankerEnded = 0;
-inline constexpr std::uint8_t mouseUp = 128;
-inline constexpr std::uint8_t mouseDown = 129;
-inline constexpr std::uint8_t mouseLeft = 130;
-inline constexpr std::uint8_t mouseRight = 131;
-inline constexpr std::uint8_t rightButton = 132;
-inline constexpr std::uint8_t leftButton = 133;
-inline constexpr std::uint8_t bothButtons = 134;
-}  // namespace event
 
 // All input of the system: one byte of the keyboard, or one event of keyboard
 // and mouse; while they wait, the screen blanker comes up after the idle delay.

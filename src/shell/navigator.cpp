@@ -93,33 +93,32 @@ bool Navigator::guard(int numericSetting) {
 }
 
 void Navigator::step(std::uint8_t code) {
-  namespace e = menuevent;
   switch (code) {
     // Help, the menu maker, user maintenance and the tools come with their own units.
-    case e::f4: logOn(); break;
-    case e::f5: logOff(); break;
-    case e::f6: dosShell(); break;
-    case e::f7: jump(); break;
-    case e::f9: timeScreen(); break;
-    case e::f10: pageSelection(); break;
-    case e::pgUp:
+    case scan::f4: logOn(); break;
+    case scan::f5: logOff(); break;
+    case scan::f6: dosShell(); break;
+    case scan::f7: jump(); break;
+    case scan::f9: timeScreen(); break;
+    case scan::f10: pageSelection(); break;
+    case scan::pgUp:
       if (guard(jumpLevel)) nextPage();
       break;
-    case e::pgDn:
+    case scan::pgDn:
       if (guard(jumpLevel)) previousPage();
       break;
-    case e::left:
-    case e::mouseLeft: moveBox(-1); break;
-    case e::right:
-    case e::mouseRight: moveBox(1); break;
-    case e::up:
-    case e::mouseUp: moveOption(-1); break;
-    case e::down:
-    case e::mouseDown: moveOption(1); break;
-    case e::enter:
-    case e::leftButton: choose(); break;
-    case e::esc:
-    case e::rightButton: leave(); break;
+    case scan::left:
+    case event::mouseLeft: moveBox(-1); break;
+    case scan::right:
+    case event::mouseRight: moveBox(1); break;
+    case scan::up:
+    case event::mouseUp: moveOption(-1); break;
+    case scan::down:
+    case event::mouseDown: moveOption(1); break;
+    case key::enter:
+    case event::leftButton: choose(); break;
+    case key::esc:
+    case event::rightButton: leave(); break;
     default: break;
   }
 }

@@ -49,8 +49,8 @@ std::uint8_t PageSelection::selectPage() {
     input_.flushKeyboard();
     clock_.pause(freshKeyPause);
     const std::uint8_t code = menuevent::upperCased(input_.readEvent());
-    const bool up = code == menuevent::up || code == menuevent::mouseUp;
-    const bool down = code == menuevent::down || code == menuevent::mouseDown;
+    const bool up = code == scan::up || code == event::mouseUp;
+    const bool down = code == scan::down || code == event::mouseDown;
     if ((up && location_.page > 1) || (down && location_.page < pagesPerLevel)) {
       input_.keyClick();
       display_.drawPageButton(location_.page, false);
@@ -58,20 +58,20 @@ std::uint8_t PageSelection::selectPage() {
       display_.drawPageButton(location_.page, true);
       files_.loadBoxes(location_.level, location_.page);
       display_.drawPage(false);
-    } else if (code == menuevent::home) {
+    } else if (code == scan::home) {
       if (location_.level > 1) {
         location_.level = 1;
         showLevel();
       }
-    } else if (code == menuevent::pgDn) {
+    } else if (code == scan::pgDn) {
       location_.level = static_cast<std::uint8_t>(location_.level > 1 && location_.level <= highest ? location_.level - 1 : 1);
       showLevel();
-    } else if (code == menuevent::pgUp) {
+    } else if (code == scan::pgUp) {
       location_.level = static_cast<std::uint8_t>(location_.level < highest ? location_.level + 1 : maxLevel);
       showLevel();
-    } else if (code == menuevent::enter || code == menuevent::leftButton) {
+    } else if (code == key::enter || code == event::leftButton) {
       done = true;
-    } else if (code == menuevent::esc || code == menuevent::rightButton) {
+    } else if (code == key::esc || code == event::rightButton) {
       location_.level = savedLevel;
       location_.page = savedPage;
       done = true;

@@ -15,14 +15,6 @@ class Windows;
 // The menu events after upper-casing: a typed character with the same code as
 // an extended key's scan code acts as that key (";" as F1, "H" as Up).
 namespace menuevent {
-inline constexpr std::uint8_t enter = 13;
-inline constexpr std::uint8_t esc = 27;
-inline constexpr std::uint8_t f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65, f8 = 66, f9 = 67, f10 = 68;
-inline constexpr std::uint8_t home = 71, up = 72, pgUp = 73, left = 75, right = 77, down = 80, pgDn = 81;
-inline constexpr std::uint8_t mouseUp = event::mouseUp, mouseDown = event::mouseDown;
-inline constexpr std::uint8_t mouseLeft = event::mouseLeft, mouseRight = event::mouseRight;
-inline constexpr std::uint8_t rightButton = event::rightButton, leftButton = event::leftButton;
-
 constexpr std::uint8_t upperCased(std::uint8_t code) {
   return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - 32) : code;
 }

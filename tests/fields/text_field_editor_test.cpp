@@ -7,13 +7,13 @@
 namespace qv {
 namespace {
 
-using testing::scan::del;
-using testing::scan::end;
-using testing::scan::f1;
-using testing::scan::f8;
-using testing::scan::home;
-using testing::scan::left;
-using testing::scan::right;
+using scan::del;
+using scan::end;
+using scan::f1;
+using scan::f8;
+using scan::home;
+using scan::left;
+using scan::right;
 
 constexpr std::uint8_t column = 10, row = 5, window = 16;
 

@@ -66,7 +66,7 @@ TEST_F(LogonTest, SecurityOffComparesLevelsWithoutLogon) {
 TEST_F(LogonTest, SecurityOnAfterFirstStartAsksForThePasswordFirst) {
   security(true);
   m.input.byte(27);  // Esc does not leave the field
-  m.input.extended(testing::scan::f1);
+  m.input.extended(scan::f1);
   m.input.byte(13);
   EXPECT_FALSE(logon.CheckOptionAccess());
   EXPECT_FALSE(runAllowed);
@@ -164,7 +164,7 @@ TEST_F(LogonTest, AccessCodeRightAndWrong) {
 TEST_F(LogonTest, AccessCodePromptShowsTheMarksWhileTyping) {
   option().accessCode = "ABC1";
   m.input.type("abc");
-  m.input.extended(testing::scan::f1);
+  m.input.extended(scan::f1);
   m.input.byte(13);
   logon.CheckOptionAccess();
   ASSERT_EQ(help.calls.size(), 1u);

@@ -4,19 +4,15 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/key_codes.h"
 
 namespace qv {
 
 namespace {
 
-namespace scan {
-constexpr std::uint8_t f1 = 59, home = 71, up = 72, pgUp = 73, left = 75, right = 77, end = 79, down = 80, pgDn = 81,
-                       ins = 82, del = 83, backTab = 15;
-}
+constexpr std::uint8_t esc = key::esc;
 
-constexpr std::uint8_t esc = 0x1B;
-
-InputEvent key(std::uint8_t code) { return InputEvent{InputEvent::Kind::key, false, code, {}}; }
+InputEvent plainKey(std::uint8_t code) { return InputEvent{InputEvent::Kind::key, false, code, {}}; }
 InputEvent extendedKey(std::uint8_t scanCode) { return InputEvent{InputEvent::Kind::key, true, scanCode, {}}; }
 InputEvent mouseEvent(MouseReport report) { return InputEvent{InputEvent::Kind::mouse, false, 0, report}; }
 
@@ -120,16 +116,16 @@ std::optional<InputEvent> KeyDecoder::next() {
   if (!first) return std::nullopt;
   std::uint8_t b = *first;
   if (b == esc) return escape();
-  if (b == 127 || b == 8) return key(8);
+  if (b == 127 || b == 8) return plainKey(8);
   if (b == 0) return std::nullopt;  // Ctrl-Space would read as an extended key
-  if (b < 0x80) return key(b);
+  if (b < 0x80) return plainKey(b);
   if (b >= 0xC2 && b <= 0xF4) return utf8(b);
   return std::nullopt;
 }
 
 std::optional<InputEvent> KeyDecoder::escape() {
   std::optional<std::uint8_t> second = source_.get(escapeDelay_);
-  if (!second) return key(27);
+  if (!second) return plainKey(27);
   std::string seen{static_cast<char>(esc), static_cast<char>(*second)};
   switch (*second) {
     case '[':
@@ -142,7 +138,7 @@ std::optional<InputEvent> KeyDecoder::escape() {
       if (third) source_.unget(*third);
       if (third && (*third == '[' || *third == 'O')) return escape();
       source_.unget(esc);
-      return key(27);
+      return plainKey(27);
     }
     default:
       if (std::uint8_t code = letterScanCode(static_cast<char>(*second))) return extendedKey(code);
@@ -199,9 +195,9 @@ std::optional<InputEvent> KeyDecoder::singleShift(std::string& seen) {
   char final = static_cast<char>(*b);
   if (auto code = byFinal(final)) return extendedKey(*code);
   // The keypad in application mode.
-  if (final == 'M') return key(13);
-  if (final >= 'p' && final <= 'y') return key(static_cast<std::uint8_t>('0' + final - 'p'));
-  if (final >= 'j' && final <= 'o') return key(static_cast<std::uint8_t>("*+,-./"[final - 'j']));
+  if (final == 'M') return plainKey(13);
+  if (final >= 'p' && final <= 'y') return plainKey(static_cast<std::uint8_t>('0' + final - 'p'));
+  if (final >= 'j' && final <= 'o') return plainKey(static_cast<std::uint8_t>("*+,-./"[final - 'j']));
   return std::nullopt;
 }
 
@@ -243,7 +239,7 @@ std::optional<InputEvent> KeyDecoder::utf8(std::uint8_t lead) {
     }
     cp = (cp << 6) | (*b & 0x3F);
   }
-  if (auto code = cp437FromUnicode(cp)) return key(*code);
+  if (auto code = cp437FromUnicode(cp)) return plainKey(*code);
   return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/host/host_disk.h"
+#include "platform/key_codes.h"
 #include "platform/machine.h"
 
 namespace qv::testing {
@@ -73,12 +74,6 @@ class ScriptedDisk : public HostDisk {
   std::optional<DosError> takeFault(Operation operation, const std::string& name);
   std::vector<Fault> faults_;
 };
-
-// Scan codes of the extended keys.
-namespace scan {
-inline constexpr std::uint8_t f1 = 59, f2 = 60, f3 = 61, f4 = 62, f5 = 63, f6 = 64, f7 = 65, f8 = 66, f9 = 67, f10 = 68;
-inline constexpr std::uint8_t home = 71, up = 72, pgUp = 73, left = 75, right = 77, end = 79, down = 80, pgDn = 81, ins = 82, del = 83;
-}  // namespace scan
 
 // Keys and mouse moves the test has lined up, in order.
 class InputScript : public Keyboard, public Mouse {
