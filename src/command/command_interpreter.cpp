@@ -11,16 +11,16 @@ constexpr int fileWriteError = 2;
 
 }  // namespace
 
-CommandInterpreter::CommandInterpreter(MenuFiles& files, MenuTables& tables, BatchFile& batch, Programs& programs,
-                                       CommandHost& host, MenuLocation& location)
+CommandInterpreter::CommandInterpreter(MenuFiles& files, MenuTables& tables, MenuLocation& location, BatchFile& batch,
+                                       Programs& programs, ScreenKit& kit, KeyboardInput& input, Messages& messages)
     : tables_(tables),
       location_(location),
       batch_(batch),
-      host_(host),
+      messages_(messages),
       batchLines_(batch),
       relaunchAndJumps_(batch, files, tables, location),
       repeatAndInclude_(lines_, files, tables),
-      runNow_(batch, programs, host) {
+      runNow_(batch, programs, kit.settings(), kit.video(), input) {
   units_[static_cast<std::size_t>(CodeFamily::batchLines)] = &batchLines_;
   units_[static_cast<std::size_t>(CodeFamily::relaunchAndJumps)] = &relaunchAndJumps_;
   units_[static_cast<std::size_t>(CodeFamily::repeatAndInclude)] = &repeatAndInclude_;
@@ -30,7 +30,7 @@ CommandInterpreter::CommandInterpreter(MenuFiles& files, MenuTables& tables, Bat
 TranslationOutcome CommandInterpreter::TranslateCommandString() {
   TranslationState translation;
   timer_.startTranslation();
-  if (batch_.create() != dos::ok) host_.showMessage(unableToCreateFile);
+  if (batch_.create() != dos::ok) messages_.showMessage(unableToCreateFile);
 
   const MenuOption& option = tables_.option(location_.box, location_.option);
   SplitCommandString(option.commandString.view(), lines_);
@@ -53,11 +53,11 @@ LineFlow CommandInterpreter::processLine(TranslationState& translation) {
 }
 
 void CommandInterpreter::finish(TranslationState& translation) {
-  host_.closePromptWindow();
+  // The prompt window, once prompts exist, closes here, before the batch.
   batch_.finish(translation.BatchHasContent);
   if (batch_.failed() && translation.BatchHasContent) {
     // The launcher must not run half a batch, nor think there is one.
-    if (batch_.createError() == dos::ok) host_.showMessage(fileWriteError);
+    if (batch_.createError() == dos::ok) messages_.showMessage(fileWriteError);
     translation.BatchHasContent = false;
   }
 }

@@ -4,7 +4,6 @@
 #include "command/batch_file.h"
 #include "command/batch_lines.h"
 #include "command/code_table.h"
-#include "command/command_host.h"
 #include "command/command_line_table.h"
 #include "command/relaunch_and_jumps.h"
 #include "command/repeat_and_include.h"
@@ -14,6 +13,9 @@
 #include "menu/menu_location.h"
 #include "menu/menu_tables.h"
 #include "platform/programs.h"
+#include "screen/keyboard_input.h"
+#include "screen/messages.h"
+#include "screen/screen_kit.h"
 
 namespace qv {
 
@@ -26,8 +28,8 @@ struct TranslationOutcome {
 // line to the unit of its family.
 class CommandInterpreter {
  public:
-  CommandInterpreter(MenuFiles& files, MenuTables& tables, BatchFile& batch, Programs& programs, CommandHost& host,
-                     MenuLocation& location);
+  CommandInterpreter(MenuFiles& files, MenuTables& tables, MenuLocation& location, BatchFile& batch, Programs& programs,
+                     ScreenKit& kit, KeyboardInput& input, Messages& messages);
   CommandInterpreter(const CommandInterpreter&) = delete;
   CommandInterpreter& operator=(const CommandInterpreter&) = delete;
 
@@ -43,7 +45,7 @@ class CommandInterpreter {
   MenuTables& tables_;
   MenuLocation& location_;
   BatchFile& batch_;
-  CommandHost& host_;
+  Messages& messages_;
   CommandLineTable lines_;
 
   BatchLines batchLines_;
