@@ -19,7 +19,7 @@ System::System(Machine machine, std::vector<std::string> arguments)
     : machine_(machine),
       arguments_(std::move(arguments)),
       kit_(machine),
-      dateTime_(machine.clock, kit_.settings(), [this] { return commandTimerArmed_; }),
+      dateTime_(machine.clock, kit_.settings(), [this] { return interpreter_.timer().armed(); }),
       blanker_(machine.keyboard, machine.clock, kit_.settings(), kit_.video(), kit_.windows()),
       input_(machine.keyboard, machine.mouse, machine.clock, machine.speaker, kit_.settings(), blanker_, dateTime_),
       messages_(machine.clock, kit_.settings(), kit_.video(), kit_.windows(), input_),

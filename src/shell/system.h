@@ -64,7 +64,6 @@ class System {
   std::vector<std::string> arguments_;
   ShellState state_;
   ScreenKit kit_;
-  bool commandTimerArmed_ = false;
   DateTime dateTime_;
   ScreenBlanker blanker_;
   KeyboardInput input_;
