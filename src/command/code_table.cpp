@@ -1,5 +1,7 @@
 #include "command/code_table.h"
 
+#include <array>
+
 #include "screen/text_helpers.h"
 
 namespace qv {

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -11,10 +10,10 @@ enum class CodeFamily {
   relaunchAndJumps,
   repeatAndInclude,
   runNow,
-  notBuiltYet,
+  notBuiltYet,  // stays last: new families go in above it
 };
 
-inline constexpr std::size_t codeFamilyCount = 6;
+inline constexpr std::size_t codeFamilyCount = static_cast<std::size_t>(CodeFamily::notBuiltYet) + 1;
 
 struct CodeTableRow {
   CodeFamily family;
@@ -23,7 +22,7 @@ struct CodeTableRow {
 
 // Which family each code letter belongs to. A family arrives as one row here
 // and one unit in the interpreter.
-inline constexpr std::array<CodeTableRow, 5> codeTable{{
+inline constexpr CodeTableRow codeTable[] = {
     {CodeFamily::batchLines, "*-+E"},
     {CodeFamily::relaunchAndJumps, "J~LX"},
     {CodeFamily::repeatAndInclude, "MI"},
@@ -32,7 +31,7 @@ inline constexpr std::array<CodeTableRow, 5> codeTable{{
     // timer (T B) and the settings codes (V): known codes whose lines do
     // nothing until their units arrive.
     {CodeFamily::notBuiltYet, "W%?!DPCTBV"},
-}};
+};
 
 // The family of a code letter, in either case.
 CodeFamily codeFamily(char code);
