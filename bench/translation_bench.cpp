@@ -34,14 +34,6 @@ void prepare(const qv::testing::TemporaryDirectory& dir) {
   qv::testing::writeBoxFile(dir, 1, 1, {3});
 }
 
-struct QuietHost : CommandHost {
-  void showMessage(int) override {}
-  std::string commandProcessor() override { return "/bin/sh"; }
-  void runNowBegin() override {}
-  void runNowEnd(bool) override {}
-  void closePromptWindow() override {}
-};
-
 // The translation alone: split, expand, write and close QVEXEC.BAT.
 void BM_TranslateFullCommandString(benchmark::State& state) {
   qv::testing::ScriptedMachine m;
@@ -50,10 +42,14 @@ void BM_TranslateFullCommandString(benchmark::State& state) {
   std::uint16_t lastIoResult = 0;
   MenuFiles files(m.disk, tables, lastIoResult, [](int) {});
   BatchFile batch(m.disk, m.dos);
-  QuietHost host;
+  ScreenKit kit(m.machine());
+  DateTime dateTime(m.clock, kit.settings(), [] { return false; });
+  ScreenBlanker blanker(m.input, m.clock, kit.settings(), kit.video(), kit.windows());
+  KeyboardInput input(m.input, m.input, m.clock, m.speaker, kit.settings(), blanker, dateTime);
+  Messages messages(m.clock, kit.settings(), kit.video(), kit.windows(), input);
   MenuLocation location{1, 1, 1, 1};
   files.loadLocation(location);
-  CommandInterpreter interpreter(files, tables, batch, m.programs, host, location);
+  CommandInterpreter interpreter(files, tables, location, batch, m.programs, kit, input, messages);
   for (auto _ : state) benchmark::DoNotOptimize(interpreter.TranslateCommandString().batchHasContent);
   state.counters["lines"] = interpreter.lines().count();
   state.counters["batch_bytes"] = static_cast<double>(m.ownDirectory->size("QVEXEC.BAT"));

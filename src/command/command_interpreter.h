@@ -1,12 +1,21 @@
 #pragma once
-#include <string>
+#include <array>
 
 #include "command/batch_file.h"
-#include "command/command_host.h"
+#include "command/batch_lines.h"
+#include "command/code_table.h"
 #include "command/command_line_table.h"
+#include "command/relaunch_and_jumps.h"
+#include "command/repeat_and_include.h"
+#include "command/run_now.h"
+#include "command/timer_codes.h"
 #include "menu/menu_files.h"
 #include "menu/menu_location.h"
+#include "menu/menu_tables.h"
 #include "platform/programs.h"
+#include "screen/keyboard_input.h"
+#include "screen/messages.h"
+#include "screen/screen_kit.h"
 
 namespace qv {
 
@@ -15,41 +24,37 @@ struct TranslationOutcome {
   bool translationCancelled = false;
 };
 
-// Turns the current option's command string into QVEXEC.BAT, acting on the
-// codes that work inside the system.
+// Turns the current option's command string into QVEXEC.BAT, handing each code
+// line to the unit of its family.
 class CommandInterpreter {
  public:
-  CommandInterpreter(MenuFiles& files, MenuTables& tables, BatchFile& batch, Programs& programs, CommandHost& host,
-                     MenuLocation& location);
+  CommandInterpreter(MenuFiles& files, MenuTables& tables, MenuLocation& location, BatchFile& batch, Programs& programs,
+                     ScreenKit& kit, KeyboardInput& input, Messages& messages);
+  CommandInterpreter(const CommandInterpreter&) = delete;
+  CommandInterpreter& operator=(const CommandInterpreter&) = delete;
 
   TranslationOutcome TranslateCommandString();
 
   const CommandLineTable& lines() const { return lines_; }
+  const TimerCodes& timer() const { return timer_; }
 
  private:
-  enum class Flow { next, end, endNow };
+  LineFlow processLine(TranslationState& translation);
+  void finish(TranslationState& translation);
 
-  Flow processLine(int n);
-  void writePlain(int n);
-  void writeFixed(int n, const std::string& text);
-  Flow repeat(int n);
-  Flow include(int n);
-  Flow jump(int n);
-  Flow relaunch(int n, char mode);
-  Flow runNow(int n);
-  void finish();
-
-  MenuFiles& files_;
   MenuTables& tables_;
-  BatchFile& batch_;
-  Programs& programs_;
-  CommandHost& host_;
   MenuLocation& location_;
+  BatchFile& batch_;
+  Messages& messages_;
   CommandLineTable lines_;
 
-  // State of one translation.
-  bool batchHasContent_ = false;
-  bool translationCancelled_ = false;
+  BatchLines batchLines_;
+  RelaunchAndJumps relaunchAndJumps_;
+  RepeatAndInclude repeatAndInclude_;
+  RunNow runNow_;
+  TimerCodes timer_;
+  // By family; null where the lines do nothing.
+  std::array<CodeFamilyUnit*, codeFamilyCount> units_{};
 };
 
 }  // namespace qv

@@ -19,14 +19,14 @@ System::System(Machine machine, std::vector<std::string> arguments)
     : machine_(machine),
       arguments_(std::move(arguments)),
       kit_(machine),
-      dateTime_(machine.clock, kit_.settings(), [this] { return commandTimerArmed_; }),
+      dateTime_(machine.clock, kit_.settings(), [this] { return interpreter_.timer().armed(); }),
       blanker_(machine.keyboard, machine.clock, kit_.settings(), kit_.video(), kit_.windows()),
       input_(machine.keyboard, machine.mouse, machine.clock, machine.speaker, kit_.settings(), blanker_, dateTime_),
       messages_(machine.clock, kit_.settings(), kit_.video(), kit_.windows(), input_),
       files_(machine.disk, tables_, state_.lastIoResult, [this](int number) { messages_.fatalFileError(number); }),
       batch_(machine.disk, machine.dos),
       users_(machine.disk, state_.loggedOn, [this](int number) { showMessage(number); }, [this] { logon_.ShowCurrentUserLine(); }),
-      interpreter_(files_, tables_, batch_, machine.programs, *this, state_.location),
+      interpreter_(files_, tables_, state_.location, batch_, machine.programs, kit_, input_, messages_),
       display_(kit_.video(), kit_.windows(), kit_.mainScreen(), kit_.settings(), tables_, state_.location),
       timeScreen_(dateTime_, input_, kit_.settings(), kit_.video(), kit_.windows(), kit_.mainScreen(), [this] { display_.closeBox(); }),
       fields_(kit_.video(), kit_.settings(), kit_.mainScreen(), input_, help_, state_.helpFileName),
@@ -146,31 +146,6 @@ std::int16_t System::showMenus() {
 }
 
 void System::showMessage(int number) { messages_.showMessage(number); }
-
-std::string System::commandProcessor() { return kit_.settings().string(setting::commandProcessor); }
-
-// The screen under a run-now program is kept apart from window 1's slot, which
-// the screen blanker takes while the system waits for the key afterwards.
-void System::runNowBegin() {
-  runNowScreen_.resize(VideoKit::blockBytes(1, 1, screenColumns, screenRows));
-  kit_.video().saveBlock(1, 1, screenColumns, screenRows, runNowScreen_);
-  kit_.video().setFullWindow();
-  kit_.video().setTextColours(7, 0);
-  kit_.video().clearWindow();
-}
-
-void System::runNowEnd(bool commandProcessor) {
-  static const std::string prompt = "Any Key to Return to Quorvantellis...";
-  if (commandProcessor) kit_.video().writeLine("");
-  kit_.video().setTextAttribute(0x83);
-  kit_.video().writeText(prompt);
-  machine_.programs.holdOutput(prompt);
-  input_.readKey();
-  kit_.video().restoreBlock(1, 1, screenColumns, screenRows, runNowScreen_);
-}
-
-// The prompt window arrives with the prompts and variables of the command language.
-void System::closePromptWindow() {}
 
 RunOutcome runSystem(Machine machine, const std::vector<std::string>& arguments) {
   try {

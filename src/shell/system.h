@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "command/batch_file.h"
-#include "command/command_host.h"
 #include "command/command_interpreter.h"
 #include "menu/menu_files.h"
 #include "menu/menu_tables.h"
@@ -38,10 +37,10 @@ class HelpNotBuilt : public HelpViewer {
 };
 
 // Builds the subsystems in start-up order, wires them and runs the pass loop.
-class System : private CommandHost {
+class System {
  public:
   System(Machine machine, std::vector<std::string> arguments);
-  ~System() override;
+  ~System();
 
   // One run: start-up, the pass loop, the end. Ends of the run thrown from deep
   // code (RunEnded, RuntimeError) reach the caller.
@@ -59,19 +58,12 @@ class System : private CommandHost {
   // The menu page with the current box open, then the navigator; 0 = leave.
   std::int16_t showMenus();
 
-  // CommandHost
-  void showMessage(int number) override;
-  std::string commandProcessor() override;
-  void runNowBegin() override;
-  void runNowEnd(bool commandProcessor) override;
-  void closePromptWindow() override;
+  void showMessage(int number);
 
   Machine machine_;
   std::vector<std::string> arguments_;
   ShellState state_;
   ScreenKit kit_;
-  bool commandTimerArmed_ = false;
-  std::vector<std::uint8_t> runNowScreen_;
   DateTime dateTime_;
   ScreenBlanker blanker_;
   KeyboardInput input_;

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstddef>
+#include <string_view>
+
+namespace qv {
+
+enum class CodeFamily {
+  none,  // not a code of the language: the line does nothing
+  batchLines,
+  relaunchAndJumps,
+  repeatAndInclude,
+  runNow,
+  notBuiltYet,  // stays last: new families go in above it
+};
+
+inline constexpr std::size_t codeFamilyCount = static_cast<std::size_t>(CodeFamily::notBuiltYet) + 1;
+
+struct CodeTableRow {
+  CodeFamily family;
+  std::string_view codes;
+};
+
+// Which family each code letter belongs to. A family arrives as one row here
+// and one unit in the interpreter.
+inline constexpr CodeTableRow codeTable[] = {
+    {CodeFamily::batchLines, "*-+E"},
+    {CodeFamily::relaunchAndJumps, "J~LX"},
+    {CodeFamily::repeatAndInclude, "MI"},
+    {CodeFamily::runNow, "R"},
+    // Prompts and variables (W % ? ! D P), the calculator (C), the command
+    // timer (T B) and the settings codes (V): known codes whose lines do
+    // nothing until their units arrive.
+    {CodeFamily::notBuiltYet, "W%?!DPCTBV"},
+};
+
+// The family of a code letter, in either case.
+CodeFamily codeFamily(char code);
+
+}  // namespace qv

@@ -1,0 +1,47 @@
+#include "command/run_now.h"
+
+#include "screen/text_helpers.h"
+
+namespace qv {
+
+LineFlow RunNow::processLine(char, const std::string& line, TranslationState& translation) {
+  const char subCode = UpperCaseChar(CharAt(line, 5));
+  if (subCode != 'N' && subCode != 'D') return LineFlow::next;
+  const std::string command = Tail(line, 7);
+  batch_.discard();
+  // The batch is gone, so nothing is left for the launcher whatever came before.
+  translation.BatchHasContent = false;
+  saveAndClearScreen();
+  if (subCode == 'N') {
+    std::string::size_type blank = command.find(' ');
+    std::string path = blank == std::string::npos ? command : command.substr(0, blank);
+    std::string parameters = blank == std::string::npos ? std::string() : command.substr(blank + 1);
+    if (!path.empty()) programs_.run(path, parameters);
+  } else {
+    programs_.run(settings_.string(setting::commandProcessor), "/C " + command);
+  }
+  waitAndRestoreScreen(subCode == 'D');
+  return LineFlow::end;
+}
+
+// The screen under the program is kept apart from window 1's slot, which the
+// screen blanker takes while the system waits for the key afterwards.
+void RunNow::saveAndClearScreen() {
+  screen_.resize(VideoKit::blockBytes(1, 1, screenColumns, screenRows));
+  video_.saveBlock(1, 1, screenColumns, screenRows, screen_);
+  video_.setFullWindow();
+  video_.setTextColours(7, 0);
+  video_.clearWindow();
+}
+
+void RunNow::waitAndRestoreScreen(bool commandProcessor) {
+  static const std::string prompt = "Any Key to Return to Quorvantellis...";
+  if (commandProcessor) video_.writeLine("");
+  video_.setTextAttribute(0x83);
+  video_.writeText(prompt);
+  programs_.holdOutput(prompt);
+  input_.readKey();
+  video_.restoreBlock(1, 1, screenColumns, screenRows, screen_);
+}
+
+}  // namespace qv
