@@ -86,10 +86,10 @@ e2e_now() { local t=$EPOCHREALTIME; echo "${t/[.,]/}"; }
 # The screen once it has stopped changing for a moment (at most about 1 s).
 e2e_settled_screen() {
   local previous current i
-  previous=$(screen_text)
+  previous=$(screen_text 2>&1) || true
   for ((i = 0; i < 20; i++)); do
     sleep 0.05
-    current=$(screen_text)
+    current=$(screen_text 2>&1) || true
     [ "$current" = "$previous" ] && break
     previous=$current
   done
@@ -114,7 +114,7 @@ e2e_keys_until() {
       next_send=$((now + E2E_RESEND_SECONDS * 1000000))
     fi
     sleep 0.05
-    screen=$(screen_text)
+    screen=$(screen_text 2>&1) || true
     if [ "$kind" = text ]; then
       [[ $screen == *"$what"* ]] && return 0
     else
