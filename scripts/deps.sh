@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # Makes sure the build tools and libraries are on the machine. As root it installs
 # what is missing with apt-get; otherwise it names the missing packages and fails.
+# Usage: deps.sh            what `make run`, `make test` and `make test-sanitize` need
+#                           (g++ brings the sanitizer libraries)
+#        deps.sh --clang    and clang for the clang build (`make test-clang`)
 set -eu
+want=(g++ cmake make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux)
+for arg in "$@"; do
+  case "$arg" in
+    --clang) want+=(clang) ;;
+    *) echo "deps.sh: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-for p in g++ cmake make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux; do
+for p in "${want[@]}"; do
   have_pkg "$p" || need+=("$p")
 done
 [ ${#need[@]} -eq 0 ] && exit 0

@@ -51,22 +51,40 @@ bool readLine(int fd, std::string& line) {
   }
 }
 
-bool askOnce(int terminal, std::string_view prompt, std::string& line) {
+// Echo off on the terminal for as long as it lives. Echo goes off before any
+// prompt is written, and neither going off nor coming back throws away what
+// was typed: an answer typed (or pasted) before the prompt shows is kept. Only
+// characters that arrived while echo was still on have been shown.
+class EchoOff {
+ public:
+  explicit EchoOff(int terminal) : terminal_(terminal) {
+    hidden_ = ::tcgetattr(terminal_, &saved_) == 0;
+    if (hidden_) {
+      struct termios quiet = saved_;
+      quiet.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHOE | ECHOK));
+      quiet.c_lflag |= ECHONL;
+      hidden_ = ::tcsetattr(terminal_, TCSANOW, &quiet) == 0;
+    }
+  }
+  ~EchoOff() {
+    if (hidden_) ::tcsetattr(terminal_, TCSANOW, &saved_);
+  }
+  EchoOff(const EchoOff&) = delete;
+  EchoOff& operator=(const EchoOff&) = delete;
+
+  // With echo off the line end is still echoed (ECHONL); elsewhere we write it.
+  bool echoesLineEnd() const { return hidden_; }
+
+ private:
+  int terminal_;
+  struct termios saved_ {};
+  bool hidden_ = false;
+};
+
+bool askOnce(int terminal, const EchoOff& echo, std::string_view prompt, std::string& line) {
   writeAll(terminal, prompt);
-  struct termios saved;
-  bool hidden = ::tcgetattr(terminal, &saved) == 0;
-  if (hidden) {
-    struct termios quiet = saved;
-    quiet.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHOE | ECHOK));
-    quiet.c_lflag |= ECHONL;
-    hidden = ::tcsetattr(terminal, TCSAFLUSH, &quiet) == 0;
-  }
   bool got = readLine(terminal, line);
-  if (hidden) {
-    ::tcsetattr(terminal, TCSAFLUSH, &saved);
-  } else {
-    writeAll(terminal, "\n");
-  }
+  if (!echo.echoesLineEnd()) writeAll(terminal, "\n");
   return got;
 }
 
@@ -96,12 +114,13 @@ bool acceptPassword(const std::string& text, std::string& password, std::string&
 bool askPassword(int terminal, std::string& password, std::string& problem) {
   std::string first;
   std::string second;
-  if (!askOnce(terminal, texts.firstPrompt, first)) {
+  EchoOff echo(terminal);  // for both prompts, so that both answers may come early
+  if (!askOnce(terminal, echo, texts.firstPrompt, first)) {
     problem = texts.noTerminal;
     return false;
   }
   if (!acceptPassword(first, password, problem)) return false;
-  if (!askOnce(terminal, texts.secondPrompt, second)) {
+  if (!askOnce(terminal, echo, texts.secondPrompt, second)) {
     problem = texts.noTerminal;
     return false;
   }

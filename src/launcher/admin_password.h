@@ -12,6 +12,8 @@ namespace qv {
 bool acceptPassword(const std::string& text, std::string& password, std::string& problem);
 
 // Asks twice on the terminal `terminal` (a file descriptor) with echo off.
+// Echo goes off before the first prompt and nothing typed is thrown away, so
+// answers typed or pasted before a prompt shows are read like any other.
 bool askPassword(int terminal, std::string& password, std::string& problem);
 
 // The first line of the file.

@@ -25,8 +25,8 @@ constexpr Texts texts;
 // Far beyond what a command string can expand to.
 constexpr off_t largestBatch = 1 << 20;
 
-BatchFile refuse(std::string problem) {
-  BatchFile file;
+CheckedBatch refuse(std::string problem) {
+  CheckedBatch file;
   file.state = BatchFileState::refused;
   file.problem = std::move(problem);
   return file;
@@ -34,16 +34,16 @@ BatchFile refuse(std::string problem) {
 
 }  // namespace
 
-BatchFile readBatchFile(const std::string& path, unsigned owner) {
+CheckedBatch readBatchFile(const std::string& path, unsigned owner) {
   // O_NONBLOCK: a FIFO planted in the file's place must not hang us at open.
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    if (errno == ENOENT) return BatchFile{};
+    if (errno == ENOENT) return CheckedBatch{};
     if (errno == ELOOP) return refuse(path + std::string(texts.symlink));
     return refuse(std::string(texts.cannotRead) + path + ": " + std::strerror(errno));
   }
   struct stat st;
-  BatchFile result;
+  CheckedBatch result;
   if (::fstat(fd, &st) != 0) {
     result = refuse(std::string(texts.cannotRead) + path + ": " + std::strerror(errno));
   } else if (!S_ISREG(st.st_mode)) {

@@ -5,7 +5,9 @@ namespace qv {
 
 enum class BatchFileState { absent, ready, refused };
 
-struct BatchFile {
+// The launcher's view of QVEXEC.BAT once qv has ended (qv writes it with its
+// own BatchFile, in command/).
+struct CheckedBatch {
   BatchFileState state = BatchFileState::absent;
   std::string bytes;    // when ready
   std::string problem;  // when refused: one line
@@ -15,6 +17,6 @@ struct BatchFile {
 // regular file (a symlink is not followed), owned by `owner`, that neither the
 // group nor others may write. Anything else could make us run someone else's
 // commands, so it is refused and left where it is.
-BatchFile readBatchFile(const std::string& path, unsigned owner);
+CheckedBatch readBatchFile(const std::string& path, unsigned owner);
 
 }  // namespace qv

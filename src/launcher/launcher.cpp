@@ -132,7 +132,7 @@ int Launcher::run(const std::string& launchCode) {
       return end.status();
     }
 
-    BatchFile batch = readBatchFile(batchPath, ::geteuid());
+    CheckedBatch batch = readBatchFile(batchPath, ::geteuid());
     if (batch.state == BatchFileState::absent) return 0;
     if (batch.state == BatchFileState::refused) {
       errors_ << texts.prefix << batch.problem << "\n";

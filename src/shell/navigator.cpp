@@ -26,8 +26,8 @@ struct Texts {
 constexpr Texts texts{};
 
 // Numeric settings that hold the level each guarded function requires.
-constexpr int editorLevel = 4;
-constexpr int usersLevel = 5;
+[[maybe_unused]] constexpr int editorLevel = 4;
+[[maybe_unused]] constexpr int usersLevel = 5;
 constexpr int jumpLevel = 6;  // also the page selection, PgUp and PgDn
 constexpr int dosAndLeaveLevel = 7;
 

@@ -33,34 +33,22 @@ MENUS
 tmux_start "cd '$E2E_DIR' && '$BUILD/qvl' -d '$data'; echo \$? > '$E2E_DIR/rc'"
 tmux_wait_for "End To End" 10
 
-send_keys Right
-tmux_wait_for "L01 M1 B2 O01" 5
-send_keys Down
-tmux_wait_for "touches a marker file" 5
-send_keys Enter
+send_keys_until "L01 M1 B2 O01" 5 Right
+send_keys_until "touches a marker file" 5 Down
 # Security is on in the supplied settings: the logon comes first.
-tmux_wait_for "Enter Your PassWord>" 5
-send_keys secret Enter
-wait_for_file "$E2E_DIR/marker" 10
+send_keys_until "Enter Your PassWord>" 5 Enter
+send_keys_until_true '[ -s "$E2E_DIR/marker" ]' 10 secret Enter
 # Back in the menus where the option stands.
 tmux_wait_for "L01 M1 B2 O02" 10
 [ "$(wc -l < "$E2E_DIR/marker")" = 1 ] || fail "marker written $(wc -l < "$E2E_DIR/marker") times"
 
 # The left button picks the highlighted option (an SGR mouse report, press and release).
-sleep 0.3
-send_keys -l $'\e[<0;40;13M\e[<0;40;13m'
-for ((i = 0; i < 200; i++)); do
-  [ "$(wc -l < "$E2E_DIR/marker")" = 2 ] && break
-  sleep 0.05
-done
-[ "$(wc -l < "$E2E_DIR/marker")" = 2 ] || fail "the mouse button did not pick the option"
+send_keys_until_true '[ "$(wc -l < "$E2E_DIR/marker")" -ge 2 ]' 10 -l $'\e[<0;40;13M\e[<0;40;13m'
 tmux_wait_for "L01 M1 B2 O02" 10
+[ "$(wc -l < "$E2E_DIR/marker")" = 2 ] || fail "marker written $(wc -l < "$E2E_DIR/marker") times"
 
-sleep 0.3
-send_keys Escape
-tmux_wait_for "Exit...   Are you SURE? (Y/N)" 5
-send_keys y
-wait_for_file "$E2E_DIR/rc" 10
+send_keys_until "Exit...   Are you SURE? (Y/N)" 5 Escape
+send_keys_until_true '[ -s "$E2E_DIR/rc" ]' 10 y
 [ "$(cat "$E2E_DIR/rc")" = 0 ] || fail "qvl ended with $(cat "$E2E_DIR/rc")"
 [ ! -e "$data/QVEXEC.BAT" ] || fail "QVEXEC.BAT left behind"
 echo "menus cycle: ok"

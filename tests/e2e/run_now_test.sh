@@ -21,20 +21,14 @@ MENUS
 
 tmux_start "'$BUILD/qvl' -d '$data' L011101; echo \$? > '$E2E_DIR/rc'"
 tmux_wait_for "Print two lines" 10
-send_keys Enter
-tmux_wait_for "second line" 10
+send_keys_until "second line" 10 Enter
 tmux_wait_for "Any Key to Return to Quorvantellis..." 5
 screen_text | grep -q "Print two lines" && fail "the menus still show while the program's output should"
-sleep 0.3
-send_keys x
-tmux_wait_for "Print two lines" 10
+send_keys_until "Print two lines" 10 x
 screen_text | grep -q "second line" && fail "the program's output was not replaced by the menus"
 [ ! -e "$data/QVEXEC.BAT" ] || fail "a run-now option left a batch"
 
-sleep 0.3
-send_keys Escape
-tmux_wait_for "Exit...   Are you SURE? (Y/N)" 5
-send_keys y
-wait_for_file "$E2E_DIR/rc" 10
+send_keys_until "Exit...   Are you SURE? (Y/N)" 5 Escape
+send_keys_until_true '[ -s "$E2E_DIR/rc" ]' 10 y
 [ "$(cat "$E2E_DIR/rc")" = 0 ] || fail "qvl ended with $(cat "$E2E_DIR/rc")"
 echo "run now: ok"

@@ -8,7 +8,7 @@ source "$(dirname "$0")/tmux_helpers.sh"
 
 run_case() {
   local dir=$1 expected=$2
-  tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+  tmux_stop
   rm -f "$dir/rc" "$dir/stty.before" "$dir/stty.after"
   tmux_start "cd '$dir' && stty -a > stty.before && '$BUILD/qv' L011101; echo \$? > rc; stty -a > stty.after"
   tmux_wait_for "$expected" 10

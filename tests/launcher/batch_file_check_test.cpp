@@ -15,7 +15,7 @@ TEST(BatchFileCheck, AbsentIsNoBatchAndAPlainOwnFileIsRead) {
   TempDir dir;
   EXPECT_EQ(readBatchFile(dir / "QVEXEC.BAT", ::geteuid()).state, BatchFileState::absent);
   fixture::writeFile(dir / "QVEXEC.BAT", "@DIR\r\n", 0644);
-  BatchFile batch = readBatchFile(dir / "QVEXEC.BAT", ::geteuid());
+  CheckedBatch batch = readBatchFile(dir / "QVEXEC.BAT", ::geteuid());
   EXPECT_EQ(batch.state, BatchFileState::ready);
   EXPECT_EQ(batch.bytes, "@DIR\r\n");
 }
@@ -45,7 +45,7 @@ TEST(BatchFileCheck, RefusesWhatQvDoesNotWrite) {
   for (const Case& c : cases) {
     TempDir dir;
     c.make(dir);
-    BatchFile batch = readBatchFile(dir / "QVEXEC.BAT", ::geteuid());
+    CheckedBatch batch = readBatchFile(dir / "QVEXEC.BAT", ::geteuid());
     EXPECT_EQ(batch.state, BatchFileState::refused) << c.what;
     EXPECT_NE(batch.problem.find(c.inProblem), std::string::npos) << c.what << ": " << batch.problem;
     EXPECT_TRUE(batch.bytes.empty()) << c.what;
@@ -57,12 +57,12 @@ TEST(BatchFileCheck, RefusesAFileOfAnotherUser) {
   fixture::writeFile(dir / "QVEXEC.BAT", "@touch ran\r\n", 0644);
   if (::geteuid() == 0) {
     ASSERT_EQ(::chown((dir / "QVEXEC.BAT").c_str(), 65534, 65534), 0);
-    BatchFile batch = readBatchFile(dir / "QVEXEC.BAT", 0);
+    CheckedBatch batch = readBatchFile(dir / "QVEXEC.BAT", 0);
     EXPECT_EQ(batch.state, BatchFileState::refused);
     EXPECT_NE(batch.problem.find("another user"), std::string::npos) << batch.problem;
   }
   // Whoever runs the tests: the file is ours, so it is another user's for any other uid.
-  BatchFile batch = readBatchFile(dir / "QVEXEC.BAT", ::geteuid() + 1);
+  CheckedBatch batch = readBatchFile(dir / "QVEXEC.BAT", ::geteuid() + 1);
   EXPECT_EQ(batch.state, BatchFileState::refused);
   EXPECT_NE(batch.problem.find("another user"), std::string::npos) << batch.problem;
 }
