@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 

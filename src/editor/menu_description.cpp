@@ -5,7 +5,7 @@
 #include "menu/menu_files.h"
 #include "platform/cp437.h"
 #include "platform/text_file.h"
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 #include "users/user_record.h"
 
 namespace qv {

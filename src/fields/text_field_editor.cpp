@@ -4,7 +4,7 @@
 
 #include "screen/keyboard_input.h"
 #include "screen/main_screen.h"
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 #include "screen/video_kit.h"
 #include "settings/settings_tables.h"
 

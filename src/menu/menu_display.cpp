@@ -3,7 +3,7 @@
 #include <string>
 
 #include "screen/main_screen.h"
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 #include "screen/video_kit.h"
 #include "screen/windows.h"
 #include "settings/settings_tables.h"

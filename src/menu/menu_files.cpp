@@ -1,7 +1,7 @@
 #include "menu/menu_files.h"
 
 #include "platform/run_end.h"
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 
 #include "platform/run_end.h"
 #include "screen/keyboard_input.h"
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 #include "screen/video_kit.h"
 #include "screen/windows.h"
 #include "settings/settings_tables.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "screen/system_helpers.h"
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 

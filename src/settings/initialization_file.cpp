@@ -6,7 +6,7 @@
 
 #include "platform/text_file.h"
 #include "screen/system_helpers.h"
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 

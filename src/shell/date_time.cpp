@@ -1,6 +1,6 @@
 #include "shell/date_time.h"
 
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 #include "settings/settings_tables.h"
 
 namespace qv {

@@ -9,7 +9,7 @@
 #include "screen/keyboard_input.h"
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 #include "shell/shell_state.h"
 #include "shell/time_screen.h"
 #include "users/logon.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "menu/menu_location.h"
-#include "screen/pstring.h"
+#include "text/pstring.h"
 
 namespace qv {
 

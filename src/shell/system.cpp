@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "platform/run_end.h"
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 
 #include "fields/text_field_editor.h"
 #include "screen/screen_kit.h"
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 

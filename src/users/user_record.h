@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "screen/pstring.h"
+#include "text/pstring.h"
 
 namespace qv {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 #include "shell/menu_rig.h"
 
 namespace qv::testing {

@@ -15,7 +15,7 @@
 #include "screen/screen_kit.h"
 #include "shell/date_time.h"
 #include "shell/shell_state.h"
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 #include "shell/time_screen.h"
 #include "support/menu_fixture.h"
 #include "support/supplied_files.h"
