@@ -1,4 +1,4 @@
-#include "editor/menu_description.h"
+#include "menu/menu_description.h"
 
 #include <cstring>
 
