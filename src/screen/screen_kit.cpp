@@ -1,7 +1,7 @@
 #include "screen/screen_kit.h"
 
+#include "screen/system_helpers.h"
 #include "screen/window_file.h"
-#include "settings/initialization_file.h"
 
 namespace qv {
 
@@ -21,7 +21,7 @@ void ScreenKit::initScreenKit(const std::string& windowFileName, const StartHook
   settings_.paletteRow(0) = {};
   settings_.paletteRow(1) = {};
 
-  ReadInitializationFile(settings_.fileName(), settings_, disk_, video_, clock_);
+  ReadInitializationFile(settings_.fileName(), settings_, disk_, *this);
   video_.screenLimits() = ScreenLimits{};
   if (hooks.buildCalendarNames) hooks.buildCalendarNames();
   readWindowFile(windowFileName, windows_, disk_, video_, clock_);
@@ -32,5 +32,14 @@ void ScreenKit::initScreenKit(const std::string& windowFileName, const StartHook
 void ScreenKit::applyPalette(int row) { video_.applyPalette(settings_.paletteRow(row)); }
 
 DosError ScreenKit::writeInitializationFile() { return WriteInitializationFile(settings_.fileName(), settings_, disk_); }
+
+void ScreenKit::flashNotice(std::string_view text) {
+  constexpr std::uint8_t whiteOnRed = 0x4F;
+  video_.writeAt(3, 25, whiteOnRed, text);
+  clock_.pause(30);
+  video_.writeAt(3, 25, whiteOnRed, std::string(text.size(), ' '));
+}
+
+void ScreenKit::halt(std::string_view text) { HaltWithMessage(video_, clock_, text, 2500); }
 
 }  // namespace qv

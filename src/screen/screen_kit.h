@@ -8,13 +8,15 @@
 #include "screen/memory_budget.h"
 #include "screen/video_kit.h"
 #include "screen/windows.h"
+#include "settings/initialization_file.h"
 #include "settings/settings_tables.h"
 
 namespace qv {
 
 // The screen and window kit: the settings tables, video output, the sixteen
-// windows, the memory their save buffers draw from and the main screen.
-class ScreenKit {
+// windows, the memory their save buffers draw from and the main screen. It
+// draws what reading the settings file shows.
+class ScreenKit : public SettingsFileScreen {
  public:
   inline static const std::string monochromeSettingsFile = "QVM.INI";
   inline static const std::string colourSettingsFile = "QVC.INI";
@@ -51,6 +53,10 @@ class ScreenKit {
   void applyPalette(int row);
   // Writes the tables back to the settings file in use.
   DosError writeInitializationFile();
+
+  // SettingsFileScreen
+  void flashNotice(std::string_view text) override;
+  [[noreturn]] void halt(std::string_view text) override;
 
  private:
   Disk& disk_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "screen/system_helpers.h"
+#include "text/file_lines.h"
 #include "text/text_helpers.h"
 
 namespace qv {
