@@ -33,6 +33,5 @@ static_assert(sizeof(UserRecord) == 187 && std::is_trivially_copyable_v<UserReco
 
 inline constexpr int userRecordSize = 187;
 inline constexpr int anonymousLevel = 10;
-inline constexpr int highestLevel = highestSecurityLevel;
 
 }  // namespace qv
