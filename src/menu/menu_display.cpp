@@ -5,6 +5,7 @@
 #include "screen/main_screen.h"
 #include "text/text_helpers.h"
 #include "screen/video_kit.h"
+#include "screen/window_numbers.h"
 #include "screen/windows.h"
 #include "settings/settings_tables.h"
 
@@ -29,12 +30,10 @@ constexpr int pageColumn = 62;
 constexpr int boxColumn = 65;
 constexpr int optionColumn = 68;
 
-constexpr int selectionWindow = 6;
 constexpr int selectionLeft = 63;
 constexpr int selectionTop = 4;
 constexpr int selectionRight = 80;
 constexpr int selectionBottom = 23;
-constexpr int pageColourSet = 7;
 constexpr int rowTwoSelectionColourSet = 4;
 
 constexpr char lowerHalfBlock = '\xDC';
@@ -145,7 +144,7 @@ void MenuDisplay::showMenu() {
 void MenuDisplay::drawPageButton(int page, bool highlighted) {
   if (!validPage(page)) return;
   const MenuPage& p = tables_.page(page);
-  const ColourSet& c = settings_.colourSet(pageColourSet);
+  const ColourSet& c = settings_.colourSet(window::pageButtons);
   const std::uint8_t shadow = attr(black, c.frameBack);
   put(p.buttonColumn + 1, p.buttonRow, shadow, std::string(pageButtonWidth, lowerHalfBlock));
   put(p.buttonColumn + 1, p.shadowRow, shadow, std::string(pageButtonWidth, upperHalfBlock));
@@ -160,11 +159,12 @@ void MenuDisplay::drawPageSelectionColumn() {
   put(1, 2, attr(four.bodyFore, four.bodyBack), std::string(screenColumns, ' '));
   mainScreen_.showModeLabel(modelabel::select);
 
-  windows_.backupWindowDef(selectionWindow);
-  windows_.defineWindow(selectionWindow, selectionWindow, selectionLeft, selectionTop, selectionRight, selectionBottom);
-  windows_.saveUnder(selectionWindow);
+  windows_.backupWindowDef(window::pageSelection);
+  windows_.defineWindow(window::pageSelection, window::pageSelection, selectionLeft, selectionTop, selectionRight,
+                        selectionBottom);
+  windows_.saveUnder(window::pageSelection);
 
-  const ColourSet& seven = windows_.colourSetOfWindow(pageColourSet);
+  const ColourSet& seven = windows_.colourSetOfWindow(window::pageButtons);
   video_.setTextWindow(selectionLeft, selectionTop, selectionRight, selectionBottom);
   video_.setTextColours(seven.frameFore, seven.frameBack);
   video_.clearWindow();

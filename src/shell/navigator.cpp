@@ -9,6 +9,7 @@
 #include "screen/keyboard_input.h"
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
+#include "screen/window_numbers.h"
 #include "text/text_helpers.h"
 #include "shell/shell_state.h"
 #include "shell/time_screen.h"
@@ -33,9 +34,6 @@ constexpr int dosAndLeaveLevel = 7;
 
 
 
-constexpr int desktopWindow = 1;
-constexpr int jumpWindow = 15;
-constexpr int logonWindow = 16;
 constexpr int leaveQuestion = 6;
 
 constexpr int informativeRow = 23;
@@ -74,7 +72,7 @@ std::int16_t Navigator::runNavigator() {
     input_.flushKeyboard();
     clock_.pause(freshKeyPause);
     if (!display_.currentBoxHasOptions()) {
-      const ColourSet& c = kit_.windows().colourSetOfWindow(desktopWindow);
+      const ColourSet& c = kit_.windows().colourSetOfWindow(window::desktop);
       kit_.video().writeAt(1, informativeRow, VideoKit::makeAttr(c.noticeFore, c.noticeBack), std::string(80, ' '));
     }
     step(menuevent::upperCased(input_.readEvent()));
@@ -130,7 +128,7 @@ void Navigator::logOn() {
   const bool hasOptions = display_.currentBoxHasOptions();
   if (hasOptions) display_.closeBox();
   logon_.Logon();
-  kit_.windows().closeWindow(logonWindow);
+  kit_.windows().closeWindow(window::dataEntry);
   if (hasOptions) display_.redrawMenu();
   backToMenu();
 }
@@ -141,7 +139,7 @@ void Navigator::logOff() {
   const bool hasOptions = display_.currentBoxHasOptions();
   if (hasOptions) display_.closeBox();
   logon_.LogOff();
-  kit_.windows().closeWindow(logonWindow);
+  kit_.windows().closeWindow(window::dataEntry);
   if (hasOptions) display_.redrawMenu();
   screen.showHelpLine(helpline::menu);
 }
@@ -155,7 +153,7 @@ void Navigator::dosShell() {
     display_.closeBox();
     Windows& windows = kit_.windows();
     VideoKit& video = kit_.video();
-    windows.saveUnder(desktopWindow);
+    windows.saveUnder(window::desktop);
     video.setFullWindow();
     video.setTextColours(lightGrey, black);
     video.clearWindow();
@@ -163,7 +161,7 @@ void Navigator::dosShell() {
     // A processor that cannot be started leaves the user in the menus, unasked.
     (void)programs_.run(kit_.settings().string(setting::commandProcessor), "");
     kit_.applyPalette(1);
-    windows.closeWindow(desktopWindow);
+    windows.closeWindow(window::desktop);
   }
   files_.loadLocation(state_.location);
   display_.redrawMenu();
@@ -183,14 +181,14 @@ void Navigator::jump() {
   display_.closeBox();
   jumpText_.clear();
   Windows& windows = kit_.windows();
-  windows.backupWindowDef(jumpWindow);
-  windows.defineWindow(jumpWindow, 15, 23, 21, 59, 24);
-  windows.openWindow(jumpWindow);
-  const ColourSet& c = windows.colourSetOfWindow(jumpWindow);
+  windows.backupWindowDef(window::codeEntry);
+  windows.defineWindow(window::codeEntry, window::codeEntry, 23, 21, 59, 24);
+  windows.openWindow(window::codeEntry);
+  const ColourSet& c = windows.colourSetOfWindow(window::codeEntry);
   kit_.video().writeAt(28, 22, VideoKit::makeAttr(c.bodyFore, c.bodyBack), texts.jumpPrompt);
-  fields_.editTextField(jumpText_, 0, 49, 22, jumpWindow, 6, 1, texts.jumpHelpKey);
-  windows.closeWindow(jumpWindow);
-  windows.restoreWindowDef(jumpWindow);
+  fields_.editTextField(jumpText_, 0, 49, 22, window::codeEntry, 6, 1, texts.jumpHelpKey);
+  windows.closeWindow(window::codeEntry);
+  windows.restoreWindowDef(window::codeEntry);
 
   if (jumpText_.empty()) {
     display_.openBox(state_.location.box);
@@ -303,7 +301,7 @@ void Navigator::choose() {
   if (kit_.settings().switchOn(setting::securitySwitch) && !state_.loggedOn) {
     logon_.LogonFromNavigator();
     if (!state_.loggedOn) {
-      kit_.windows().closeWindow(jumpWindow);
+      kit_.windows().closeWindow(window::codeEntry);
       return;
     }
   }
@@ -314,7 +312,7 @@ void Navigator::choose() {
 
 void Navigator::leave() {
   if (!guard(dosAndLeaveLevel)) {
-    if (!state_.loggedOn) kit_.windows().closeWindow(jumpWindow);
+    if (!state_.loggedOn) kit_.windows().closeWindow(window::codeEntry);
     return;
   }
   MenuLocation& l = state_.location;

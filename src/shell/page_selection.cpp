@@ -6,6 +6,7 @@
 #include "menu/menu_files.h"
 #include "platform/clock.h"
 #include "screen/keyboard_input.h"
+#include "screen/window_numbers.h"
 #include "screen/windows.h"
 #include "settings/settings_tables.h"
 
@@ -13,7 +14,6 @@ namespace qv {
 
 namespace {
 
-constexpr int selectionWindow = 6;
 constexpr int maxLevel = 99;
 constexpr std::uint32_t freshKeyPause = 20;
 
@@ -35,7 +35,7 @@ void PageSelection::showLevel() {
   input_.keyClick();
   files_.loadPages(location_.level);
   files_.loadBoxes(location_.level, location_.page);
-  windows_.closeWindow(selectionWindow);
+  windows_.closeWindow(window::pageSelection);
   display_.drawPageSelectionColumn();
   display_.drawPage(false);
 }
@@ -78,7 +78,7 @@ std::uint8_t PageSelection::selectPage() {
     }
   }
 
-  windows_.closeWindow(selectionWindow);
+  windows_.closeWindow(window::pageSelection);
   files_.loadPages(location_.level);
   files_.loadBoxes(location_.level, location_.page);
   files_.loadOptions(location_.level, location_.page);

@@ -4,6 +4,7 @@
 
 #include "fields/text_field_editor.h"
 #include "screen/screen_kit.h"
+#include "screen/window_numbers.h"
 #include "text/text_helpers.h"
 
 namespace qv {
@@ -23,8 +24,6 @@ constexpr int notAuthorized = 12;
 constexpr int invalidAccessCode = 13;
 constexpr int passwordNotRecognized = 14;
 
-constexpr int logonWindow = 16;
-constexpr int accessCodeWindow = 15;
 constexpr std::uint8_t upperCase = 1;
 constexpr std::uint8_t masked = 1;
 constexpr std::uint8_t secretWidth = 6;
@@ -59,18 +58,18 @@ void LogonControl::Logon() {
   kit_.mainScreen().showHelpLine(helpline::field);
   users_.OpenUserFile();
 
-  windows.defineWindow(logonWindow, 16, 16, 17, 66, 20);
-  windows.openWindow(logonWindow);
-  const ColourSet& c = kit_.settings().colourSet(16);
+  windows.defineWindow(window::dataEntry, window::dataEntry, 16, 17, 66, 20);
+  windows.openWindow(window::dataEntry);
+  const ColourSet& c = kit_.settings().colourSet(window::dataEntry);
   kit_.video().writeAt(25, 18, VideoKit::makeAttr(c.bodyFore, c.bodyBack), texts.passwordPrompt);
 
   std::string entry;
-  fields_.editTextField(entry, masked, 46, 18, logonWindow, secretWidth, upperCase, texts.passwordHelp);
+  fields_.editTextField(entry, masked, 46, 18, window::dataEntry, secretWidth, upperCase, texts.passwordHelp);
   kit_.mainScreen().showHelpLine(helpline::menu);
 
   if (entry.empty()) {
     users_.ResetCurrentUser(true);
-    windows.closeWindow(logonWindow);
+    windows.closeWindow(window::dataEntry);
     showMessage_(passwordNotRecognized);
   } else {
     bool found = false;
@@ -86,13 +85,13 @@ void LogonControl::Logon() {
       users_.TakeCurrentUser();
     } else {
       users_.ResetCurrentUser(true);
-      windows.closeWindow(accessCodeWindow);
-      windows.closeWindow(logonWindow);
+      windows.closeWindow(window::codeEntry);
+      windows.closeWindow(window::dataEntry);
       showMessage_(passwordNotRecognized);
     }
   }
   ShowCurrentUserLine();
-  if (users_.CloseUserFile()) windows.closeWindow(logonWindow);
+  if (users_.CloseUserFile()) windows.closeWindow(window::dataEntry);
 }
 
 void LogonControl::LogonFromNavigator() {
@@ -116,7 +115,7 @@ bool LogonControl::CheckFunctionAccess(std::optional<int> requiredLevel) {
   if (!loggedOn_) return false;
   if (requiredLevel && users_.CurrentUser.AccLevel < *requiredLevel) {
     runAllowed_ = false;
-    kit_.windows().closeWindow(accessCodeWindow);
+    kit_.windows().closeWindow(window::codeEntry);
     showMessage_(notAuthorized);
     return false;
   }
@@ -130,7 +129,7 @@ bool LogonControl::CheckOptionAccess() {
     LogonFromNavigator();
     if (!loggedOn_) {
       runAllowed_ = false;
-      windows.closeWindow(accessCodeWindow);
+      windows.closeWindow(window::codeEntry);
       return false;
     }
   }
@@ -138,30 +137,30 @@ bool LogonControl::CheckOptionAccess() {
   const MenuOption& option = tables_.option(location_.box, location_.option);
   if (option.securityLevel > users_.CurrentUser.AccLevel) {
     runAllowed_ = false;
-    windows.closeWindow(accessCodeWindow);
+    windows.closeWindow(window::codeEntry);
     showMessage_(notAuthorized);
     return false;
   }
   if (!option.hasAccessCode()) return true;
 
-  windows.defineWindow(accessCodeWindow, 15, 19, 16, 61, 19);
-  windows.openWindow(accessCodeWindow);
+  windows.defineWindow(window::codeEntry, window::codeEntry, 19, 16, 61, 19);
+  windows.openWindow(window::codeEntry);
   kit_.mainScreen().showHelpLine(helpline::field);
-  const WindowDef& w = windows.windowDef(accessCodeWindow);
-  const ColourSet& c = kit_.settings().colourSet(15);
+  const WindowDef& w = windows.windowDef(window::codeEntry);
+  const ColourSet& c = kit_.settings().colourSet(window::codeEntry);
   const std::uint8_t body = VideoKit::makeAttr(c.bodyFore, c.bodyBack);
   kit_.video().writeAt(w.left + 8, w.top + 1, body, texts.accessCodePrompt);
 
   std::string code;
   fields_.editTextField(code, masked, static_cast<std::uint8_t>(w.left + 27), static_cast<std::uint8_t>(w.top + 1),
-                        accessCodeWindow, secretWidth, upperCase, texts.accessCodeHelp);
+                        window::codeEntry, secretWidth, upperCase, texts.accessCodeHelp);
   kit_.mainScreen().showHelpLine(helpline::menu);
   // Nothing of the typed code stays on the screen, not even its length.
   kit_.video().writeAt(w.left + 3, w.top + 1, body, std::string(static_cast<std::size_t>(w.right - w.left - 7), ' '));
 
   const bool matches = option.accessCode == code;
   runAllowed_ = matches;
-  windows.closeWindow(accessCodeWindow);
+  windows.closeWindow(window::codeEntry);
   if (!matches) showMessage_(invalidAccessCode);
   return matches;
 }
