@@ -1,15 +1,10 @@
 #include "menu/menu_files.h"
 
 #include "platform/run_end.h"
+#include "screen/messages.h"
 #include "text/text_helpers.h"
 
 namespace qv {
-
-namespace {
-
-constexpr int unableToCreateDataFile = 3;
-
-}  // namespace
 
 std::string menuDataFileName(MenuFileKind kind, int level, int page) {
   std::string name = "QV" + PadLeft(IntToStr(level), '0', 2);
@@ -67,7 +62,7 @@ FileHandle MenuFiles::openOrCreate(MenuFileKind kind, int level, int page) {
   }
   lastIoResult_ = error;
   if (error) {
-    fatalFileError_(unableToCreateDataFile);
+    fatalFileError_(fatalerror::createDataFile);
     throw RunEnded{0};  // in case the caller's handler returned
   }
   return handle;

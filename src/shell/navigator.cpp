@@ -32,10 +32,6 @@ constexpr int usersLevel = 5;
 constexpr int jumpLevel = 6;  // also the page selection, PgUp and PgDn
 constexpr int dosAndLeaveLevel = 7;
 
-
-
-constexpr int leaveQuestion = 6;
-
 constexpr int informativeRow = 23;
 constexpr std::uint8_t dosBannerAttribute = 0x61;
 constexpr std::uint8_t lightGrey = 7;
@@ -321,7 +317,7 @@ void Navigator::leave() {
   kit_.mainScreen().showHelpLine(helpline::none);
   const ColourSet& one = kit_.settings().colourSet(1);
   kit_.video().writeAt(1, informativeRow, VideoKit::makeAttr(one.barFore, one.barBack), std::string(79, ' '));
-  if (messages_.askYesNo(leaveQuestion, "")) {
+  if (messages_.askYesNo(question::leave, "")) {
     choiceMade_ = true;
     choiceResult_ = 0;
     state_.leaveRequested = true;

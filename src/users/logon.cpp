@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fields/text_field_editor.h"
+#include "screen/messages.h"
 #include "screen/screen_kit.h"
 #include "screen/window_numbers.h"
 #include "text/text_helpers.h"
@@ -19,10 +20,6 @@ struct Texts {
   const char* accessCodeHelp = "SEC01";
 };
 constexpr Texts texts;
-
-constexpr int notAuthorized = 12;
-constexpr int invalidAccessCode = 13;
-constexpr int passwordNotRecognized = 14;
 
 constexpr std::uint8_t upperCase = 1;
 constexpr std::uint8_t masked = 1;
@@ -70,7 +67,7 @@ void LogonControl::Logon() {
   if (entry.empty()) {
     users_.ResetCurrentUser(true);
     windows.closeWindow(window::dataEntry);
-    showMessage_(passwordNotRecognized);
+    showMessage_(message::passwordNotRecognized);
   } else {
     bool found = false;
     const int count = users_.recordCount();
@@ -87,7 +84,7 @@ void LogonControl::Logon() {
       users_.ResetCurrentUser(true);
       windows.closeWindow(window::codeEntry);
       windows.closeWindow(window::dataEntry);
-      showMessage_(passwordNotRecognized);
+      showMessage_(message::passwordNotRecognized);
     }
   }
   ShowCurrentUserLine();
@@ -116,7 +113,7 @@ bool LogonControl::CheckFunctionAccess(std::optional<int> requiredLevel) {
   if (requiredLevel && users_.CurrentUser.AccLevel < *requiredLevel) {
     runAllowed_ = false;
     kit_.windows().closeWindow(window::codeEntry);
-    showMessage_(notAuthorized);
+    showMessage_(message::notAuthorized);
     return false;
   }
   return true;
@@ -138,7 +135,7 @@ bool LogonControl::CheckOptionAccess() {
   if (option.securityLevel > users_.CurrentUser.AccLevel) {
     runAllowed_ = false;
     windows.closeWindow(window::codeEntry);
-    showMessage_(notAuthorized);
+    showMessage_(message::notAuthorized);
     return false;
   }
   if (!option.hasAccessCode()) return true;
@@ -161,7 +158,7 @@ bool LogonControl::CheckOptionAccess() {
   const bool matches = option.accessCode == code;
   runAllowed_ = matches;
   windows.closeWindow(window::codeEntry);
-  if (!matches) showMessage_(invalidAccessCode);
+  if (!matches) showMessage_(message::invalidAccessCode);
   return matches;
 }
 

@@ -1,14 +1,8 @@
 #include "users/user_file.h"
 
-namespace qv {
+#include "screen/messages.h"
 
-namespace {
-constexpr int readError = 1;
-constexpr int writeError = 2;
-constexpr int unableToOpen = 10;
-constexpr int illegalAccess = 11;
-constexpr int unableToClose = 26;
-}  // namespace
+namespace qv {
 
 UserFile::UserFile(Disk& disk, bool& loggedOn, std::function<void(int)> showMessage, std::function<void()> showCurrentUserLine)
     : disk_(disk), loggedOn_(loggedOn), showMessage_(std::move(showMessage)), showCurrentUserLine_(std::move(showCurrentUserLine)) {}
@@ -17,7 +11,7 @@ bool UserFile::OpenUserFile() {
   if (handle_.valid()) return true;
   if (disk_.open(userFileName, OpenMode::readWrite, handle_) != dos::ok) {
     handle_ = FileHandle{};
-    showMessage_(unableToOpen);
+    showMessage_(message::unableToOpen);
     return false;
   }
   return true;
@@ -27,7 +21,7 @@ bool UserFile::CloseUserFile() {
   if (!handle_.valid()) return true;
   DosError error = disk_.close(handle_);
   handle_ = FileHandle{};
-  if (error) showMessage_(unableToClose);
+  if (error) showMessage_(message::unableToClose);
   return !error;
 }
 
@@ -40,13 +34,13 @@ int UserFile::recordCount() {
 bool UserFile::ReadUserRecord(int n) {
   // A failed seek skips the read that would follow it.
   if (!handle_.valid() || n < 0 || disk_.seek(handle_, static_cast<std::uint32_t>(n) * userRecordSize) != dos::ok) {
-    showMessage_(illegalAccess);
+    showMessage_(message::illegalAccess);
     return false;
   }
   UserRecord record;
   std::uint32_t got = 0;
   if (disk_.read(handle_, &record, sizeof record, got) != dos::ok || got != sizeof record) {
-    showMessage_(readError);
+    showMessage_(message::readError);
     return false;
   }
   UserBuffer = record;
@@ -56,10 +50,10 @@ bool UserFile::ReadUserRecord(int n) {
 void UserFile::WriteUserRecord(int n) {
   if (!handle_.valid() || n < 0 || n > recordCount() ||
       disk_.seek(handle_, static_cast<std::uint32_t>(n) * userRecordSize) != dos::ok) {
-    showMessage_(illegalAccess);
+    showMessage_(message::illegalAccess);
     return;
   }
-  if (disk_.write(handle_, &UserBuffer, sizeof UserBuffer) != dos::ok) showMessage_(writeError);
+  if (disk_.write(handle_, &UserBuffer, sizeof UserBuffer) != dos::ok) showMessage_(message::writeError);
 }
 
 void UserFile::ClearUserBuffer() { UserBuffer = UserRecord::cleared(); }
