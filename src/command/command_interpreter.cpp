@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "screen/messages.h"
 #include "text/text_helpers.h"
 
 namespace qv {
 
 namespace {
-
-constexpr int unableToCreateFile = 5;
-constexpr int fileWriteError = 2;
 
 // Positions 5 onwards: the code's argument.
 std::string argument(const std::string& line) { return Tail(line, 5); }
@@ -28,7 +26,7 @@ CommandInterpreter::CommandInterpreter(MenuFiles& files, MenuTables& tables, Bat
 TranslationOutcome CommandInterpreter::TranslateCommandString() {
   batchHasContent_ = false;
   translationCancelled_ = false;
-  if (batch_.create() != dos::ok) host_.showMessage(unableToCreateFile);
+  if (batch_.create() != dos::ok) host_.showMessage(message::unableToCreateFile);
 
   const MenuOption& option = tables_.option(location_.box, location_.option);
   SplitCommandString(option.commandString.view(), lines_);
@@ -51,7 +49,7 @@ void CommandInterpreter::finish() {
   batch_.finish(batchHasContent_);
   if (batch_.failed() && batchHasContent_) {
     // The launcher must not run half a batch, nor think there is one.
-    if (batch_.createError() == dos::ok) host_.showMessage(fileWriteError);
+    if (batch_.createError() == dos::ok) host_.showMessage(message::writeError);
     batchHasContent_ = false;
   }
 }
