@@ -12,14 +12,6 @@ class MenuFiles;
 class SettingsTables;
 class Windows;
 
-// The menu events after upper-casing: a typed character with the same code as
-// an extended key's scan code acts as that key (";" as F1, "H" as Up).
-namespace menuevent {
-constexpr std::uint8_t upperCased(std::uint8_t code) {
-  return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - 32) : code;
-}
-}  // namespace menuevent
-
 // Highest level as the level arithmetic may use it: numeric 3 held to 1..99.
 int highestMenuLevel(const SettingsTables& settings);
 
