@@ -182,7 +182,12 @@ void Navigator::jump() {
   windows.openWindow(window::codeEntry);
   const ColourSet& c = windows.colourSetOfWindow(window::codeEntry);
   kit_.video().writeAt(28, 22, VideoKit::makeAttr(c.bodyFore, c.bodyBack), texts.jumpPrompt);
-  fields_.editTextField(jumpText_, 0, 49, 22, window::codeEntry, 6, 1, texts.jumpHelpKey);
+  fields_.editTextField(jumpText_, {.column = 49,
+                                   .row = 22,
+                                   .window = window::codeEntry,
+                                   .width = 6,
+                                   .caseMode = CaseMode::upper,
+                                   .helpKey = texts.jumpHelpKey});
   windows.closeWindow(window::codeEntry);
   windows.restoreWindowDef(window::codeEntry);
 

@@ -29,7 +29,8 @@ System::System(Machine machine, std::vector<std::string> arguments)
       interpreter_(files_, tables_, batch_, machine.programs, *this, state_.location),
       display_(kit_.video(), kit_.windows(), kit_.mainScreen(), kit_.settings(), tables_, state_.location),
       timeScreen_(dateTime_, input_, kit_.settings(), kit_.video(), kit_.windows(), kit_.mainScreen(), [this] { display_.closeBox(); }),
-      fields_(kit_.video(), kit_.settings(), kit_.mainScreen(), input_, help_, state_.helpFileName),
+      // F1's help viewer arrives with the help file; until then F1 in a field shows nothing.
+      fields_(kit_.video(), kit_.settings(), kit_.mainScreen(), input_, {}),
       logon_(users_, fields_, kit_, tables_, state_.location, state_.loggedOn, state_.runAllowed,
              [this](int number) { showMessage(number); }),
       navigator_(state_, tables_, files_, display_, kit_, input_, messages_, timeScreen_, machine.programs, machine.clock,

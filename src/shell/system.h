@@ -13,7 +13,6 @@
 #include "screen/messages.h"
 #include "screen/screen_blanker.h"
 #include "screen/screen_kit.h"
-#include "fields/help_viewer.h"
 #include "fields/text_field_editor.h"
 #include "menu/menu_display.h"
 #include "shell/date_time.h"
@@ -29,12 +28,6 @@ namespace qv {
 struct RunOutcome {
   int exitCode = 0;
   std::string report;
-};
-
-// F1's help viewer arrives with the help file; until then F1 in a field shows nothing.
-class HelpNotBuilt : public HelpViewer {
- public:
-  void showHelpTopic(const std::string&, const std::string&) override {}
 };
 
 // Builds the subsystems in start-up order, wires them and runs the pass loop.
@@ -83,7 +76,6 @@ class System : private CommandHost {
   CommandInterpreter interpreter_;
   MenuDisplay display_;
   TimeScreen timeScreen_;
-  HelpNotBuilt help_;
   TextFieldEditor fields_;
   LogonControl logon_;
   Navigator navigator_;

@@ -21,9 +21,7 @@ struct Texts {
 };
 constexpr Texts texts;
 
-constexpr std::uint8_t upperCase = 1;
-constexpr std::uint8_t masked = 1;
-constexpr std::uint8_t secretWidth = 6;
+constexpr int secretWidth = 6;
 constexpr std::size_t userLineNameWidth = 30;
 
 }  // namespace
@@ -61,7 +59,13 @@ void LogonControl::Logon() {
   kit_.video().writeAt(25, 18, VideoKit::makeAttr(c.bodyFore, c.bodyBack), texts.passwordPrompt);
 
   std::string entry;
-  fields_.editTextField(entry, masked, 46, 18, window::dataEntry, secretWidth, upperCase, texts.passwordHelp);
+  fields_.editTextField(entry, {.column = 46,
+                                .row = 18,
+                                .window = window::dataEntry,
+                                .width = secretWidth,
+                                .masked = true,
+                                .caseMode = CaseMode::upper,
+                                .helpKey = texts.passwordHelp});
   kit_.mainScreen().showHelpLine(helpline::menu);
 
   if (entry.empty()) {
@@ -149,8 +153,13 @@ bool LogonControl::CheckOptionAccess() {
   kit_.video().writeAt(w.left + 8, w.top + 1, body, texts.accessCodePrompt);
 
   std::string code;
-  fields_.editTextField(code, masked, static_cast<std::uint8_t>(w.left + 27), static_cast<std::uint8_t>(w.top + 1),
-                        window::codeEntry, secretWidth, upperCase, texts.accessCodeHelp);
+  fields_.editTextField(code, {.column = w.left + 27,
+                               .row = w.top + 1,
+                               .window = window::codeEntry,
+                               .width = secretWidth,
+                               .masked = true,
+                               .caseMode = CaseMode::upper,
+                               .helpKey = texts.accessCodeHelp});
   kit_.mainScreen().showHelpLine(helpline::menu);
   // Nothing of the typed code stays on the screen, not even its length.
   kit_.video().writeAt(w.left + 3, w.top + 1, body, std::string(static_cast<std::size_t>(w.right - w.left - 7), ' '));

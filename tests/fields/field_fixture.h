@@ -12,13 +12,13 @@
 namespace qv::testing {
 
 // Remembers the topics asked for, and what the screen showed then.
-struct RecordingHelp : HelpViewer {
+struct RecordingHelp {
   struct Call {
-    std::string file, key, modeLabel, screen;
+    std::string key, modeLabel, screen;
   };
   explicit RecordingHelp(ScriptedVideo& screen) : video(screen) {}
-  void showHelpTopic(const std::string& file, const std::string& key) override {
-    calls.push_back({file, key, video.text(71, 1, 10), video.screen()});
+  ShowHelpTopic viewer() {
+    return [this](const std::string& key) { calls.push_back({key, video.text(71, 1, 10), video.screen()}); };
   }
   ScriptedVideo& video;
   std::vector<Call> calls;
@@ -33,8 +33,7 @@ struct FieldFixture {
   DateTime dateTime{m.clock, kit.settings(), [] { return false; }};
   KeyboardInput input{m.input, m.input, m.clock, m.speaker, kit.settings(), blanker, dateTime};
   RecordingHelp help{m.video};
-  std::string helpFileName = "QV.HLP";
-  TextFieldEditor fields{kit.video(), kit.settings(), kit.mainScreen(), input, help, helpFileName};
+  TextFieldEditor fields{kit.video(), kit.settings(), kit.mainScreen(), input, help.viewer()};
 
   // A small `memory` makes window saves fail.
   explicit FieldFixture(std::uint32_t memory = MemoryBudget::defaultCapacity) : kit(m.machine(), memory) {

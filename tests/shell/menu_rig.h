@@ -41,7 +41,7 @@ struct MenuRig {
   TimeScreen timeScreen{dateTime, input, kit.settings(), kit.video(), kit.windows(), kit.mainScreen(),
                         [this] { display.closeBox(); }};
   RecordingHelp help{m.video};
-  TextFieldEditor fields{kit.video(), kit.settings(), kit.mainScreen(), input, help, state.helpFileName};
+  TextFieldEditor fields{kit.video(), kit.settings(), kit.mainScreen(), input, help.viewer()};
   UserFile users{m.disk, state.loggedOn, [this](int n) { messages.showMessage(n); }, [this] { logon.ShowCurrentUserLine(); }};
   LogonControl logon{users, fields, kit, tables, state.location, state.loggedOn, state.runAllowed,
                      [this](int n) { messages.showMessage(n); }};
