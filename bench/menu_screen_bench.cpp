@@ -22,9 +22,8 @@ struct Screen {
   qv::testing::ScriptedMachine m;
   MenuTables tables;
   MenuLocation location{1, 1, 1, 1};
-  std::uint16_t lastIoResult = 0;
   ScreenKit kit{m.video, m.video, m.disk, m.clock};
-  MenuFiles files{m.disk, tables, lastIoResult, [](int) {}};
+  MenuFiles files{m.disk, tables, [](int) {}};
   MenuDisplay display{kit.video(), kit.windows(), kit.mainScreen(), kit.settings(), tables, location};
 
   Screen() {

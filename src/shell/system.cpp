@@ -23,7 +23,7 @@ System::System(Machine machine, std::vector<std::string> arguments)
       blanker_(machine.keyboard, machine.clock, kit_.settings(), kit_.video(), kit_.windows()),
       input_(machine.keyboard, machine.mouse, machine.clock, machine.speaker, kit_.settings(), blanker_, dateTime_),
       messages_(machine.clock, kit_.settings(), kit_.video(), kit_.windows(), input_),
-      files_(machine.disk, tables_, state_.lastIoResult, [this](int number) { messages_.fatalFileError(number); }),
+      files_(machine.disk, tables_, [this](int number) { messages_.fatalFileError(number); }),
       batch_(machine.disk, machine.dos),
       users_(machine.disk, state_.loggedOn, [this](int number) { showMessage(number); }, [this] { logon_.ShowCurrentUserLine(); }),
       interpreter_(files_, tables_, batch_, machine.programs, *this, state_.location),

@@ -36,7 +36,7 @@ struct MenuRig {
   ScreenBlanker blanker{m.input, m.clock, kit.settings(), kit.video(), kit.windows()};
   KeyboardInput input{m.input, m.input, m.clock, m.speaker, kit.settings(), blanker, dateTime};
   Messages messages{m.clock, kit.settings(), kit.video(), kit.windows(), input};
-  MenuFiles files{m.disk, tables, state.lastIoResult, [this](int n) { messages.fatalFileError(n); }};
+  MenuFiles files{m.disk, tables, [this](int n) { messages.fatalFileError(n); }};
   MenuDisplay display{kit.video(), kit.windows(), kit.mainScreen(), kit.settings(), tables, state.location};
   TimeScreen timeScreen{dateTime, input, kit.settings(), kit.video(), kit.windows(), kit.mainScreen(),
                         [this] { display.closeBox(); }};
