@@ -57,8 +57,12 @@ Navigator::Navigator(ShellState& state, MenuTables& tables, MenuFiles& files, Me
       logon_(logon),
       fields_(fields),
       pageSelection_(state.location, files, display, kit.windows(), input, clock, kit.settings()) {
-  logon_.setNavigatorPage({[this] { display_.drawPage(true); }, [this] { display_.openBox(state_.location.box); }});
+  logon_.setNavigatorPage(*this);
 }
+
+void Navigator::drawMenuPage() { display_.drawPage(true); }
+
+void Navigator::openBoxList() { display_.openBox(state_.location.box); }
 
 std::int16_t Navigator::runNavigator() {
   input_.setMouseColumnStep(navigatorColumnStep);

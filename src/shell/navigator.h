@@ -3,12 +3,12 @@
 #include <string>
 
 #include "shell/page_selection.h"
+#include "users/logon.h"
 
 namespace qv {
 
 class Clock;
 class KeyboardInput;
-class LogonControl;
 class MenuDisplay;
 class MenuFiles;
 class Messages;
@@ -22,7 +22,7 @@ struct ShellState;
 // The interactive menus: moving through boxes, options, pages and levels with
 // keys or mouse, and the functions on the function keys. It lends the logon
 // its page drawing, so that a logon window can be painted over and removed.
-class Navigator {
+class Navigator : private NavigatorPage {
  public:
   Navigator(ShellState& state, MenuTables& tables, MenuFiles& files, MenuDisplay& display, ScreenKit& kit,
             KeyboardInput& input, Messages& messages, TimeScreen& timeScreen, Programs& programs, Clock& clock,
@@ -34,6 +34,10 @@ class Navigator {
   std::uint8_t selectPage() { return pageSelection_.selectPage(); }
 
  private:
+  // NavigatorPage
+  void drawMenuPage() override;
+  void openBoxList() override;
+
   bool guard(int numericSetting);
   // Mode label 1 and help line 1: the menus again.
   void backToMenu();

@@ -25,14 +25,13 @@ System::System(Machine machine, std::vector<std::string> arguments)
       messages_(machine.clock, kit_.settings(), kit_.video(), kit_.windows(), input_),
       files_(machine.disk, tables_, [this](int number) { messages_.fatalFileError(number); }),
       batch_(machine.disk, machine.dos),
-      users_(machine.disk, state_.loggedOn, [this](int number) { showMessage(number); }, [this] { logon_.ShowCurrentUserLine(); }),
+      users_(machine.disk, kit_, state_, [this](int number) { showMessage(number); }),
       interpreter_(files_, tables_, batch_, machine.programs, *this, state_.location),
       display_(kit_.video(), kit_.windows(), kit_.mainScreen(), kit_.settings(), tables_, state_.location),
       timeScreen_(dateTime_, input_, kit_.settings(), kit_.video(), kit_.windows(), kit_.mainScreen(), [this] { display_.closeBox(); }),
       // F1's help viewer arrives with the help file; until then F1 in a field shows nothing.
       fields_(kit_.video(), kit_.settings(), kit_.mainScreen(), input_, {}),
-      logon_(users_, fields_, kit_, tables_, state_.location, state_.loggedOn, state_.runAllowed,
-             [this](int number) { showMessage(number); }),
+      logon_(users_, fields_, kit_, tables_, state_, [this](int number) { showMessage(number); }),
       navigator_(state_, tables_, files_, display_, kit_, input_, messages_, timeScreen_, machine.programs, machine.clock,
                  logon_, fields_) {}
 
@@ -103,7 +102,7 @@ void System::passLoop() {
       prepare();
       if (isMode(state_.modeLetter(), 'J') || isMode(state_.modeLetter(), 'L')) {
         kit_.mainScreen().paintMainScreen(tables_.page(state_.location.page).title.view());
-        logon_.ShowCurrentUserLine();
+        users_.ShowCurrentUserLine();
       }
     }
 

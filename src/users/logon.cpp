@@ -6,6 +6,7 @@
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
 #include "screen/window_numbers.h"
+#include "shell/shell_state.h"
 #include "text/text_helpers.h"
 
 namespace qv {
@@ -13,7 +14,6 @@ namespace qv {
 namespace {
 
 struct Texts {
-  const char* currentUser = "CurrentUser> ";
   const char* passwordPrompt = "Enter Your PassWord> ";
   const char* accessCodePrompt = "Enter Access Code> ";
   const char* passwordHelp = "PAS01";
@@ -22,31 +22,14 @@ struct Texts {
 constexpr Texts texts;
 
 constexpr int secretWidth = 6;
-constexpr std::size_t userLineNameWidth = 30;
 
 }  // namespace
 
-void ShowCurrentUserLine(VideoKit& video, const SettingsTables& settings, const UserRecord& currentUser) {
-  const ColourSet& c = settings.colourSet(1);
-  video.writeAt(2, 4, VideoKit::makeAttr(c.barFore, c.barBack),
-                std::string(texts.currentUser) + PadRight(currentUser.Name.view(), ' ', userLineNameWidth));
-}
-
 LogonControl::LogonControl(UserFile& users, TextFieldEditor& fields, ScreenKit& kit, const MenuTables& tables,
-                           const MenuLocation& location, bool& loggedOn, bool& runAllowed,
-                           std::function<void(int)> showMessage)
-    : users_(users),
-      fields_(fields),
-      kit_(kit),
-      tables_(tables),
-      location_(location),
-      loggedOn_(loggedOn),
-      runAllowed_(runAllowed),
-      showMessage_(std::move(showMessage)) {}
+                           ShellState& state, std::function<void(int)> showMessage)
+    : users_(users), fields_(fields), kit_(kit), tables_(tables), state_(state), showMessage_(std::move(showMessage)) {}
 
 bool LogonControl::securityOn() const { return kit_.settings().switchOn(setting::securitySwitch); }
-
-void LogonControl::ShowCurrentUserLine() { qv::ShowCurrentUserLine(kit_.video(), kit_.settings(), users_.CurrentUser); }
 
 void LogonControl::Logon() {
   Windows& windows = kit_.windows();
@@ -81,7 +64,7 @@ void LogonControl::Logon() {
       found = users_.UserBuffer.PassWord == entry;
     }
     if (found) {
-      loggedOn_ = true;
+      state_.loggedOn = true;
       users_.WriteUserRecord(0);
       users_.TakeCurrentUser();
     } else {
@@ -91,17 +74,17 @@ void LogonControl::Logon() {
       showMessage_(message::passwordNotRecognized);
     }
   }
-  ShowCurrentUserLine();
+  users_.ShowCurrentUserLine();
   if (users_.CloseUserFile()) windows.closeWindow(window::dataEntry);
 }
 
 void LogonControl::LogonFromNavigator() {
-  const MenuBox& box = tables_.box(location_.box);
+  const MenuBox& box = tables_.box(state_.location.box);
   const bool hasOptions = box.optionCount > 0;
   if (hasOptions) kit_.windows().closeWindow(box.listWindow);
   Logon();
-  if (navigator_.drawMenuPage) navigator_.drawMenuPage();
-  if (hasOptions && navigator_.openBoxList) navigator_.openBoxList();
+  if (navigator_) navigator_->drawMenuPage();
+  if (hasOptions && navigator_) navigator_->openBoxList();
 }
 
 void LogonControl::LogOff() {
@@ -112,10 +95,10 @@ void LogonControl::LogOff() {
 
 bool LogonControl::CheckFunctionAccess(std::optional<int> requiredLevel) {
   if (!securityOn()) return true;
-  if (!loggedOn_) LogonFromNavigator();
-  if (!loggedOn_) return false;
+  if (!state_.loggedOn) LogonFromNavigator();
+  if (!state_.loggedOn) return false;
   if (requiredLevel && users_.CurrentUser.AccLevel < *requiredLevel) {
-    runAllowed_ = false;
+    state_.runAllowed = false;
     kit_.windows().closeWindow(window::codeEntry);
     showMessage_(message::notAuthorized);
     return false;
@@ -125,19 +108,19 @@ bool LogonControl::CheckFunctionAccess(std::optional<int> requiredLevel) {
 
 bool LogonControl::CheckOptionAccess() {
   Windows& windows = kit_.windows();
-  runAllowed_ = true;
-  if (securityOn() && !loggedOn_) {
+  state_.runAllowed = true;
+  if (securityOn() && !state_.loggedOn) {
     LogonFromNavigator();
-    if (!loggedOn_) {
-      runAllowed_ = false;
+    if (!state_.loggedOn) {
+      state_.runAllowed = false;
       windows.closeWindow(window::codeEntry);
       return false;
     }
   }
   // The option is read after the logon, which may have redrawn the page.
-  const MenuOption& option = tables_.option(location_.box, location_.option);
+  const MenuOption& option = tables_.option(state_.location.box, state_.location.option);
   if (option.securityLevel > users_.CurrentUser.AccLevel) {
-    runAllowed_ = false;
+    state_.runAllowed = false;
     windows.closeWindow(window::codeEntry);
     showMessage_(message::notAuthorized);
     return false;
@@ -165,7 +148,7 @@ bool LogonControl::CheckOptionAccess() {
   kit_.video().writeAt(w.left + 3, w.top + 1, body, std::string(static_cast<std::size_t>(w.right - w.left - 7), ' '));
 
   const bool matches = option.accessCode == code;
-  runAllowed_ = matches;
+  state_.runAllowed = matches;
   windows.closeWindow(window::codeEntry);
   if (!matches) showMessage_(message::invalidAccessCode);
   return matches;

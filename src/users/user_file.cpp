@@ -1,11 +1,21 @@
 #include "users/user_file.h"
 
 #include "screen/messages.h"
+#include "screen/screen_kit.h"
+#include "shell/shell_state.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 
-UserFile::UserFile(Disk& disk, bool& loggedOn, std::function<void(int)> showMessage, std::function<void()> showCurrentUserLine)
-    : disk_(disk), loggedOn_(loggedOn), showMessage_(std::move(showMessage)), showCurrentUserLine_(std::move(showCurrentUserLine)) {}
+namespace {
+
+constexpr const char* currentUserLabel = "CurrentUser> ";
+constexpr std::size_t userLineNameWidth = 30;
+
+}  // namespace
+
+UserFile::UserFile(Disk& disk, ScreenKit& kit, ShellState& state, std::function<void(int)> showMessage)
+    : disk_(disk), kit_(kit), state_(state), showMessage_(std::move(showMessage)) {}
 
 bool UserFile::OpenUserFile() {
   if (handle_.valid()) return true;
@@ -67,10 +77,16 @@ void UserFile::ResetCurrentUser(bool show) {
   ClearUserBuffer();
   UserBuffer.Name = "NoUser";
   UserBuffer.AccLevel = anonymousLevel;
-  loggedOn_ = false;
+  state_.loggedOn = false;
   TakeCurrentUser();
   WriteUserRecord(0);
-  if (show) showCurrentUserLine_();
+  if (show) ShowCurrentUserLine();
+}
+
+void UserFile::ShowCurrentUserLine() {
+  const ColourSet& c = kit_.settings().colourSet(1);
+  kit_.video().writeAt(2, 4, VideoKit::makeAttr(c.barFore, c.barBack),
+                       std::string(currentUserLabel) + PadRight(CurrentUser.Name.view(), ' ', userLineNameWidth));
 }
 
 void UserFile::ReadCurrentUser() {

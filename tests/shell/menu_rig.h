@@ -42,9 +42,8 @@ struct MenuRig {
                         [this] { display.closeBox(); }};
   RecordingHelp help{m.video};
   TextFieldEditor fields{kit.video(), kit.settings(), kit.mainScreen(), input, help.viewer()};
-  UserFile users{m.disk, state.loggedOn, [this](int n) { messages.showMessage(n); }, [this] { logon.ShowCurrentUserLine(); }};
-  LogonControl logon{users, fields, kit, tables, state.location, state.loggedOn, state.runAllowed,
-                     [this](int n) { messages.showMessage(n); }};
+  UserFile users{m.disk, kit, state, [this](int n) { messages.showMessage(n); }};
+  LogonControl logon{users, fields, kit, tables, state, [this](int n) { messages.showMessage(n); }};
   // The messages shown, read off the screen while each one waits.
   std::vector<std::string> shownMessages;
 
