@@ -27,7 +27,7 @@ System::System(Machine machine, std::vector<std::string> arguments)
       batch_(machine.disk, machine.dos),
       users_(machine.disk, kit_, state_, [this](int number) { showMessage(number); }),
       interpreter_(files_, tables_, batch_, machine.programs, *this, state_.location),
-      display_(kit_.video(), kit_.windows(), kit_.mainScreen(), kit_.settings(), tables_, state_.location),
+      display_(kit_.video(), kit_.windows(), kit_.mainScreen(), kit_.settings(), tables_, state_),
       timeScreen_(dateTime_, input_, kit_.settings(), kit_.video(), kit_.windows(), kit_.mainScreen(), [this] { display_.closeBox(); }),
       // F1's help viewer arrives with the help file; until then F1 in a field shows nothing.
       fields_(kit_.video(), kit_.settings(), kit_.mainScreen(), input_, {}),

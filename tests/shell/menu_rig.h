@@ -37,7 +37,7 @@ struct MenuRig {
   KeyboardInput input{m.input, m.input, m.clock, m.speaker, kit.settings(), blanker, dateTime};
   Messages messages{m.clock, kit.settings(), kit.video(), kit.windows(), input};
   MenuFiles files{m.disk, tables, [this](int n) { messages.fatalFileError(n); }};
-  MenuDisplay display{kit.video(), kit.windows(), kit.mainScreen(), kit.settings(), tables, state.location};
+  MenuDisplay display{kit.video(), kit.windows(), kit.mainScreen(), kit.settings(), tables, state};
   TimeScreen timeScreen{dateTime, input, kit.settings(), kit.video(), kit.windows(), kit.mainScreen(),
                         [this] { display.closeBox(); }};
   RecordingHelp help{m.video};
