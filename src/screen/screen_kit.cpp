@@ -13,7 +13,7 @@ ScreenKit::ScreenKit(VideoMemory& memory, VideoBios& bios, Disk& disk, Clock& cl
       windows_(video_, settings_, memory_, clock),
       mainScreen_(video_, windows_, settings_) {}
 
-void ScreenKit::initScreenKit(const std::string& windowFileName, const StartHooks& hooks) {
+void ScreenKit::initScreenKit(const std::string& windowFileName, StartSteps* steps) {
   // The tables, the empty save slots and the frame styles exist with the kit;
   // the palette rows start at 0 until the settings file fills them.
   video_.detectAdapter();
@@ -23,10 +23,10 @@ void ScreenKit::initScreenKit(const std::string& windowFileName, const StartHook
 
   ReadInitializationFile(settings_.fileName(), settings_, disk_, *this);
   video_.screenLimits() = ScreenLimits{};
-  if (hooks.buildCalendarNames) hooks.buildCalendarNames();
+  if (steps) steps->buildCalendarNames();
   readWindowFile(windowFileName, windows_, disk_, video_, clock_);
   applyPalette(settings_.activePaletteRow());
-  mousePresent_ = hooks.resetMouse ? hooks.resetMouse() : false;
+  mousePresent_ = steps ? steps->resetMouse() : false;
 }
 
 void ScreenKit::applyPalette(int row) { video_.applyPalette(settings_.paletteRow(row)); }

@@ -57,10 +57,7 @@ void System::startUp() {
   state_.startupPath = Head(state_.startupDrive + state_.startupDirectory, 80);
   state_.startupDriveNumber = static_cast<std::uint8_t>(drive - 64);
 
-  ScreenKit::StartHooks hooks;
-  hooks.buildCalendarNames = [this] { dateTime_.buildCalendarNames(); };
-  hooks.resetMouse = [this] { return input_.resetMouse(); };
-  kit_.initScreenKit(state_.windowFileName, hooks);
+  kit_.initScreenKit(state_.windowFileName, this);
 
   machine_.dos.disableBreak();
   state_.loggedOn = false;
@@ -144,6 +141,10 @@ std::int16_t System::showMenus() {
   display_.showMenu();
   return navigator_.runNavigator();
 }
+
+void System::buildCalendarNames() { dateTime_.buildCalendarNames(); }
+
+bool System::resetMouse() { return input_.resetMouse(); }
 
 void System::showMessage(int number) { messages_.showMessage(number); }
 

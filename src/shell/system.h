@@ -31,7 +31,7 @@ struct RunOutcome {
 };
 
 // Builds the subsystems in start-up order, wires them and runs the pass loop.
-class System : private CommandHost {
+class System : private CommandHost, private ScreenKit::StartSteps {
  public:
   System(Machine machine, std::vector<std::string> arguments);
   ~System() override;
@@ -51,6 +51,10 @@ class System : private CommandHost {
   void prepare();
   // The menu page with the current box open, then the navigator; 0 = leave.
   std::int16_t showMenus();
+
+  // ScreenKit::StartSteps
+  void buildCalendarNames() override;
+  bool resetMouse() override;
 
   // CommandHost
   void showMessage(int number) override;

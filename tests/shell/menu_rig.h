@@ -27,7 +27,7 @@ namespace qv::testing {
 // The screen kit, input, messages, menu files and menu display wired as the
 // system wires them, on the scripted machine with the supplied settings and
 // window files. Menu data files are written by each test before `load`.
-struct MenuRig {
+struct MenuRig : ScreenKit::StartSteps {
   ScriptedMachine m;
   ShellState state;
   MenuTables tables;
@@ -49,10 +49,7 @@ struct MenuRig {
 
   MenuRig() {
     installSuppliedFiles(dir());
-    ScreenKit::StartHooks hooks;
-    hooks.buildCalendarNames = [this] { dateTime.buildCalendarNames(); };
-    hooks.resetMouse = [this] { return input.resetMouse(); };
-    kit.initScreenKit("QV.IDF", hooks);
+    kit.initScreenKit("QV.IDF", this);
     // No blanker while a test waits on an empty script.
     kit.settings().setNumeric(1, 60);
     state.helpFileName = "QV.HLP";
@@ -60,6 +57,9 @@ struct MenuRig {
       if (ms == 3000 && kit.windows().isOpen(13)) shownMessages.push_back(Trim(m.video.text(19, 19, 54), ' '));
     };
   }
+
+  void buildCalendarNames() override { dateTime.buildCalendarNames(); }
+  bool resetMouse() override { return input.resetMouse(); }
 
   const TemporaryDirectory& dir() { return *m.ownDirectory; }
 
