@@ -4,9 +4,9 @@
 
 #include "screen/keyboard_input.h"
 #include "screen/main_screen.h"
-#include "text/text_helpers.h"
 #include "screen/video_kit.h"
 #include "settings/settings_tables.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 

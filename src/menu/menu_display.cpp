@@ -3,12 +3,12 @@
 #include <string>
 
 #include "screen/main_screen.h"
-#include "text/text_helpers.h"
 #include "screen/video_kit.h"
 #include "screen/window_numbers.h"
 #include "screen/windows.h"
 #include "settings/settings_tables.h"
 #include "shell/shell_state.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 

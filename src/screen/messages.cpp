@@ -4,11 +4,11 @@
 
 #include "platform/run_end.h"
 #include "screen/keyboard_input.h"
-#include "text/text_helpers.h"
 #include "screen/video_kit.h"
 #include "screen/window_numbers.h"
 #include "screen/windows.h"
 #include "settings/settings_tables.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 

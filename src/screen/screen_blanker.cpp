@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "text/text_helpers.h"
 #include "screen/video_kit.h"
 #include "screen/window_numbers.h"
 #include "screen/windows.h"
 #include "settings/settings_tables.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 

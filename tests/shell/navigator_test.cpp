@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "text/text_helpers.h"
-#include "support/menu_fixture.h"
 #include "shell/menu_rig.h"
+#include "support/menu_fixture.h"
+#include "text/text_helpers.h"
 
 namespace qv::testing {
 namespace {
