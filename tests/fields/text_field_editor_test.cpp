@@ -16,6 +16,14 @@ using scan::left;
 using scan::right;
 
 constexpr std::uint8_t column = 10, row = 5, window = 16;
+// As the logon asks for a password.
+constexpr Field passwordField{.column = column,
+                              .row = row,
+                              .window = window,
+                              .width = 6,
+                              .masked = true,
+                              .caseMode = CaseMode::upper,
+                              .helpKey = "PAS01"};
 
 struct TextFieldTest : ::testing::Test, testing::FieldFixture {
   std::string edit(std::string value, int width = 5, std::uint8_t caseMode = 0) {
@@ -178,13 +186,7 @@ TEST_F(TextFieldTest, MaskedFieldNeverShowsTheCharacters) {
   } spy(m.input, m.video, shown);
   KeyboardInput spyInput{spy, m.input, m.clock, m.speaker, kit.settings(), blanker, dateTime};
   TextFieldEditor masked{kit.video(), kit.settings(), kit.mainScreen(), spyInput, help.viewer()};
-  masked.editTextField(value, {.column = column,
-                               .row = row,
-                               .window = window,
-                               .width = 6,
-                               .masked = true,
-                               .caseMode = CaseMode::upper,
-                               .helpKey = "PAS01"});
+  masked.editTextField(value, passwordField);
   shown.push_back(m.video.text(column, row, 8));
 
   ASSERT_GT(shown.size(), 20u);
@@ -200,13 +202,7 @@ TEST_F(TextFieldTest, MaskedFieldNeverShowsTheCharacters) {
 TEST_F(TextFieldTest, MaskedFieldStartsBlankWhateverItIsHanded) {
   std::string value = "OLDPWD";
   m.input.byte(13);
-  fields.editTextField(value, {.column = column,
-                               .row = row,
-                               .window = window,
-                               .width = 6,
-                               .masked = true,
-                               .caseMode = CaseMode::upper,
-                               .helpKey = "PAS01"});
+  fields.editTextField(value, passwordField);
   EXPECT_EQ(field(6), "      ");
 }
 
