@@ -11,6 +11,7 @@
 #include "menu/menu_files.h"
 #include "platform/testing/scripted_machine.h"
 #include "screen/screen_kit.h"
+#include "shell/shell_state.h"
 #include "../tests/support/menu_fixture.h"
 #include "../tests/support/supplied_files.h"
 
@@ -21,11 +22,10 @@ using namespace qv;
 struct Screen {
   qv::testing::ScriptedMachine m;
   MenuTables tables;
-  MenuLocation location{1, 1, 1, 1};
-  std::uint16_t lastIoResult = 0;
+  ShellState state;
   ScreenKit kit{m.video, m.video, m.disk, m.clock};
-  MenuFiles files{m.disk, tables, lastIoResult, [](int) {}};
-  MenuDisplay display{kit.video(), kit.windows(), kit.mainScreen(), kit.settings(), tables, location};
+  MenuFiles files{m.disk, tables, [](int) {}};
+  MenuDisplay display{kit.video(), kit.windows(), kit.mainScreen(), kit.settings(), tables, state};
 
   Screen() {
     const auto& dir = *m.ownDirectory;
@@ -39,7 +39,8 @@ struct Screen {
       qv::testing::writeOptionFile(dir, 1, page, options);
       qv::testing::writeBoxFile(dir, 1, page, {16, 16, 16, 16, 16, 16});
     }
-    files.loadLocation(location);
+    state.location = {1, 1, 1, 1};
+    files.loadLocation(state.location);
     kit.mainScreen().paintMainScreen(tables.page(1).title.view());
     display.drawPage(true);
     display.showMenu();
@@ -59,9 +60,9 @@ void BM_MoveHighlight(benchmark::State& state) {
   int changed = 0;
   for (auto _ : state) {
     auto before = s.cells();
-    s.display.drawOptionLine(s.location.box, s.location.option, false);
-    s.location.option = static_cast<std::uint8_t>(s.location.option % 16 + 1);
-    s.display.drawOptionLine(s.location.box, s.location.option, true);
+    s.display.drawOptionLine(s.state.location.box, s.state.location.option, false);
+    s.state.location.option = static_cast<std::uint8_t>(s.state.location.option % 16 + 1);
+    s.display.drawOptionLine(s.state.location.box, s.state.location.option, true);
     changed = changedCells(before, s.cells());
     benchmark::DoNotOptimize(changed);
   }
@@ -75,12 +76,12 @@ void BM_NextBox(benchmark::State& state) {
   int changed = 0;
   for (auto _ : state) {
     auto before = s.cells();
-    s.display.drawBoxButton(s.location.box, false);
+    s.display.drawBoxButton(s.state.location.box, false);
     s.display.closeBox();
-    s.location.box = static_cast<std::uint8_t>(s.location.box % 6 + 1);
-    s.location.option = 1;
-    s.display.drawBoxButton(s.location.box, true);
-    s.display.openBox(s.location.box);
+    s.state.location.box = static_cast<std::uint8_t>(s.state.location.box % 6 + 1);
+    s.state.location.option = 1;
+    s.display.drawBoxButton(s.state.location.box, true);
+    s.display.openBox(s.state.location.box);
     changed = changedCells(before, s.cells());
   }
   state.counters["cellsChanged"] = changed;
@@ -92,9 +93,9 @@ void BM_NextPageWithLoad(benchmark::State& state) {
   Screen s;
   for (auto _ : state) {
     s.display.closeBox();
-    s.location.page = static_cast<std::uint8_t>(s.location.page == 1 ? 2 : 1);
-    s.files.loadBoxes(s.location.level, s.location.page);
-    s.files.loadOptions(s.location.level, s.location.page);
+    s.state.location.page = static_cast<std::uint8_t>(s.state.location.page == 1 ? 2 : 1);
+    s.files.loadBoxes(s.state.location.level, s.state.location.page);
+    s.files.loadOptions(s.state.location.level, s.state.location.page);
     s.display.redrawMenu();
   }
 }

@@ -39,8 +39,7 @@ void BM_TranslateFullCommandString(benchmark::State& state) {
   qv::testing::ScriptedMachine m;
   prepare(*m.ownDirectory);
   MenuTables tables;
-  std::uint16_t lastIoResult = 0;
-  MenuFiles files(m.disk, tables, lastIoResult, [](int) {});
+  MenuFiles files(m.disk, tables, [](int) {});
   BatchFile batch(m.disk, m.dos);
   ScreenKit kit(m.machine());
   DateTime dateTime(m.clock, kit.settings(), [] { return false; });

@@ -1,6 +1,6 @@
 #include "command/batch_lines.h"
 
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 

@@ -1,15 +1,9 @@
 #include "command/command_interpreter.h"
 
-#include "screen/text_helpers.h"
+#include "screen/messages.h"
+#include "text/text_helpers.h"
 
 namespace qv {
-
-namespace {
-
-constexpr int unableToCreateFile = 5;
-constexpr int fileWriteError = 2;
-
-}  // namespace
 
 CommandInterpreter::CommandInterpreter(MenuFiles& files, MenuTables& tables, MenuLocation& location, BatchFile& batch,
                                        Programs& programs, ScreenKit& kit, KeyboardInput& input, Messages& messages)
@@ -30,7 +24,7 @@ CommandInterpreter::CommandInterpreter(MenuFiles& files, MenuTables& tables, Men
 TranslationOutcome CommandInterpreter::TranslateCommandString() {
   TranslationState translation;
   timer_.startTranslation();
-  if (batch_.create() != dos::ok) messages_.showMessage(unableToCreateFile);
+  if (batch_.create() != dos::ok) messages_.showMessage(message::unableToCreateFile);
 
   const MenuOption& option = tables_.option(location_.box, location_.option);
   SplitCommandString(option.commandString.view(), lines_);
@@ -57,7 +51,7 @@ void CommandInterpreter::finish(TranslationState& translation) {
   batch_.finish(translation.BatchHasContent);
   if (batch_.failed() && translation.BatchHasContent) {
     // The launcher must not run half a batch, nor think there is one.
-    if (batch_.createError() == dos::ok) messages_.showMessage(fileWriteError);
+    if (batch_.createError() == dos::ok) messages_.showMessage(message::writeError);
     translation.BatchHasContent = false;
   }
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "command/code_line.h"
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #include "command/run_now.h"
 
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 

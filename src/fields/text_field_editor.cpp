@@ -4,9 +4,9 @@
 
 #include "screen/keyboard_input.h"
 #include "screen/main_screen.h"
-#include "screen/text_helpers.h"
 #include "screen/video_kit.h"
 #include "settings/settings_tables.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 
@@ -19,10 +19,10 @@ bool endsEdit(std::uint8_t key) {
   return key == key::ctrlE || key == key::enter || key == key::ctrlX || key == key::ctrlZ;
 }
 
-std::uint8_t applyCase(std::uint8_t key, std::uint8_t caseMode) {
+std::uint8_t applyCase(std::uint8_t key, CaseMode caseMode) {
   const char c = static_cast<char>(key);
-  if (caseMode == 1) return static_cast<std::uint8_t>(UpperCaseChar(c));
-  if (caseMode == 2) return static_cast<std::uint8_t>(LowerCaseChar(c));
+  if (caseMode == CaseMode::upper) return static_cast<std::uint8_t>(UpperCaseChar(c));
+  if (caseMode == CaseMode::lower) return static_cast<std::uint8_t>(LowerCaseChar(c));
   return key;
 }
 
@@ -37,27 +37,28 @@ std::string shownText(const std::string& text, bool masked, std::size_t cursorPo
 }  // namespace
 
 TextFieldEditor::TextFieldEditor(VideoKit& video, const SettingsTables& settings, MainScreen& mainScreen,
-                                 KeyboardInput& input, HelpViewer& help, const std::string& helpFileName)
-    : video_(video), settings_(settings), mainScreen_(mainScreen), input_(input), help_(help), helpFileName_(helpFileName) {}
+                                 KeyboardInput& input, ShowHelpTopic help)
+    : video_(video), settings_(settings), mainScreen_(mainScreen), input_(input), help_(std::move(help)) {}
 
-void TextFieldEditor::editTextField(std::string& value, std::uint8_t masked, std::uint8_t column, std::uint8_t row,
-                                    std::uint8_t window, std::uint8_t width, std::uint8_t caseMode,
-                                    const std::string& helpKey) {
-  const ColourSet& colours = settings_.colourSet(window);
+void TextFieldEditor::editTextField(std::string& value, const Field& field) {
+  const ColourSet& colours = settings_.colourSet(field.window);
   const std::uint8_t editing = VideoKit::makeAttr(colours.accentFore, colours.bodyBack);
+  const auto width = static_cast<std::size_t>(field.width);
   // A masked field starts blank whatever it is handed: its value is never drawn.
-  video_.writeAt(column, row, editing, PadRight(masked ? std::string() : value, ' ', width));
-  runLineEditor(value, masked, column, row, colours.accentFore, colours.bodyBack, width, caseMode, helpKey);
-  if (masked == 0) {
-    video_.writeAt(column, row, VideoKit::makeAttr(colours.bodyFore, colours.bodyBack), PadRight(value, ' ', width));
+  video_.writeAt(field.column, field.row, editing, PadRight(field.masked ? std::string() : value, ' ', width));
+  runLineEditor(value, field, colours.accentFore, colours.bodyBack);
+  if (!field.masked) {
+    video_.writeAt(field.column, field.row, VideoKit::makeAttr(colours.bodyFore, colours.bodyBack),
+                   PadRight(value, ' ', width));
   }
 }
 
-std::uint8_t TextFieldEditor::runLineEditor(std::string& value, std::uint8_t masked, std::uint8_t column,
-                                            std::uint8_t row, std::uint8_t editFore, std::uint8_t editBack,
-                                            std::uint8_t width, std::uint8_t caseMode, const std::string& helpKey) {
-  const bool hidden = masked != 0;
-  const std::size_t fieldWidth = width;
+std::uint8_t TextFieldEditor::runLineEditor(std::string& value, const Field& field, std::uint8_t editFore,
+                                            std::uint8_t editBack) {
+  const bool hidden = field.masked;
+  const int column = field.column;
+  const int row = field.row;
+  const auto fieldWidth = static_cast<std::size_t>(field.width);
   const std::uint8_t editing = VideoKit::makeAttr(editFore, editBack);
   std::string text = value;
   std::size_t cursorPos = 0;
@@ -74,7 +75,7 @@ std::uint8_t TextFieldEditor::runLineEditor(std::string& value, std::uint8_t mas
     const int cursorColumn = std::min<int>(column + static_cast<int>(cursorPos), lastColumn);
     video_.moveCursor(cursorColumn - w.left + 1, row - w.top + 1);
 
-    key = applyCase(input_.readKey(), caseMode);
+    key = applyCase(input_.readKey(), field.caseMode);
     if (key >= 32 && key <= 126) {
       if (cursorPos < fieldWidth) {
         if (text.size() >= fieldWidth) text.pop_back();
@@ -130,7 +131,7 @@ std::uint8_t TextFieldEditor::runLineEditor(std::string& value, std::uint8_t mas
           break;
         case scan::f1:
           mainScreen_.showModeLabel(modelabel::help);
-          help_.showHelpTopic(helpFileName_, helpKey);
+          if (help_) help_(std::string(field.helpKey));
           mainScreen_.showModeLabel(modelabel::edit);
           mainScreen_.showHelpLine(helpline::field);
           break;

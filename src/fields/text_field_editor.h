@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fields/help_viewer.h"
+#include "fields/field.h"
 #include "platform/key_codes.h"
 
 namespace qv {
@@ -18,31 +18,24 @@ class TextFieldEditor {
   static constexpr std::size_t valueLimit = 80;
   static constexpr char maskChar = '\xFE';  // "■"
 
-  // `helpFileName` is read at each F1, so it may be set after the editor is built.
   TextFieldEditor(VideoKit& video, const SettingsTables& settings, MainScreen& mainScreen, KeyboardInput& input,
-                  HelpViewer& help, const std::string& helpFileName);
-  // The name is kept by reference: a temporary would be gone by the first F1.
-  TextFieldEditor(VideoKit&, const SettingsTables&, MainScreen&, KeyboardInput&, HelpViewer&, const std::string&&) = delete;
+                  ShowHelpTopic help);
 
-  // Edits `value` in a field of `width` at (`column`, `row`) in the colours of
-  // colour set `window`; `value` comes back without trailing blanks. A masked
-  // field never draws the characters of the value.
-  void editTextField(std::string& value, std::uint8_t masked, std::uint8_t column, std::uint8_t row, std::uint8_t window,
-                     std::uint8_t width, std::uint8_t caseMode, const std::string& helpKey);
+  // Edits `value` in the field, in the colours of the field's window; `value`
+  // comes back without trailing blanks. A masked field never draws the
+  // characters of the value.
+  void editTextField(std::string& value, const Field& field);
 
-  // The core loop, in the given editing colours; returns the key that ended it
-  // (the scan code for an extended key).
-  std::uint8_t runLineEditor(std::string& value, std::uint8_t masked, std::uint8_t column, std::uint8_t row,
-                             std::uint8_t editFore, std::uint8_t editBack, std::uint8_t width, std::uint8_t caseMode,
-                             const std::string& helpKey);
+  // The core loop, in the given editing colours instead of the window's;
+  // returns the key that ended it (the scan code for an extended key).
+  std::uint8_t runLineEditor(std::string& value, const Field& field, std::uint8_t editFore, std::uint8_t editBack);
 
  private:
   VideoKit& video_;
   const SettingsTables& settings_;
   MainScreen& mainScreen_;
   KeyboardInput& input_;
-  HelpViewer& help_;
-  const std::string& helpFileName_;
+  ShowHelpTopic help_;
 };
 
 }  // namespace qv

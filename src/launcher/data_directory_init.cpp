@@ -103,7 +103,7 @@ std::string initialUserFile(const std::string& password) {
   UserRecord admin = UserRecord::cleared();
   admin.Name = texts.administrator;
   admin.PassWord = password;
-  admin.AccLevel = static_cast<std::uint8_t>(highestLevel);
+  admin.AccLevel = static_cast<std::uint8_t>(highestSecurityLevel);
   admin.Deleted = 0;
   std::string bytes(2 * sizeof(UserRecord), '\0');
   std::memcpy(bytes.data(), &slot, sizeof slot);

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/menu_description.h"
+#include "menu/menu_description.h"
 #include "platform/host/host_disk.h"
 #include "platform/text_file.h"
 

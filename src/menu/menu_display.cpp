@@ -3,10 +3,12 @@
 #include <string>
 
 #include "screen/main_screen.h"
-#include "screen/text_helpers.h"
 #include "screen/video_kit.h"
+#include "screen/window_numbers.h"
 #include "screen/windows.h"
 #include "settings/settings_tables.h"
+#include "shell/shell_state.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 
@@ -29,12 +31,10 @@ constexpr int pageColumn = 62;
 constexpr int boxColumn = 65;
 constexpr int optionColumn = 68;
 
-constexpr int selectionWindow = 6;
 constexpr int selectionLeft = 63;
 constexpr int selectionTop = 4;
 constexpr int selectionRight = 80;
 constexpr int selectionBottom = 23;
-constexpr int pageColourSet = 7;
 constexpr int rowTwoSelectionColourSet = 4;
 
 constexpr char lowerHalfBlock = '\xDC';
@@ -54,8 +54,8 @@ std::string centred(std::string_view text, int width) {
 }  // namespace
 
 MenuDisplay::MenuDisplay(VideoKit& video, Windows& windows, MainScreen& mainScreen, const SettingsTables& settings,
-                         const MenuTables& tables, MenuLocation& location)
-    : video_(video), windows_(windows), mainScreen_(mainScreen), settings_(settings), tables_(tables), location_(location) {}
+                         const MenuTables& tables, ShellState& state)
+    : video_(video), windows_(windows), mainScreen_(mainScreen), settings_(settings), tables_(tables), state_(state) {}
 
 void MenuDisplay::put(int column, int row, std::uint8_t attribute, std::string_view text) {
   if (row < 1 || row > screenRows || column > screenColumns) return;
@@ -73,10 +73,10 @@ void MenuDisplay::drawLocationDisplay() {
   const ColourSet& c = settings_.colourSet(14);
   put(locationColumn, 1, attr(c.noticeFore, c.accentBack), texts.locationLabel);
   const std::uint8_t numbers = attr(c.accentFore, c.accentBack);
-  put(levelColumn, 1, numbers, Head(twoDigits(location_.level), 2));
-  put(pageColumn, 1, numbers, Head(IntToStr(location_.page), 1));
-  put(boxColumn, 1, numbers, Head(IntToStr(location_.box), 1));
-  put(optionColumn, 1, numbers, Head(twoDigits(location_.option), 2));
+  put(levelColumn, 1, numbers, Head(twoDigits(state_.location.level), 2));
+  put(pageColumn, 1, numbers, Head(IntToStr(state_.location.page), 1));
+  put(boxColumn, 1, numbers, Head(IntToStr(state_.location.box), 1));
+  put(optionColumn, 1, numbers, Head(twoDigits(state_.location.option), 2));
 }
 
 void MenuDisplay::drawBoxButton(int box, bool highlighted) {
@@ -117,13 +117,13 @@ void MenuDisplay::openBox(int box) {
   const int count = b.shownOptions();
   // An option beyond the list would be drawn outside its window: it becomes 1
   // before the highlight is drawn rather than after.
-  if (location_.option > count || location_.option < 1) location_.option = 1;
+  if (state_.location.option > count || state_.location.option < 1) state_.location.option = 1;
   if (count == 0) return;
   windows_.defineWindow(b.listWindow, b.listWindow, b.listLeft, b.listTop, b.listRight,
                         static_cast<std::uint8_t>(b.listTop + count + 2));
   windows_.openWindow(b.listWindow);
   for (int o = 1; o <= count; ++o) drawOptionLine(box, o, false);
-  drawOptionLine(box, location_.option, true);
+  drawOptionLine(box, state_.location.option, true);
 }
 
 void MenuDisplay::drawPage(bool highlightCurrentBox) {
@@ -131,21 +131,21 @@ void MenuDisplay::drawPage(bool highlightCurrentBox) {
   put(1, 2, attr(two.accentFore, two.bodyBack), std::string(screenColumns, ' '));
   drawLocationDisplay();
   for (int b = 1; b <= boxesPerPage; ++b) drawBoxButton(b, false);
-  if (highlightCurrentBox) drawBoxButton(location_.box, true);
+  if (highlightCurrentBox) drawBoxButton(state_.location.box, true);
   const ColourSet& one = windows_.colourSetOfWindow(1);
-  const std::string_view title = validPage(location_.page) ? tables_.page(location_.page).title.view() : "";
+  const std::string_view title = validPage(state_.location.page) ? tables_.page(state_.location.page).title.view() : "";
   put(1, 1, attr(one.accentFore, one.accentBack), centred(title, titleWidth));
 }
 
 void MenuDisplay::showMenu() {
   mainScreen_.showModeLabel(modelabel::menu);
-  openBox(location_.box);
+  openBox(state_.location.box);
 }
 
 void MenuDisplay::drawPageButton(int page, bool highlighted) {
   if (!validPage(page)) return;
   const MenuPage& p = tables_.page(page);
-  const ColourSet& c = settings_.colourSet(pageColourSet);
+  const ColourSet& c = settings_.colourSet(window::pageButtons);
   const std::uint8_t shadow = attr(black, c.frameBack);
   put(p.buttonColumn + 1, p.buttonRow, shadow, std::string(pageButtonWidth, lowerHalfBlock));
   put(p.buttonColumn + 1, p.shadowRow, shadow, std::string(pageButtonWidth, upperHalfBlock));
@@ -160,11 +160,12 @@ void MenuDisplay::drawPageSelectionColumn() {
   put(1, 2, attr(four.bodyFore, four.bodyBack), std::string(screenColumns, ' '));
   mainScreen_.showModeLabel(modelabel::select);
 
-  windows_.backupWindowDef(selectionWindow);
-  windows_.defineWindow(selectionWindow, selectionWindow, selectionLeft, selectionTop, selectionRight, selectionBottom);
-  windows_.saveUnder(selectionWindow);
+  windows_.backupWindowDef(window::pageSelection);
+  windows_.defineWindow(window::pageSelection, window::pageSelection, selectionLeft, selectionTop, selectionRight,
+                        selectionBottom);
+  windows_.saveUnder(window::pageSelection);
 
-  const ColourSet& seven = windows_.colourSetOfWindow(pageColourSet);
+  const ColourSet& seven = windows_.colourSetOfWindow(window::pageButtons);
   video_.setTextWindow(selectionLeft, selectionTop, selectionRight, selectionBottom);
   video_.setTextColours(seven.frameFore, seven.frameBack);
   video_.clearWindow();
@@ -173,11 +174,11 @@ void MenuDisplay::drawPageSelectionColumn() {
   for (int row = selectionTop; row <= selectionBottom; ++row)
     put(selectionLeft, row, attr(black, black), std::string(1, fullBlock));
   for (int p = 1; p <= pagesPerLevel; ++p) drawPageButton(p, false);
-  drawPageButton(location_.page, true);
+  drawPageButton(state_.location.page, true);
 }
 
 void MenuDisplay::closeBox() {
-  if (validBox(location_.box)) windows_.closeWindow(tables_.box(location_.box).listWindow);
+  if (validBox(state_.location.box)) windows_.closeWindow(tables_.box(state_.location.box).listWindow);
 }
 
 void MenuDisplay::redrawMenu() {
@@ -187,7 +188,7 @@ void MenuDisplay::redrawMenu() {
 }
 
 bool MenuDisplay::currentBoxHasOptions() const {
-  return validBox(location_.box) && tables_.box(location_.box).shownOptions() > 0;
+  return validBox(state_.location.box) && tables_.box(state_.location.box).shownOptions() > 0;
 }
 
 }  // namespace qv

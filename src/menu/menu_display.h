@@ -11,14 +11,16 @@ class MainScreen;
 class SettingsTables;
 class VideoKit;
 class Windows;
+struct ShellState;
 
 // Draws the current page of the grid: title and location display on row 1, the
 // box buttons on row 2, the open box's list, the informative text on row 23 and
-// the page-selection column. It draws only; moving is the navigator's.
+// the page-selection column, all at the `location` of the run's `state`. It
+// draws only; moving is the navigator's.
 class MenuDisplay {
  public:
   MenuDisplay(VideoKit& video, Windows& windows, MainScreen& mainScreen, const SettingsTables& settings,
-              const MenuTables& tables, MenuLocation& location);
+              const MenuTables& tables, ShellState& state);
 
   void drawLocationDisplay();
   void drawBoxButton(int box, bool highlighted);
@@ -52,7 +54,7 @@ class MenuDisplay {
   MainScreen& mainScreen_;
   const SettingsTables& settings_;
   const MenuTables& tables_;
-  MenuLocation& location_;
+  ShellState& state_;
 };
 
 }  // namespace qv

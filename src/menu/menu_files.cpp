@@ -1,15 +1,10 @@
 #include "menu/menu_files.h"
 
 #include "platform/run_end.h"
-#include "screen/text_helpers.h"
+#include "screen/messages.h"
+#include "text/text_helpers.h"
 
 namespace qv {
-
-namespace {
-
-constexpr int unableToCreateDataFile = 3;
-
-}  // namespace
 
 std::string menuDataFileName(MenuFileKind kind, int level, int page) {
   std::string name = "QV" + PadLeft(IntToStr(level), '0', 2);
@@ -21,20 +16,20 @@ std::string menuDataFileName(MenuFileKind kind, int level, int page) {
   return name;
 }
 
-MenuFiles::MenuFiles(Disk& disk, MenuTables& tables, std::uint16_t& lastIoResult, std::function<void(int)> fatalFileError)
-    : disk_(disk), tables_(tables), lastIoResult_(lastIoResult), fatalFileError_(std::move(fatalFileError)) {}
+MenuFiles::MenuFiles(Disk& disk, MenuTables& tables, std::function<void(int)> fatalFileError)
+    : disk_(disk), tables_(tables), fatalFileError_(std::move(fatalFileError)) {}
 
 FileHandle MenuFiles::openOrCreate(MenuFileKind kind, int level, int page) {
   const std::string name = menuDataFileName(kind, level, page);
   FileHandle handle;
   // Loading only reads, so menus on a read-only disk still open; only a file
   // that is not there is created, never one that failed to open otherwise.
-  lastIoResult_ = disk_.open(name, OpenMode::read, handle);
-  if (!lastIoResult_) return handle;
-  if (lastIoResult_ != dos::fileNotFound) throw RuntimeError{lastIoResult_};
+  DosError error = disk_.open(name, OpenMode::read, handle);
+  if (!error) return handle;
+  if (error != dos::fileNotFound) throw RuntimeError{error};
 
   // Each default record is built in its table entry and written from there.
-  DosError error = disk_.create(name, handle);
+  error = disk_.create(name, handle);
   if (!error) {
     switch (kind) {
       case MenuFileKind::buttons:
@@ -65,9 +60,8 @@ FileHandle MenuFiles::openOrCreate(MenuFileKind kind, int level, int page) {
       disk_.erase(name);
     }
   }
-  lastIoResult_ = error;
   if (error) {
-    fatalFileError_(unableToCreateDataFile);
+    fatalFileError_(fatalerror::createDataFile);
     throw RunEnded{0};  // in case the caller's handler returned
   }
   return handle;
@@ -125,9 +119,8 @@ void MenuFiles::loadLocation(MenuLocation& location) {
 
 void MenuFiles::savePages(int level) {
   FileHandle handle;
-  lastIoResult_ = disk_.open(menuDataFileName(MenuFileKind::buttons, level, 0), OpenMode::readWrite, handle);
-  if (lastIoResult_) throw RuntimeError{lastIoResult_};
-  DosError error = dos::ok;
+  DosError error = disk_.open(menuDataFileName(MenuFileKind::buttons, level, 0), OpenMode::readWrite, handle);
+  if (error) throw RuntimeError{error};
   for (int p = 1; p <= pagesPerLevel && !error; ++p) error = disk_.write(handle, &tables_.page(p), sizeof(MenuPage));
   DosError closeError = disk_.close(handle);
   if (!error) error = closeError;
@@ -136,9 +129,8 @@ void MenuFiles::savePages(int level) {
 
 DosError MenuFiles::saveBoxes(int level, int page) {
   FileHandle handle;
-  lastIoResult_ = disk_.open(menuDataFileName(MenuFileKind::boxes, level, page), OpenMode::readWrite, handle);
-  if (lastIoResult_) return lastIoResult_;
-  DosError error = dos::ok;
+  DosError error = disk_.open(menuDataFileName(MenuFileKind::boxes, level, page), OpenMode::readWrite, handle);
+  if (error) return error;
   for (int b = 1; b <= boxesPerPage && !error; ++b) error = disk_.write(handle, &tables_.box(b), sizeof(MenuBox));
   DosError closeError = disk_.close(handle);
   return error ? error : closeError;
@@ -146,9 +138,9 @@ DosError MenuFiles::saveBoxes(int level, int page) {
 
 DosError MenuFiles::saveBoxOptions(int level, int page, int box) {
   FileHandle handle;
-  lastIoResult_ = disk_.open(menuDataFileName(MenuFileKind::options, level, page), OpenMode::readWrite, handle);
-  if (lastIoResult_) return lastIoResult_;
-  DosError error = disk_.seek(handle, static_cast<std::uint32_t>((box - 1) * optionsPerBox) * sizeof(MenuOption));
+  DosError error = disk_.open(menuDataFileName(MenuFileKind::options, level, page), OpenMode::readWrite, handle);
+  if (error) return error;
+  error = disk_.seek(handle, static_cast<std::uint32_t>((box - 1) * optionsPerBox) * sizeof(MenuOption));
   for (int o = 1; o <= optionsPerBox && !error; ++o) error = disk_.write(handle, &tables_.option(box, o), sizeof(MenuOption));
   DosError closeError = disk_.close(handle);
   return error ? error : closeError;
@@ -156,9 +148,8 @@ DosError MenuFiles::saveBoxOptions(int level, int page, int box) {
 
 DosError MenuFiles::readOneOption(int level, int page, int box, int option) {
   FileHandle handle;
-  lastIoResult_ = disk_.open(menuDataFileName(MenuFileKind::options, level, page), OpenMode::read, handle);
-  if (lastIoResult_) return lastIoResult_;
-  DosError error = dos::ok;
+  DosError error = disk_.open(menuDataFileName(MenuFileKind::options, level, page), OpenMode::read, handle);
+  if (error) return error;
   if (box < 1 || box > boxesPerPage || option < 1 || option > optionsPerBox) {
     error = dos::readPastEnd;
   } else {

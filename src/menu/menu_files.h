@@ -19,8 +19,8 @@ std::string menuDataFileName(MenuFileKind kind, int level, int page);
 class MenuFiles {
  public:
   // `fatalFileError` shows the fatal screen for a file that cannot be created and
-  // does not return; `lastIoResult` receives the result of every open.
-  MenuFiles(Disk& disk, MenuTables& tables, std::uint16_t& lastIoResult, std::function<void(int)> fatalFileError);
+  // does not return. Every operation that can fail says why by its result.
+  MenuFiles(Disk& disk, MenuTables& tables, std::function<void(int)> fatalFileError);
 
   void loadPages(int level);
   void loadBoxes(int level, int page);
@@ -45,7 +45,6 @@ class MenuFiles {
 
   Disk& disk_;
   MenuTables& tables_;
-  std::uint16_t& lastIoResult_;
   std::function<void(int)> fatalFileError_;
 };
 

@@ -1,6 +1,6 @@
 #include "menu/menu_location.h"
 
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 

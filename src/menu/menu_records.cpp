@@ -1,4 +1,5 @@
 #include "menu/menu_records.h"
+#include "screen/window_numbers.h"
 
 
 
@@ -10,13 +11,13 @@ MenuPage MenuPage::defaults(int page) {
   p.buttonRow = static_cast<std::uint8_t>(2 * page + 3);
   p.buttonRightColumn = 79;
   p.shadowRow = static_cast<std::uint8_t>(2 * page + 4);
-  p.pageWindow = 7;
+  p.pageWindow = window::pageButtons;
   return p;
 }
 
 MenuPage MenuPage::blank() {
   MenuPage p{};
-  p.pageWindow = 7;
+  p.pageWindow = window::pageButtons;
   return p;
 }
 
@@ -26,7 +27,7 @@ MenuBox MenuBox::defaults(int box) {
   b.buttonTop = 2;
   b.buttonRight = static_cast<std::uint8_t>(box * 12 + 1);
   b.buttonBottom = 2;
-  b.buttonWindow = 4;
+  b.buttonWindow = window::boxButton;
   if (box <= 4) {
     b.listLeft = b.buttonLeft;
     b.listRight = static_cast<std::uint8_t>(b.listLeft + 30);
@@ -36,14 +37,14 @@ MenuBox MenuBox::defaults(int box) {
   }
   b.listTop = 3;
   b.listBottom = 5;
-  b.listWindow = 5;
+  b.listWindow = window::list;
   return b;
 }
 
 MenuBox MenuBox::blank() {
   MenuBox b{};
-  b.buttonWindow = 4;
-  b.listWindow = 5;
+  b.buttonWindow = window::boxButton;
+  b.listWindow = window::list;
   return b;
 }
 

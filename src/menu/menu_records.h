@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "screen/pstring.h"
+#include "text/pstring.h"
 
 namespace qv {
 
@@ -63,5 +63,7 @@ inline constexpr int pagesPerLevel = 9;
 inline constexpr int boxesPerPage = 6;
 inline constexpr int optionsPerBox = 16;
 inline constexpr int optionsPerPage = boxesPerPage * optionsPerBox;
+// An option's security level and a user's access level run from 0 to this.
+inline constexpr int highestSecurityLevel = 99;
 
 }  // namespace qv

@@ -12,6 +12,15 @@ namespace qv {
 class ScreenBlanker;
 class SettingsTables;
 
+// An event of readEvent as the menus, pop-ups and list boxes compare it, with
+// the letters a to z made capitals: a typed character with the same code as an
+// extended key's scan code acts as that key (";" as F1, "H" as Up).
+namespace menuevent {
+constexpr std::uint8_t upperCased(std::uint8_t code) {
+  return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - 32) : code;
+}
+}  // namespace menuevent
+
 // What the key readers ask of the clock services above them: the time a wait
 // starts, and whether the screen may be blanked since then.
 class IdleWatch {

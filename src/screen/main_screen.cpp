@@ -3,7 +3,8 @@
 #include <array>
 #include <string>
 
-#include "screen/text_helpers.h"
+#include "screen/window_numbers.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 
@@ -53,16 +54,16 @@ void MainScreen::showModeLabel(int n) {
 }
 
 void MainScreen::paintMainScreen(std::string_view pageTitle) {
-  windows_.paintDesktop(1);
+  windows_.paintDesktop(window::desktop);
   video_.setFullWindow();
 
-  const ColourSet& top = windows_.colourSetOfWindow(2);
+  const ColourSet& top = windows_.colourSetOfWindow(window::headerBand);
   const std::uint8_t topAttr = VideoKit::makeAttr(top.bodyFore, top.bodyBack);
   video_.writeAt(1, 1, topAttr, std::string(80, ' '));
   video_.writeAt(1, 2, topAttr, std::string(80, ' '));
   video_.writeAt(1, 3, topAttr, std::string(80, lowerHalfBlock));
 
-  const ColourSet& bottom = windows_.colourSetOfWindow(3);
+  const ColourSet& bottom = windows_.colourSetOfWindow(window::footerBand);
   const std::uint8_t bottomAttr = VideoKit::makeAttr(bottom.bodyFore, bottom.bodyBack);
   video_.writeAt(1, 24, bottomAttr, std::string(80, upperHalfBlock));
   video_.writeAt(1, 25, bottomAttr, std::string(80, ' '));
@@ -72,7 +73,7 @@ void MainScreen::paintMainScreen(std::string_view pageTitle) {
   video_.writeAt(1, limits.top + 3, VideoKit::makeAttr(one.barFore, one.barBack), std::string(80, ' '));
   video_.writeAt(1, limits.bottom - 2, VideoKit::makeAttr(one.noticeFore, one.noticeBack), std::string(80, ' '));
 
-  const ColourSet& desk = windows_.colourSetOfWindow(1);
+  const ColourSet& desk = windows_.colourSetOfWindow(window::desktop);
   std::string title = pageTitle.empty() ? std::string(titleWidth, ' ') : Centre(pageTitle, ' ', titleWidth);
   // A title wider than its band is cut rather than run into the mode label.
   video_.writeAt(1, 1, VideoKit::makeAttr(desk.accentFore, desk.accentBack), Head(title, titleWidth));

@@ -4,16 +4,15 @@
 
 #include "platform/run_end.h"
 #include "screen/keyboard_input.h"
-#include "screen/text_helpers.h"
 #include "screen/video_kit.h"
+#include "screen/window_numbers.h"
 #include "screen/windows.h"
 #include "settings/settings_tables.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 
 namespace {
-
-constexpr int messageWindow = 13;
 
 // Index 0 and 32 hold no message.
 constexpr std::array<const char*, 34> messageTexts = {
@@ -109,9 +108,9 @@ std::string Messages::fatalErrorText(int number) {
 }
 
 void Messages::showMessage(int number) {
-  windows_.defineWindow(messageWindow, 13, 16, 18, 75, 21);
-  windows_.openWindow(messageWindow);
-  const ColourSet& colours = settings_.colourSet(13);
+  windows_.defineWindow(window::message, window::message, 16, 18, 75, 21);
+  windows_.openWindow(window::message);
+  const ColourSet& colours = settings_.colourSet(window::message);
   const auto attribute = static_cast<std::uint8_t>(VideoKit::makeAttr(colours.noticeFore, colours.noticeBack) | 0x80);
   video_.writeAt(19, 19, attribute, Head(Centre(messageText(number), ' ', 54), 54));
   for (int i = 0; i < 3; ++i) {
@@ -120,13 +119,13 @@ void Messages::showMessage(int number) {
   }
   // Keys typed meanwhile stay in the buffer for whoever reads next.
   clock_.pause(3000);
-  windows_.closeWindow(messageWindow);
+  windows_.closeWindow(window::message);
 }
 
 bool Messages::askYesNo(int number, const std::string& name) {
-  windows_.defineWindow(messageWindow, 13, 26, 18, 75, 21);
-  windows_.openWindow(messageWindow);
-  const ColourSet& colours = settings_.colourSet(13);
+  windows_.defineWindow(window::message, window::message, 26, 18, 75, 21);
+  windows_.openWindow(window::message);
+  const ColourSet& colours = settings_.colourSet(window::message);
   video_.writeAt(29, 19, VideoKit::makeAttr(colours.noticeFore, colours.noticeBack),
                  Head(Centre(questionText(number, name), ' ', 44), 44));
   std::uint8_t answer = 0;
@@ -136,7 +135,7 @@ bool Messages::askYesNo(int number, const std::string& name) {
     if (input_.lastEventExtended()) continue;
     if (answer == 'Y' || answer == 'y' || answer == 'N' || answer == 'n') break;
   }
-  windows_.closeWindow(messageWindow);
+  windows_.closeWindow(window::message);
   return answer == 'Y' || answer == 'y';
 }
 

@@ -6,6 +6,27 @@
 
 namespace qv {
 
+// Numbers of the messages, yes/no questions and fatal file errors that callers pass.
+namespace message {
+inline constexpr int readError = 1;
+inline constexpr int writeError = 2;
+inline constexpr int unableToCreateFile = 5;
+inline constexpr int unableToOpen = 10;
+inline constexpr int illegalAccess = 11;
+inline constexpr int notAuthorized = 12;
+inline constexpr int invalidAccessCode = 13;
+inline constexpr int passwordNotRecognized = 14;
+inline constexpr int unableToClose = 26;
+}  // namespace message
+
+namespace question {
+inline constexpr int leave = 6;
+}  // namespace question
+
+namespace fatalerror {
+inline constexpr int createDataFile = 3;
+}  // namespace fatalerror
+
 class KeyboardInput;
 class SettingsTables;
 class VideoKit;

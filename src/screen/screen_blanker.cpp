@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "screen/text_helpers.h"
 #include "screen/video_kit.h"
+#include "screen/window_numbers.h"
 #include "screen/windows.h"
 #include "settings/settings_tables.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 
@@ -24,8 +25,8 @@ ScreenBlanker::ScreenBlanker(Keyboard& keyboard, Clock& clock, SettingsTables& s
 void ScreenBlanker::startBlanker() {
   settings_.setSwitch(3, false);
   settings_.setSwitch(4, false);
-  windows_.defineWindow(1, 1, 1, 1, 80, 25);
-  windows_.saveUnder(1);
+  windows_.defineWindow(window::desktop, window::desktop, 1, 1, 80, 25);
+  windows_.saveUnder(window::desktop);
   video_.resetScreen();
   blanking_ = true;
 
@@ -35,7 +36,7 @@ void ScreenBlanker::startBlanker() {
   const int length = static_cast<int>(text.size());
   const int column = std::max(1, (80 - length) / 2);
   text = Head(text, static_cast<std::size_t>(81 - column));
-  const std::uint8_t attribute = VideoKit::makeAttr(windows_.colourSetOfWindow(11).accentFore, 0);
+  const std::uint8_t attribute = VideoKit::makeAttr(windows_.colourSetOfWindow(window::blankerText).accentFore, 0);
   const int pauses = std::max(0, static_cast<int>(settings_.numeric(2))) * stepPauses;
 
   std::uint32_t step = 0;
@@ -52,7 +53,7 @@ void ScreenBlanker::startBlanker() {
 }
 
 void ScreenBlanker::stopBlanker() {
-  windows_.closeWindow(1);
+  windows_.closeWindow(window::desktop);
   blanking_ = false;
 }
 

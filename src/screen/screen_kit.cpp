@@ -1,7 +1,7 @@
 #include "screen/screen_kit.h"
 
+#include "screen/system_helpers.h"
 #include "screen/window_file.h"
-#include "settings/initialization_file.h"
 
 namespace qv {
 
@@ -13,7 +13,7 @@ ScreenKit::ScreenKit(VideoMemory& memory, VideoBios& bios, Disk& disk, Clock& cl
       windows_(video_, settings_, memory_, clock),
       mainScreen_(video_, windows_, settings_) {}
 
-void ScreenKit::initScreenKit(const std::string& windowFileName, const StartHooks& hooks) {
+void ScreenKit::initScreenKit(const std::string& windowFileName, StartSteps* steps) {
   // The tables, the empty save slots and the frame styles exist with the kit;
   // the palette rows start at 0 until the settings file fills them.
   video_.detectAdapter();
@@ -21,16 +21,25 @@ void ScreenKit::initScreenKit(const std::string& windowFileName, const StartHook
   settings_.paletteRow(0) = {};
   settings_.paletteRow(1) = {};
 
-  ReadInitializationFile(settings_.fileName(), settings_, disk_, video_, clock_);
+  ReadInitializationFile(settings_.fileName(), settings_, disk_, *this);
   video_.screenLimits() = ScreenLimits{};
-  if (hooks.buildCalendarNames) hooks.buildCalendarNames();
+  if (steps) steps->buildCalendarNames();
   readWindowFile(windowFileName, windows_, disk_, video_, clock_);
   applyPalette(settings_.activePaletteRow());
-  mousePresent_ = hooks.resetMouse ? hooks.resetMouse() : false;
+  mousePresent_ = steps ? steps->resetMouse() : false;
 }
 
 void ScreenKit::applyPalette(int row) { video_.applyPalette(settings_.paletteRow(row)); }
 
 DosError ScreenKit::writeInitializationFile() { return WriteInitializationFile(settings_.fileName(), settings_, disk_); }
+
+void ScreenKit::flashNotice(std::string_view text) {
+  constexpr std::uint8_t whiteOnRed = 0x4F;
+  video_.writeAt(3, 25, whiteOnRed, text);
+  clock_.pause(30);
+  video_.writeAt(3, 25, whiteOnRed, std::string(text.size(), ' '));
+}
+
+void ScreenKit::halt(std::string_view text) { HaltWithMessage(video_, clock_, text, 2500); }
 
 }  // namespace qv

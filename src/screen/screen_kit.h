@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/machine.h"
@@ -8,23 +7,27 @@
 #include "screen/memory_budget.h"
 #include "screen/video_kit.h"
 #include "screen/windows.h"
+#include "settings/initialization_file.h"
 #include "settings/settings_tables.h"
 
 namespace qv {
 
 // The screen and window kit: the settings tables, video output, the sixteen
-// windows, the memory their save buffers draw from and the main screen.
-class ScreenKit {
+// windows, the memory their save buffers draw from and the main screen. It
+// draws what reading the settings file shows.
+class ScreenKit : public SettingsFileScreen {
  public:
   inline static const std::string monochromeSettingsFile = "QVM.INI";
   inline static const std::string colourSettingsFile = "QVC.INI";
   inline static const std::string defaultWindowFile = "QV.IDF";
 
-  // Steps of the start-up that belong to other parts of the system.
-  struct StartHooks {
-    std::function<void()> buildCalendarNames;
+  // The steps of the kit's start-up that belong to the layers above it.
+  class StartSteps {
+   public:
+    virtual ~StartSteps() = default;
+    virtual void buildCalendarNames() = 0;
     // Resets the mouse driver; true when a mouse is present.
-    std::function<bool()> resetMouse;
+    virtual bool resetMouse() = 0;
   };
 
   ScreenKit(VideoMemory& memory, VideoBios& bios, Disk& disk, Clock& clock,
@@ -35,9 +38,9 @@ class ScreenKit {
   ScreenKit& operator=(const ScreenKit&) = delete;
 
   // Detects the adapter, picks and reads the settings file, reads the window
-  // definition file and programs the palette. A missing or corrupt file ends
-  // the run there (RunEnded).
-  void initScreenKit(const std::string& windowFileName = defaultWindowFile, const StartHooks& hooks = {});
+  // definition file and programs the palette, with the `steps` of the layers
+  // above in their places. A missing or corrupt file ends the run there (RunEnded).
+  void initScreenKit(const std::string& windowFileName = defaultWindowFile, StartSteps* steps = nullptr);
 
   SettingsTables& settings() { return settings_; }
   const SettingsTables& settings() const { return settings_; }
@@ -51,6 +54,10 @@ class ScreenKit {
   void applyPalette(int row);
   // Writes the tables back to the settings file in use.
   DosError writeInitializationFile();
+
+  // SettingsFileScreen
+  void flashNotice(std::string_view text) override;
+  [[noreturn]] void halt(std::string_view text) override;
 
  private:
   Disk& disk_;

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/clock.h"
 #include "platform/disk.h"
@@ -25,11 +24,6 @@ double DosVersion(Dos& dos);
 // A = 1, B = 2, C = 3.
 std::uint8_t CurrentDriveNumber(Disk& disk);
 void SetVideoMode(VideoBios& bios, std::uint8_t mode);
-
-// Reads a whole text file into lines, each cut to lineLimit characters. False
-// when the file cannot be opened; a read error ends the run with the run-time
-// error report (RuntimeError).
-bool ReadFileLines(Disk& disk, const std::string& name, std::size_t lineLimit, std::vector<std::string>& lines);
 
 // The halt screen of a missing or corrupt master file: the whole screen is
 // cleared in the current text colours, an empty line, the text and another

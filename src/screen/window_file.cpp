@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "screen/system_helpers.h"
-#include "screen/text_helpers.h"
+#include "text/file_lines.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 

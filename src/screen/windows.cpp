@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "screen/text_helpers.h"
+#include "screen/window_numbers.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 
@@ -152,15 +153,15 @@ void Windows::showFreeMemory() {
 }
 
 void Windows::showWindowError(std::uint8_t code) {
-  defineWindow(13, 13, 26, 19, 75, 22);
+  defineWindow(window::message, window::message, 26, 19, 75, 22);
   // The box's own save may fail too; it must not raise another box.
-  openWindow(13, false);
-  const WindowDef& d = defs_[13 - 1];
-  const ColourSet& c = colourSetOfWindow(13);
+  openWindow(window::message, false);
+  const WindowDef& d = windowDef(window::message);
+  const ColourSet& c = colourSetOfWindow(window::message);
   const char* text = code < windowErrorTexts.size() ? windowErrorTexts[code] : "";
   video_.writeAt(d.left + 3, d.top + 1, VideoKit::makeAttr(c.accentFore, c.bodyBack), text);
   clock_.pause(2200);
-  closeWindow(13);
+  closeWindow(window::message);
 }
 
 }  // namespace qv

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/text_file.h"
-#include "screen/system_helpers.h"
-#include "screen/text_helpers.h"
+#include "text/file_lines.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 
@@ -32,13 +32,12 @@ constexpr std::array<int, 16> colourFieldBytes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10,
 
 class SectionReader {
  public:
-  SectionReader(const std::vector<std::string>& lines, VideoKit& video, Clock& clock)
-      : lines_(lines), video_(video), clock_(clock) {}
+  SectionReader(const std::vector<std::string>& lines, SettingsFileScreen& screen) : lines_(lines), screen_(screen) {}
 
   // Skips to the line after the header; a header missing or last is a corrupt file.
   void findSection(const char* header) {
     while (next_ < lines_.size() && lines_[next_] != header) ++next_;
-    if (next_ + 1 >= lines_.size()) HaltWithMessage(video_, clock_, corruptText, 2500);
+    if (next_ + 1 >= lines_.size()) screen_.halt(corruptText);
     ++next_;
   }
   // Past the end of the file a line reads as empty.
@@ -50,20 +49,13 @@ class SectionReader {
     std::string field = TrimLeft(Head(Tail(line, static_cast<std::size_t>(k) * fieldWidth + 1), fieldWidth), ' ');
     bool error = false;
     std::int16_t value = StrToInt(field, &error);
-    if (error && messages) conversionMessage();
+    if (error && messages) screen_.flashNotice(conversionText);
     return value;
   }
 
  private:
-  void conversionMessage() {
-    video_.writeAt(3, 25, 0x4F, conversionText);
-    clock_.pause(30);
-    video_.writeAt(3, 25, 0x4F, std::string(18, ' '));
-  }
-
   const std::vector<std::string>& lines_;
-  VideoKit& video_;
-  Clock& clock_;
+  SettingsFileScreen& screen_;
   std::size_t next_ = 0;
   std::string empty_;
 };
@@ -75,10 +67,10 @@ std::string field(int value) {
 
 }  // namespace
 
-void ReadInitializationFile(const std::string& fileName, SettingsTables& tables, Disk& disk, VideoKit& video, Clock& clock) {
+void ReadInitializationFile(const std::string& fileName, SettingsTables& tables, Disk& disk, SettingsFileScreen& screen) {
   std::vector<std::string> lines;
-  if (!ReadFileLines(disk, fileName, lineLimit, lines)) HaltWithMessage(video, clock, missingText, 2500);
-  SectionReader reader(lines, video, clock);
+  if (!ReadFileLines(disk, fileName, lineLimit, lines)) screen.halt(missingText);
+  SectionReader reader(lines, screen);
 
   reader.findSection(colourHeader);
   for (int set = 1; set <= SettingsTables::colourSetCount; ++set) {

@@ -1,19 +1,27 @@
 #pragma once
 #include <string>
+#include <string_view>
 
-#include "platform/clock.h"
 #include "platform/disk.h"
-#include "screen/video_kit.h"
 #include "settings/settings_tables.h"
 
 namespace qv {
 
+// What reading the settings file shows: the screen kit above draws it.
+class SettingsFileScreen {
+ public:
+  virtual ~SettingsFileScreen() = default;
+  // `text` at column 3 of row 25 in white on red for 30 ms, then blanks over it.
+  virtual void flashNotice(std::string_view text) = 0;
+  // The halt screen of a master file with `text`; ends the run (RunEnded{0}).
+  [[noreturn]] virtual void halt(std::string_view text) = 0;
+};
+
 // Fills the tables from the settings file. A missing file, or a section header
-// that is absent or the file's last line, shows its screen, waits 2.5 s and
-// ends the run (RunEnded{0}); a read error inside the file ends it with the
-// run-time error report. A colour or numeric field that is not a number reads
-// as 0 with the conversion message at row 25.
-void ReadInitializationFile(const std::string& fileName, SettingsTables& tables, Disk& disk, VideoKit& video, Clock& clock);
+// that is absent or the file's last line, halts the run on `screen`; a read
+// error inside the file ends it with the run-time error report. A colour or
+// numeric field that is not a number reads as 0 with the conversion notice.
+void ReadInitializationFile(const std::string& fileName, SettingsTables& tables, Disk& disk, SettingsFileScreen& screen);
 
 // Writes the 43 lines of the settings file from the tables. The lines go to a
 // temporary file beside it that then takes its place, so a failed write leaves

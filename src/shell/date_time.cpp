@@ -1,7 +1,7 @@
 #include "shell/date_time.h"
 
-#include "screen/text_helpers.h"
 #include "settings/settings_tables.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 

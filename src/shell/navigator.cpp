@@ -1,18 +1,8 @@
 #include "shell/navigator.h"
 
-#include "fields/text_field_editor.h"
-#include "menu/menu_display.h"
-#include "menu/menu_files.h"
-#include "menu/menu_tables.h"
-#include "platform/clock.h"
-#include "platform/programs.h"
-#include "screen/keyboard_input.h"
-#include "screen/messages.h"
-#include "screen/screen_kit.h"
-#include "screen/text_helpers.h"
-#include "shell/shell_state.h"
-#include "shell/time_screen.h"
-#include "users/logon.h"
+#include "screen/window_numbers.h"
+#include "shell/subsystems.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 
@@ -26,17 +16,8 @@ struct Texts {
 constexpr Texts texts{};
 
 // Numeric settings that hold the level each guarded function requires.
-[[maybe_unused]] constexpr int editorLevel = 4;
-[[maybe_unused]] constexpr int usersLevel = 5;
 constexpr int jumpLevel = 6;  // also the page selection, PgUp and PgDn
 constexpr int dosAndLeaveLevel = 7;
-
-
-
-constexpr int desktopWindow = 1;
-constexpr int jumpWindow = 15;
-constexpr int logonWindow = 16;
-constexpr int leaveQuestion = 6;
 
 constexpr int informativeRow = 23;
 constexpr std::uint8_t dosBannerAttribute = 0x61;
@@ -47,60 +28,71 @@ constexpr std::uint32_t freshKeyPause = 20;
 
 }  // namespace
 
-Navigator::Navigator(ShellState& state, MenuTables& tables, MenuFiles& files, MenuDisplay& display, ScreenKit& kit,
-                     KeyboardInput& input, Messages& messages, TimeScreen& timeScreen, Programs& programs,
-                     Clock& clock, LogonControl& logon, TextFieldEditor& fields)
-    : state_(state),
-      tables_(tables),
-      files_(files),
-      display_(display),
-      kit_(kit),
-      input_(input),
-      messages_(messages),
-      timeScreen_(timeScreen),
-      programs_(programs),
-      clock_(clock),
-      logon_(logon),
-      fields_(fields),
-      pageSelection_(state.location, files, display, kit.windows(), input, clock, kit.settings()) {
-  logon_.setNavigatorPage({[this] { display_.drawPage(true); }, [this] { display_.openBox(state_.location.box); }});
+// Help (F1), the menu maker (F2), user maintenance (F3) and the tools (F8)
+// join as rows of their own when they are built.
+const Navigator::FunctionKey Navigator::functionKeys[] = {
+    {scan::f4, 0, modelabel::logOn, &Navigator::logOn, nullptr},
+    {scan::f5, 0, 0, &Navigator::logOff, nullptr},
+    {scan::f6, dosAndLeaveLevel, modelabel::dos, &Navigator::dosShell, &Navigator::reloadMenu},
+    {scan::f7, jumpLevel, modelabel::jump, &Navigator::jump, nullptr},
+    {scan::f9, 0, modelabel::time, &Navigator::timeScreen, nullptr},
+    {scan::f10, jumpLevel, 0, &Navigator::pageSelection, nullptr},
+};
+
+Navigator::Navigator(Subsystems& subsystems) : s_(subsystems), pageSelection_(subsystems) {
+  s_.logon.setNavigatorPage(*this);
 }
 
+void Navigator::drawMenuPage() { s_.display.drawPage(true); }
+
+void Navigator::openBoxList() { s_.display.openBox(s_.state.location.box); }
+
 std::int16_t Navigator::runNavigator() {
-  input_.setMouseColumnStep(navigatorColumnStep);
+  s_.input.setMouseColumnStep(navigatorColumnStep);
   choiceMade_ = false;
   choiceResult_ = 0;
   while (!choiceMade_) {
-    input_.flushKeyboard();
-    clock_.pause(freshKeyPause);
-    if (!display_.currentBoxHasOptions()) {
-      const ColourSet& c = kit_.windows().colourSetOfWindow(desktopWindow);
-      kit_.video().writeAt(1, informativeRow, VideoKit::makeAttr(c.noticeFore, c.noticeBack), std::string(80, ' '));
+    s_.input.flushKeyboard();
+    s_.machine.clock.pause(freshKeyPause);
+    if (!s_.display.currentBoxHasOptions()) {
+      const ColourSet& c = s_.kit.windows().colourSetOfWindow(window::desktop);
+      s_.kit.video().writeAt(1, informativeRow, VideoKit::makeAttr(c.noticeFore, c.noticeBack), std::string(80, ' '));
     }
-    step(menuevent::upperCased(input_.readEvent()));
+    step(menuevent::upperCased(s_.input.readEvent()));
   }
-  display_.closeBox();
+  s_.display.closeBox();
   return choiceResult_;
 }
 
 void Navigator::backToMenu() {
-  kit_.mainScreen().showModeLabel(modelabel::menu);
-  kit_.mainScreen().showHelpLine(helpline::menu);
+  s_.kit.mainScreen().showModeLabel(modelabel::menu);
+  s_.kit.mainScreen().showHelpLine(helpline::menu);
 }
 
 bool Navigator::guard(int numericSetting) {
-  return logon_.CheckFunctionAccess(kit_.settings().numeric(numericSetting));
+  return s_.logon.CheckFunctionAccess(s_.kit.settings().numeric(numericSetting));
+}
+
+void Navigator::runFunction(const FunctionKey& function) {
+  MainScreen& screen = s_.kit.mainScreen();
+  screen.showHelpLine(helpline::none);
+  if (function.modeLabel) screen.showModeLabel(function.modeLabel);
+  if (function.guardLevel == 0 || guard(function.guardLevel)) {
+    (this->*function.action)();
+  } else if (function.refused) {
+    (this->*function.refused)();
+  }
+  backToMenu();
 }
 
 void Navigator::step(std::uint8_t code) {
+  for (const FunctionKey& function : functionKeys) {
+    if (function.key == code) {
+      runFunction(function);
+      return;
+    }
+  }
   switch (code) {
-    // Help, the menu maker, user maintenance and the tools come with their own units.
-    case scan::f4: logOn(); break;
-    case scan::f5: logOff(); break;
-    case scan::f6: dosShell(); break;
-    case scan::f7: jump(); break;
-    case scan::f9: timeScreen(); break;
-    case scan::f10: pageSelection(); break;
     case scan::pgUp:
       if (guard(jumpLevel)) nextPage();
       break;
@@ -124,214 +116,191 @@ void Navigator::step(std::uint8_t code) {
 }
 
 void Navigator::logOn() {
-  MainScreen& screen = kit_.mainScreen();
-  screen.showHelpLine(helpline::none);
-  screen.showModeLabel(modelabel::logOn);
-  const bool hasOptions = display_.currentBoxHasOptions();
-  if (hasOptions) display_.closeBox();
-  logon_.Logon();
-  kit_.windows().closeWindow(logonWindow);
-  if (hasOptions) display_.redrawMenu();
-  backToMenu();
+  const bool hasOptions = s_.display.currentBoxHasOptions();
+  if (hasOptions) s_.display.closeBox();
+  s_.logon.Logon();
+  s_.kit.windows().closeWindow(window::dataEntry);
+  if (hasOptions) s_.display.redrawMenu();
 }
 
 void Navigator::logOff() {
-  MainScreen& screen = kit_.mainScreen();
-  screen.showHelpLine(helpline::none);
-  const bool hasOptions = display_.currentBoxHasOptions();
-  if (hasOptions) display_.closeBox();
-  logon_.LogOff();
-  kit_.windows().closeWindow(logonWindow);
-  if (hasOptions) display_.redrawMenu();
-  screen.showHelpLine(helpline::menu);
+  const bool hasOptions = s_.display.currentBoxHasOptions();
+  if (hasOptions) s_.display.closeBox();
+  s_.logon.LogOff();
+  s_.kit.windows().closeWindow(window::dataEntry);
+  if (hasOptions) s_.display.redrawMenu();
 }
 
 void Navigator::dosShell() {
-  MainScreen& screen = kit_.mainScreen();
-  screen.showHelpLine(helpline::none);
-  screen.showModeLabel(modelabel::dos);
-  if (guard(dosAndLeaveLevel)) {
-    screen.showHelpLine(helpline::none);
-    display_.closeBox();
-    Windows& windows = kit_.windows();
-    VideoKit& video = kit_.video();
-    windows.saveUnder(desktopWindow);
-    video.setFullWindow();
-    video.setTextColours(lightGrey, black);
-    video.clearWindow();
-    video.writeAt(1, 1, dosBannerAttribute, PadRight(texts.dosShellBanner, ' ', 80));
-    // A processor that cannot be started leaves the user in the menus, unasked.
-    (void)programs_.run(kit_.settings().string(setting::commandProcessor), "");
-    kit_.applyPalette(1);
-    windows.closeWindow(desktopWindow);
-  }
-  files_.loadLocation(state_.location);
-  display_.redrawMenu();
-  backToMenu();
+  s_.kit.mainScreen().showHelpLine(helpline::none);
+  s_.display.closeBox();
+  Windows& windows = s_.kit.windows();
+  VideoKit& video = s_.kit.video();
+  windows.saveUnder(window::desktop);
+  video.setFullWindow();
+  video.setTextColours(lightGrey, black);
+  video.clearWindow();
+  video.writeAt(1, 1, dosBannerAttribute, PadRight(texts.dosShellBanner, ' ', 80));
+  // A processor that cannot be started leaves the user in the menus, unasked.
+  (void)s_.machine.programs.run(s_.kit.settings().string(setting::commandProcessor), "");
+  s_.kit.applyPalette(1);
+  windows.closeWindow(window::desktop);
+  reloadMenu();
+}
+
+// After the DOS shell, or its refusal: the location's data read again and the menu drawn.
+void Navigator::reloadMenu() {
+  s_.files.loadLocation(s_.state.location);
+  s_.display.redrawMenu();
 }
 
 void Navigator::jump() {
-  MainScreen& screen = kit_.mainScreen();
-  screen.showHelpLine(helpline::none);
-  screen.showModeLabel(modelabel::jump);
-  if (!guard(jumpLevel)) {
-    backToMenu();
-    return;
-  }
-
-  screen.showHelpLine(helpline::none);
-  display_.closeBox();
+  s_.kit.mainScreen().showHelpLine(helpline::none);
+  s_.display.closeBox();
   jumpText_.clear();
-  Windows& windows = kit_.windows();
-  windows.backupWindowDef(jumpWindow);
-  windows.defineWindow(jumpWindow, 15, 23, 21, 59, 24);
-  windows.openWindow(jumpWindow);
-  const ColourSet& c = windows.colourSetOfWindow(jumpWindow);
-  kit_.video().writeAt(28, 22, VideoKit::makeAttr(c.bodyFore, c.bodyBack), texts.jumpPrompt);
-  fields_.editTextField(jumpText_, 0, 49, 22, jumpWindow, 6, 1, texts.jumpHelpKey);
-  windows.closeWindow(jumpWindow);
-  windows.restoreWindowDef(jumpWindow);
+  Windows& windows = s_.kit.windows();
+  windows.backupWindowDef(window::codeEntry);
+  windows.defineWindow(window::codeEntry, window::codeEntry, 23, 21, 59, 24);
+  windows.openWindow(window::codeEntry);
+  const ColourSet& c = windows.colourSetOfWindow(window::codeEntry);
+  s_.kit.video().writeAt(28, 22, VideoKit::makeAttr(c.bodyFore, c.bodyBack), texts.jumpPrompt);
+  s_.fields.editTextField(jumpText_, {.column = 49,
+                                      .row = 22,
+                                      .window = window::codeEntry,
+                                      .width = 6,
+                                      .caseMode = CaseMode::upper,
+                                      .helpKey = texts.jumpHelpKey});
+  windows.closeWindow(window::codeEntry);
+  windows.restoreWindowDef(window::codeEntry);
 
   if (jumpText_.empty()) {
-    display_.openBox(state_.location.box);
-    backToMenu();
+    s_.display.openBox(s_.state.location.box);
     return;
   }
   // The six digits of a launch code; loading makes the location valid, and a
   // level above the highest one is allowed.
-  state_.location = parseLocationDigits(Head(jumpText_, 6));
-  files_.loadLocation(state_.location);
-  display_.redrawMenu();
-  backToMenu();
+  s_.state.location = parseLocationDigits(Head(jumpText_, 6));
+  s_.files.loadLocation(s_.state.location);
+  s_.display.redrawMenu();
 }
 
 void Navigator::timeScreen() {
-  MainScreen& screen = kit_.mainScreen();
-  screen.showHelpLine(helpline::none);
-  screen.showModeLabel(modelabel::time);
-  timeScreen_.showTimeScreen();
-  display_.redrawMenu();
-  backToMenu();
+  s_.timeScreen.showTimeScreen();
+  s_.display.redrawMenu();
 }
 
 void Navigator::pageSelection() {
-  MainScreen& screen = kit_.mainScreen();
-  screen.showHelpLine(helpline::none);
-  if (guard(jumpLevel)) {
-    screen.showHelpLine(helpline::pageSelection);
-    display_.closeBox();
-    display_.drawPageSelectionColumn();
-    display_.drawPage(false);
-    display_.drawBoxButton(state_.location.box, false);
-    state_.location.page = pageSelection_.selectPage();
-  }
-  screen.showHelpLine(helpline::menu);
-  screen.showModeLabel(modelabel::menu);
+  s_.kit.mainScreen().showHelpLine(helpline::pageSelection);
+  s_.display.closeBox();
+  s_.display.drawPageSelectionColumn();
+  s_.display.drawPage(false);
+  s_.display.drawBoxButton(s_.state.location.box, false);
+  s_.state.location.page = pageSelection_.selectPage();
 }
 
 void Navigator::loadNewPage(bool levelChanged) {
-  const MenuLocation& l = state_.location;
-  if (levelChanged) files_.loadPages(l.level);
-  files_.loadBoxes(l.level, l.page);
-  files_.loadOptions(l.level, l.page);
-  display_.redrawMenu();
+  const MenuLocation& l = s_.state.location;
+  if (levelChanged) s_.files.loadPages(l.level);
+  s_.files.loadBoxes(l.level, l.page);
+  s_.files.loadOptions(l.level, l.page);
+  s_.display.redrawMenu();
 }
 
 void Navigator::nextPage() {
-  input_.keyClick();
-  MenuLocation& l = state_.location;
+  s_.input.keyClick();
+  MenuLocation& l = s_.state.location;
   l.option = 1;
-  display_.drawBoxButton(l.box, false);
-  display_.closeBox();
+  s_.display.drawBoxButton(l.box, false);
+  s_.display.closeBox();
   const std::uint8_t level = l.level;
   if (l.page < pagesPerLevel) {
     ++l.page;
   } else {
-    l.level = static_cast<std::uint8_t>(l.level < highestMenuLevel(kit_.settings()) ? l.level + 1 : 1);
+    l.level = static_cast<std::uint8_t>(l.level < highestMenuLevel(s_.kit.settings()) ? l.level + 1 : 1);
     l.page = 1;
   }
   loadNewPage(l.level != level);
 }
 
 void Navigator::previousPage() {
-  input_.keyClick();
-  MenuLocation& l = state_.location;
+  s_.input.keyClick();
+  MenuLocation& l = s_.state.location;
   l.option = 1;
-  display_.drawBoxButton(l.box, false);
-  display_.closeBox();
+  s_.display.drawBoxButton(l.box, false);
+  s_.display.closeBox();
   const std::uint8_t level = l.level;
   if (l.page > 1) {
     --l.page;
   } else {
-    l.level = static_cast<std::uint8_t>(l.level > 1 ? l.level - 1 : highestMenuLevel(kit_.settings()));
+    l.level = static_cast<std::uint8_t>(l.level > 1 ? l.level - 1 : highestMenuLevel(s_.kit.settings()));
     l.page = pagesPerLevel;
   }
   loadNewPage(l.level != level);
 }
 
 void Navigator::moveBox(int delta) {
-  input_.keyClick();
-  MenuLocation& l = state_.location;
+  s_.input.keyClick();
+  MenuLocation& l = s_.state.location;
   l.option = 1;
-  display_.drawBoxButton(l.box, false);
-  display_.closeBox();
+  s_.display.drawBoxButton(l.box, false);
+  s_.display.closeBox();
   int box = l.box + delta;
   if (box < 1) box = boxesPerPage;
   if (box > boxesPerPage) box = 1;
   l.box = static_cast<std::uint8_t>(box);
-  display_.drawBoxButton(l.box, true);
-  display_.openBox(l.box);
+  s_.display.drawBoxButton(l.box, true);
+  s_.display.openBox(l.box);
 }
 
 void Navigator::moveOption(int delta) {
-  const int count = tables_.box(state_.location.box).shownOptions();
+  const int count = s_.tables.box(s_.state.location.box).shownOptions();
   if (count == 0) return;
-  input_.keyClick();
-  MenuLocation& l = state_.location;
-  display_.drawOptionLine(l.box, l.option, false);
+  s_.input.keyClick();
+  MenuLocation& l = s_.state.location;
+  s_.display.drawOptionLine(l.box, l.option, false);
   int option = l.option + delta;
   if (option < 1) option = count;
   if (option > count) option = 1;
   l.option = static_cast<std::uint8_t>(option);
-  display_.drawOptionLine(l.box, l.option, true);
+  s_.display.drawOptionLine(l.box, l.option, true);
 }
 
 void Navigator::choose() {
-  MenuLocation& l = state_.location;
-  display_.drawBoxButton(l.box, false);
-  display_.closeBox();
-  if (kit_.settings().switchOn(setting::securitySwitch) && !state_.loggedOn) {
-    logon_.LogonFromNavigator();
-    if (!state_.loggedOn) {
-      kit_.windows().closeWindow(jumpWindow);
+  MenuLocation& l = s_.state.location;
+  s_.display.drawBoxButton(l.box, false);
+  s_.display.closeBox();
+  if (s_.kit.settings().switchOn(setting::securitySwitch) && !s_.state.loggedOn) {
+    s_.logon.LogonFromNavigator();
+    if (!s_.state.loggedOn) {
+      s_.kit.windows().closeWindow(window::codeEntry);
       return;
     }
   }
   choiceMade_ = true;
   choiceResult_ = static_cast<std::int16_t>((l.box - 1) * optionsPerBox + l.option);
-  logon_.CheckOptionAccess();
+  s_.logon.CheckOptionAccess();
 }
 
 void Navigator::leave() {
   if (!guard(dosAndLeaveLevel)) {
-    if (!state_.loggedOn) kit_.windows().closeWindow(jumpWindow);
+    if (!s_.state.loggedOn) s_.kit.windows().closeWindow(window::codeEntry);
     return;
   }
-  MenuLocation& l = state_.location;
-  display_.drawBoxButton(l.box, false);
-  display_.closeBox();
-  kit_.mainScreen().showHelpLine(helpline::none);
-  const ColourSet& one = kit_.settings().colourSet(1);
-  kit_.video().writeAt(1, informativeRow, VideoKit::makeAttr(one.barFore, one.barBack), std::string(79, ' '));
-  if (messages_.askYesNo(leaveQuestion, "")) {
+  MenuLocation& l = s_.state.location;
+  s_.display.drawBoxButton(l.box, false);
+  s_.display.closeBox();
+  s_.kit.mainScreen().showHelpLine(helpline::none);
+  const ColourSet& one = s_.kit.settings().colourSet(1);
+  s_.kit.video().writeAt(1, informativeRow, VideoKit::makeAttr(one.barFore, one.barBack), std::string(79, ' '));
+  if (s_.messages.askYesNo(question::leave, "")) {
     choiceMade_ = true;
     choiceResult_ = 0;
-    state_.leaveRequested = true;
+    s_.state.leaveRequested = true;
     return;
   }
-  kit_.mainScreen().showHelpLine(helpline::menu);
-  display_.drawBoxButton(l.box, true);
-  display_.showMenu();
+  s_.kit.mainScreen().showHelpLine(helpline::menu);
+  s_.display.drawBoxButton(l.box, true);
+  s_.display.showMenu();
 }
 
 }  // namespace qv

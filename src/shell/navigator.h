@@ -3,30 +3,19 @@
 #include <string>
 
 #include "shell/page_selection.h"
+#include "users/logon.h"
 
 namespace qv {
 
-class Clock;
-class KeyboardInput;
-class LogonControl;
-class MenuDisplay;
-class MenuFiles;
-class Messages;
-class Programs;
-class ScreenKit;
-class TextFieldEditor;
-class TimeScreen;
-struct MenuTables;
-struct ShellState;
+class Subsystems;
 
 // The interactive menus: moving through boxes, options, pages and levels with
 // keys or mouse, and the functions on the function keys. It lends the logon
 // its page drawing, so that a logon window can be painted over and removed.
-class Navigator {
+class Navigator : private NavigatorPage {
  public:
-  Navigator(ShellState& state, MenuTables& tables, MenuFiles& files, MenuDisplay& display, ScreenKit& kit,
-            KeyboardInput& input, Messages& messages, TimeScreen& timeScreen, Programs& programs, Clock& clock,
-            LogonControl& logon, TextFieldEditor& fields);
+  // Built last of the subsystems, over all the others.
+  explicit Navigator(Subsystems& subsystems);
 
   // The picked option as (box - 1) * 16 + option, its access already checked
   // (runAllowed), or 0 when the user left the menus (leaveRequested is set).
@@ -34,13 +23,30 @@ class Navigator {
   std::uint8_t selectPage() { return pageSelection_.selectPage(); }
 
  private:
+  // A function of the menus on its key. Entering and leaving it are the same
+  // for all: row 25 blank, the mode label, the guard; afterwards the menus again.
+  struct FunctionKey {
+    std::uint8_t key;
+    int guardLevel;  // the numeric setting that holds the level it requires; 0: none
+    int modeLabel;   // shown while it runs; 0: the label stays
+    void (Navigator::*action)();
+    void (Navigator::*refused)();  // what a refusal does besides; null: nothing
+  };
+  static const FunctionKey functionKeys[];
+
+  // NavigatorPage
+  void drawMenuPage() override;
+  void openBoxList() override;
+
   bool guard(int numericSetting);
+  void runFunction(const FunctionKey& function);
   // Mode label 1 and help line 1: the menus again.
   void backToMenu();
   void step(std::uint8_t code);
   void logOn();
   void logOff();
   void dosShell();
+  void reloadMenu();
   void jump();
   void timeScreen();
   void pageSelection();
@@ -52,18 +58,7 @@ class Navigator {
   void choose();
   void leave();
 
-  ShellState& state_;
-  MenuTables& tables_;
-  MenuFiles& files_;
-  MenuDisplay& display_;
-  ScreenKit& kit_;
-  KeyboardInput& input_;
-  Messages& messages_;
-  TimeScreen& timeScreen_;
-  Programs& programs_;
-  Clock& clock_;
-  LogonControl& logon_;
-  TextFieldEditor& fields_;
+  Subsystems& s_;
   PageSelection pageSelection_;
 
   bool choiceMade_ = false;

@@ -2,18 +2,14 @@
 
 #include <algorithm>
 
-#include "menu/menu_display.h"
-#include "menu/menu_files.h"
-#include "platform/clock.h"
-#include "screen/keyboard_input.h"
-#include "screen/windows.h"
+#include "screen/window_numbers.h"
 #include "settings/settings_tables.h"
+#include "shell/subsystems.h"
 
 namespace qv {
 
 namespace {
 
-constexpr int selectionWindow = 6;
 constexpr int maxLevel = 99;
 constexpr std::uint32_t freshKeyPause = 20;
 
@@ -21,69 +17,61 @@ constexpr std::uint32_t freshKeyPause = 20;
 
 int highestMenuLevel(const SettingsTables& settings) { return std::clamp<int>(settings.numeric(3), 1, maxLevel); }
 
-PageSelection::PageSelection(MenuLocation& location, MenuFiles& files, MenuDisplay& display, Windows& windows,
-                             KeyboardInput& input, Clock& clock, const SettingsTables& settings)
-    : location_(location),
-      files_(files),
-      display_(display),
-      windows_(windows),
-      input_(input),
-      clock_(clock),
-      settings_(settings) {}
+PageSelection::PageSelection(Subsystems& subsystems) : s_(subsystems) {}
 
 void PageSelection::showLevel() {
-  input_.keyClick();
-  files_.loadPages(location_.level);
-  files_.loadBoxes(location_.level, location_.page);
-  windows_.closeWindow(selectionWindow);
-  display_.drawPageSelectionColumn();
-  display_.drawPage(false);
+  s_.input.keyClick();
+  s_.files.loadPages(s_.state.location.level);
+  s_.files.loadBoxes(s_.state.location.level, s_.state.location.page);
+  s_.kit.windows().closeWindow(window::pageSelection);
+  s_.display.drawPageSelectionColumn();
+  s_.display.drawPage(false);
 }
 
 std::uint8_t PageSelection::selectPage() {
-  const std::uint8_t savedLevel = location_.level;
-  const std::uint8_t savedPage = location_.page;
-  const int highest = highestMenuLevel(settings_);
+  const std::uint8_t savedLevel = s_.state.location.level;
+  const std::uint8_t savedPage = s_.state.location.page;
+  const int highest = highestMenuLevel(s_.kit.settings());
 
   for (bool done = false; !done;) {
-    input_.flushKeyboard();
-    clock_.pause(freshKeyPause);
-    const std::uint8_t code = menuevent::upperCased(input_.readEvent());
+    s_.input.flushKeyboard();
+    s_.machine.clock.pause(freshKeyPause);
+    const std::uint8_t code = menuevent::upperCased(s_.input.readEvent());
     const bool up = code == scan::up || code == event::mouseUp;
     const bool down = code == scan::down || code == event::mouseDown;
-    if ((up && location_.page > 1) || (down && location_.page < pagesPerLevel)) {
-      input_.keyClick();
-      display_.drawPageButton(location_.page, false);
-      location_.page = static_cast<std::uint8_t>(location_.page + (up ? -1 : 1));
-      display_.drawPageButton(location_.page, true);
-      files_.loadBoxes(location_.level, location_.page);
-      display_.drawPage(false);
+    if ((up && s_.state.location.page > 1) || (down && s_.state.location.page < pagesPerLevel)) {
+      s_.input.keyClick();
+      s_.display.drawPageButton(s_.state.location.page, false);
+      s_.state.location.page = static_cast<std::uint8_t>(s_.state.location.page + (up ? -1 : 1));
+      s_.display.drawPageButton(s_.state.location.page, true);
+      s_.files.loadBoxes(s_.state.location.level, s_.state.location.page);
+      s_.display.drawPage(false);
     } else if (code == scan::home) {
-      if (location_.level > 1) {
-        location_.level = 1;
+      if (s_.state.location.level > 1) {
+        s_.state.location.level = 1;
         showLevel();
       }
     } else if (code == scan::pgDn) {
-      location_.level = static_cast<std::uint8_t>(location_.level > 1 && location_.level <= highest ? location_.level - 1 : 1);
+      s_.state.location.level = static_cast<std::uint8_t>(s_.state.location.level > 1 && s_.state.location.level <= highest ? s_.state.location.level - 1 : 1);
       showLevel();
     } else if (code == scan::pgUp) {
-      location_.level = static_cast<std::uint8_t>(location_.level < highest ? location_.level + 1 : maxLevel);
+      s_.state.location.level = static_cast<std::uint8_t>(s_.state.location.level < highest ? s_.state.location.level + 1 : maxLevel);
       showLevel();
     } else if (code == key::enter || code == event::leftButton) {
       done = true;
     } else if (code == key::esc || code == event::rightButton) {
-      location_.level = savedLevel;
-      location_.page = savedPage;
+      s_.state.location.level = savedLevel;
+      s_.state.location.page = savedPage;
       done = true;
     }
   }
 
-  windows_.closeWindow(selectionWindow);
-  files_.loadPages(location_.level);
-  files_.loadBoxes(location_.level, location_.page);
-  files_.loadOptions(location_.level, location_.page);
-  display_.redrawMenu();
-  return location_.page;
+  s_.kit.windows().closeWindow(window::pageSelection);
+  s_.files.loadPages(s_.state.location.level);
+  s_.files.loadBoxes(s_.state.location.level, s_.state.location.page);
+  s_.files.loadOptions(s_.state.location.level, s_.state.location.page);
+  s_.display.redrawMenu();
+  return s_.state.location.page;
 }
 
 }  // namespace qv

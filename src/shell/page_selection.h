@@ -1,24 +1,10 @@
 #pragma once
 #include <cstdint>
 
-#include "menu/menu_location.h"
-#include "screen/keyboard_input.h"
-
 namespace qv {
 
-class Clock;
-class MenuDisplay;
-class MenuFiles;
 class SettingsTables;
-class Windows;
-
-// The menu events after upper-casing: a typed character with the same code as
-// an extended key's scan code acts as that key (";" as F1, "H" as Up).
-namespace menuevent {
-constexpr std::uint8_t upperCased(std::uint8_t code) {
-  return code >= 'a' && code <= 'z' ? static_cast<std::uint8_t>(code - 32) : code;
-}
-}  // namespace menuevent
+class Subsystems;
 
 // Highest level as the level arithmetic may use it: numeric 3 held to 1..99.
 int highestMenuLevel(const SettingsTables& settings);
@@ -27,8 +13,7 @@ int highestMenuLevel(const SettingsTables& settings);
 // the page; Up and Down pick a page, Home, PgUp and PgDn change the level.
 class PageSelection {
  public:
-  PageSelection(MenuLocation& location, MenuFiles& files, MenuDisplay& display, Windows& windows,
-                KeyboardInput& input, Clock& clock, const SettingsTables& settings);
+  explicit PageSelection(Subsystems& subsystems);
 
   // The column is already drawn by the caller. Returns the chosen page; on Esc
   // the level and page are those it started with. The menu is redrawn.
@@ -38,13 +23,7 @@ class PageSelection {
   // Level changed: the column is drawn anew for the new level's pages.
   void showLevel();
 
-  MenuLocation& location_;
-  MenuFiles& files_;
-  MenuDisplay& display_;
-  Windows& windows_;
-  KeyboardInput& input_;
-  Clock& clock_;
-  const SettingsTables& settings_;
+  Subsystems& s_;
 };
 
 }  // namespace qv

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "menu/menu_location.h"
-#include "screen/pstring.h"
+#include "text/pstring.h"
 
 namespace qv {
 
@@ -26,7 +26,6 @@ struct ShellState {
   std::string helpFileName;
   std::string menuListFileName;
   std::string windowFileName;
-  std::uint16_t lastIoResult = 0;
 
   char modeLetter() const { return launchCode.chars[0]; }
   void setModeLetter(char mode) { launchCode.chars[0] = mode; }

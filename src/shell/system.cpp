@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "platform/run_end.h"
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 
@@ -16,78 +16,59 @@ bool isMode(char letter, char mode) { return UpperCaseChar(letter) == mode; }
 }  // namespace
 
 System::System(Machine machine, std::vector<std::string> arguments)
-    : machine_(machine),
-      arguments_(std::move(arguments)),
-      kit_(machine),
-      dateTime_(machine.clock, kit_.settings(), [this] { return interpreter_.timer().armed(); }),
-      blanker_(machine.keyboard, machine.clock, kit_.settings(), kit_.video(), kit_.windows()),
-      input_(machine.keyboard, machine.mouse, machine.clock, machine.speaker, kit_.settings(), blanker_, dateTime_),
-      messages_(machine.clock, kit_.settings(), kit_.video(), kit_.windows(), input_),
-      files_(machine.disk, tables_, state_.lastIoResult, [this](int number) { messages_.fatalFileError(number); }),
-      batch_(machine.disk, machine.dos),
-      users_(machine.disk, state_.loggedOn, [this](int number) { showMessage(number); }, [this] { logon_.ShowCurrentUserLine(); }),
-      interpreter_(files_, tables_, state_.location, batch_, machine.programs, kit_, input_, messages_),
-      display_(kit_.video(), kit_.windows(), kit_.mainScreen(), kit_.settings(), tables_, state_.location),
-      timeScreen_(dateTime_, input_, kit_.settings(), kit_.video(), kit_.windows(), kit_.mainScreen(), [this] { display_.closeBox(); }),
-      fields_(kit_.video(), kit_.settings(), kit_.mainScreen(), input_, help_, state_.helpFileName),
-      logon_(users_, fields_, kit_, tables_, state_.location, state_.loggedOn, state_.runAllowed,
-             [this](int number) { showMessage(number); }),
-      navigator_(state_, tables_, files_, display_, kit_, input_, messages_, timeScreen_, machine.programs, machine.clock,
-                 logon_, fields_) {}
-
-System::~System() = default;
+    : arguments_(std::move(arguments)), s_(machine) {}
 
 int System::run() {
   if (arguments_.size() != 1) return 0;
   startUp();
   passLoop();
-  kit_.video().restoreVideoAtExit();
-  machine_.dos.restoreBreak();
+  s_.kit.video().restoreVideoAtExit();
+  s_.machine.dos.restoreBreak();
   return 0;
 }
 
 void System::startUp() {
-  state_.helpFileName = "QV.HLP";
-  state_.menuListFileName = "QV.MNU";
-  state_.windowFileName = "QV.IDF";
+  ShellState& state = s_.state;
+  state.helpFileName = "QV.HLP";
+  state.menuListFileName = "QV.MNU";
+  state.windowFileName = "QV.IDF";
 
-  const char drive = static_cast<char>('A' + machine_.disk.currentDrive());
-  state_.startupDrive = std::string(1, drive) + ":";
-  state_.startupDirectory = Head(machine_.disk.currentDirectory(), 40);
-  state_.startupPath = Head(state_.startupDrive + state_.startupDirectory, 80);
-  state_.startupDriveNumber = static_cast<std::uint8_t>(drive - 64);
+  const char drive = static_cast<char>('A' + s_.machine.disk.currentDrive());
+  state.startupDrive = std::string(1, drive) + ":";
+  state.startupDirectory = Head(s_.machine.disk.currentDirectory(), 40);
+  state.startupPath = Head(state.startupDrive + state.startupDirectory, 80);
+  state.startupDriveNumber = static_cast<std::uint8_t>(drive - 64);
 
-  ScreenKit::StartHooks hooks;
-  hooks.buildCalendarNames = [this] { dateTime_.buildCalendarNames(); };
-  hooks.resetMouse = [this] { return input_.resetMouse(); };
-  kit_.initScreenKit(state_.windowFileName, hooks);
+  s_.initScreenKit(state.windowFileName);
 
-  machine_.dos.disableBreak();
-  state_.loggedOn = false;
+  s_.machine.dos.disableBreak();
+  state.loggedOn = false;
 
-  state_.launchCode = Head(arguments_[0], 24);
-  if (state_.launchCode.empty()) state_.launchCode.chars[0] = '\0';
+  state.launchCode = Head(arguments_[0], 24);
+  if (state.launchCode.empty()) state.launchCode.chars[0] = '\0';
 
-  users_.OpenUserFile();
-  if (state_.modeLetter() == '~') {
-    users_.ResetCurrentUser(false);
-    state_.setModeLetter('L');
+  s_.users.OpenUserFile();
+  if (state.modeLetter() == '~') {
+    s_.users.ResetCurrentUser(false);
+    state.setModeLetter('L');
   } else {
-    state_.loggedOn = true;
+    state.loggedOn = true;
   }
-  users_.ReadCurrentUser();
-  users_.CloseUserFile();
+  s_.users.ReadCurrentUser();
+  s_.users.CloseUserFile();
 }
 
 void System::prepare() {
+  ShellState& state = s_.state;
   // A leftover batch goes, even one that cannot be read.
-  DosError error = machine_.disk.erase(batchFileName);
+  DosError error = s_.machine.disk.erase(batchFileName);
   if (error && error != dos::fileNotFound) throw RuntimeError{error};
-  state_.leaveRequested = false;
-  files_.loadLocation(state_.location);
+  state.leaveRequested = false;
+  s_.files.loadLocation(state.location);
 }
 
 void System::passLoop() {
+  ShellState& state = s_.state;
   // In mode X each pass runs the option at the location; a location run twice
   // without leaving anything for the launcher would repeat without end, so the
   // run ends instead.
@@ -97,55 +78,53 @@ void System::passLoop() {
   enum class Step { readLocation, prepare, choose };
   Step step = Step::readLocation;
   for (;;) {
-    if (step == Step::readLocation) state_.location = state_.locationFromLaunchCode();
+    if (step == Step::readLocation) state.location = state.locationFromLaunchCode();
     if (step != Step::choose) {
       prepare();
-      if (isMode(state_.modeLetter(), 'J') || isMode(state_.modeLetter(), 'L')) {
-        kit_.mainScreen().paintMainScreen(tables_.page(state_.location.page).title.view());
-        logon_.ShowCurrentUserLine();
+      if (isMode(state.modeLetter(), 'J') || isMode(state.modeLetter(), 'L')) {
+        s_.kit.mainScreen().paintMainScreen(s_.tables.page(state.location.page).title.view());
+        s_.users.ShowCurrentUserLine();
       }
     }
 
-    state_.runAllowed = true;
-    const bool modeX = isMode(state_.modeLetter(), 'X');
+    state.runAllowed = true;
+    const bool modeX = isMode(state.modeLetter(), 'X');
     if (modeX) {
-      state_.chosenOption = static_cast<std::int16_t>(state_.location.option + (state_.location.box - 1) * optionsPerBox);
+      state.chosenOption = static_cast<std::int16_t>(state.location.option + (state.location.box - 1) * optionsPerBox);
     } else {
-      state_.chosenOption = showMenus();
-      if (state_.chosenOption == 0) state_.leaveRequested = true;
+      state.chosenOption = showMenus();
+      if (state.chosenOption == 0) state.leaveRequested = true;
     }
 
-    if (state_.chosenOption > 0) {
-      state_.emptyLaunchCode();
-      if (!state_.runAllowed) {
+    if (state.chosenOption > 0) {
+      state.emptyLaunchCode();
+      if (!state.runAllowed) {
         step = Step::prepare;
         continue;
       }
-      if (modeX) executedInModeX.insert(key(state_.location));
-      TranslationOutcome outcome = interpreter_.TranslateCommandString();
-      state_.BatchHasContent = outcome.batchHasContent;
-      state_.TranslationCancelled = outcome.translationCancelled;
-      if (state_.TranslationCancelled) {
+      if (modeX) executedInModeX.insert(key(state.location));
+      TranslationOutcome outcome = s_.interpreter.TranslateCommandString();
+      state.BatchHasContent = outcome.batchHasContent;
+      state.TranslationCancelled = outcome.translationCancelled;
+      if (state.TranslationCancelled) {
         step = Step::readLocation;
         continue;
       }
-      if (state_.BatchHasContent) state_.leaveRequested = true;
+      if (state.BatchHasContent) state.leaveRequested = true;
     }
 
-    if (state_.leaveRequested) break;
-    files_.loadLocation(state_.location);
-    if (modeX && executedInModeX.count(key(state_.location))) break;
+    if (state.leaveRequested) break;
+    s_.files.loadLocation(state.location);
+    if (modeX && executedInModeX.count(key(state.location))) break;
     step = Step::choose;
   }
 }
 
 std::int16_t System::showMenus() {
-  display_.drawPage(true);
-  display_.showMenu();
-  return navigator_.runNavigator();
+  s_.display.drawPage(true);
+  s_.display.showMenu();
+  return s_.navigator.runNavigator();
 }
-
-void System::showMessage(int number) { messages_.showMessage(number); }
 
 RunOutcome runSystem(Machine machine, const std::vector<std::string>& arguments) {
   try {

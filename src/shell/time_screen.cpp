@@ -5,6 +5,7 @@
 #include "screen/keyboard_input.h"
 #include "screen/main_screen.h"
 #include "screen/video_kit.h"
+#include "screen/window_numbers.h"
 #include "screen/windows.h"
 #include "settings/settings_tables.h"
 #include "shell/date_time.h"
@@ -13,7 +14,6 @@ namespace qv {
 
 namespace {
 
-constexpr int timeWindow = 12;
 constexpr int dividerColumn = 59;
 constexpr int frameTop = 20;
 constexpr std::uint8_t f9 = 67;
@@ -36,10 +36,10 @@ TimeScreen::TimeScreen(DateTime& dateTime, KeyboardInput& input, const SettingsT
 void TimeScreen::showTimeScreen() {
   mainScreen_.showHelpLine(7);
   if (closeListWindow_) closeListWindow_();
-  windows_.openWindow(timeWindow);
+  windows_.openWindow(window::timeScreen);
 
-  const ColourSet& colours = settings_.colourSet(12);
-  const FrameStyle& style = frameStyle(windows_.colourSetOfWindow(timeWindow).frameStyle);
+  const ColourSet& colours = settings_.colourSet(window::timeScreen);
+  const FrameStyle& style = frameStyle(windows_.colourSetOfWindow(window::timeScreen).frameStyle);
   const std::uint8_t frame = VideoKit::makeAttr(colours.frameFore, colours.frameBack);
   video_.writeAt(dividerColumn, frameTop, frame, std::string(1, style.topT));
   video_.writeAt(dividerColumn, frameTop + 1, frame, std::string(1, style.vertical));
@@ -60,7 +60,7 @@ void TimeScreen::showTimeScreen() {
     if (input_.readKey() == 0 && input_.readKey() == f9) break;
   }
 
-  windows_.closeWindow(timeWindow);
+  windows_.closeWindow(window::timeScreen);
   mainScreen_.showHelpLine(1);
 }
 

@@ -3,15 +3,17 @@
 #include <string>
 
 #include "fields/text_field_editor.h"
+#include "screen/messages.h"
 #include "screen/screen_kit.h"
-#include "screen/text_helpers.h"
+#include "screen/window_numbers.h"
+#include "shell/shell_state.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 
 namespace {
 
 struct Texts {
-  const char* currentUser = "CurrentUser> ";
   const char* passwordPrompt = "Enter Your PassWord> ";
   const char* accessCodePrompt = "Enter Access Code> ";
   const char* passwordHelp = "PAS01";
@@ -19,59 +21,40 @@ struct Texts {
 };
 constexpr Texts texts;
 
-constexpr int notAuthorized = 12;
-constexpr int invalidAccessCode = 13;
-constexpr int passwordNotRecognized = 14;
-
-constexpr int logonWindow = 16;
-constexpr int accessCodeWindow = 15;
-constexpr std::uint8_t upperCase = 1;
-constexpr std::uint8_t masked = 1;
-constexpr std::uint8_t secretWidth = 6;
-constexpr std::size_t userLineNameWidth = 30;
+constexpr int secretWidth = 6;
 
 }  // namespace
 
-void ShowCurrentUserLine(VideoKit& video, const SettingsTables& settings, const UserRecord& currentUser) {
-  const ColourSet& c = settings.colourSet(1);
-  video.writeAt(2, 4, VideoKit::makeAttr(c.barFore, c.barBack),
-                std::string(texts.currentUser) + PadRight(currentUser.Name.view(), ' ', userLineNameWidth));
-}
-
 LogonControl::LogonControl(UserFile& users, TextFieldEditor& fields, ScreenKit& kit, const MenuTables& tables,
-                           const MenuLocation& location, bool& loggedOn, bool& runAllowed,
-                           std::function<void(int)> showMessage)
-    : users_(users),
-      fields_(fields),
-      kit_(kit),
-      tables_(tables),
-      location_(location),
-      loggedOn_(loggedOn),
-      runAllowed_(runAllowed),
-      showMessage_(std::move(showMessage)) {}
+                           ShellState& state, std::function<void(int)> showMessage)
+    : users_(users), fields_(fields), kit_(kit), tables_(tables), state_(state), showMessage_(std::move(showMessage)) {}
 
 bool LogonControl::securityOn() const { return kit_.settings().switchOn(setting::securitySwitch); }
-
-void LogonControl::ShowCurrentUserLine() { qv::ShowCurrentUserLine(kit_.video(), kit_.settings(), users_.CurrentUser); }
 
 void LogonControl::Logon() {
   Windows& windows = kit_.windows();
   kit_.mainScreen().showHelpLine(helpline::field);
   users_.OpenUserFile();
 
-  windows.defineWindow(logonWindow, 16, 16, 17, 66, 20);
-  windows.openWindow(logonWindow);
-  const ColourSet& c = kit_.settings().colourSet(16);
+  windows.defineWindow(window::dataEntry, window::dataEntry, 16, 17, 66, 20);
+  windows.openWindow(window::dataEntry);
+  const ColourSet& c = kit_.settings().colourSet(window::dataEntry);
   kit_.video().writeAt(25, 18, VideoKit::makeAttr(c.bodyFore, c.bodyBack), texts.passwordPrompt);
 
   std::string entry;
-  fields_.editTextField(entry, masked, 46, 18, logonWindow, secretWidth, upperCase, texts.passwordHelp);
+  fields_.editTextField(entry, {.column = 46,
+                                .row = 18,
+                                .window = window::dataEntry,
+                                .width = secretWidth,
+                                .masked = true,
+                                .caseMode = CaseMode::upper,
+                                .helpKey = texts.passwordHelp});
   kit_.mainScreen().showHelpLine(helpline::menu);
 
   if (entry.empty()) {
     users_.ResetCurrentUser(true);
-    windows.closeWindow(logonWindow);
-    showMessage_(passwordNotRecognized);
+    windows.closeWindow(window::dataEntry);
+    showMessage_(message::passwordNotRecognized);
   } else {
     bool found = false;
     const int count = users_.recordCount();
@@ -81,27 +64,27 @@ void LogonControl::Logon() {
       found = users_.UserBuffer.PassWord == entry;
     }
     if (found) {
-      loggedOn_ = true;
+      state_.loggedOn = true;
       users_.WriteUserRecord(0);
       users_.TakeCurrentUser();
     } else {
       users_.ResetCurrentUser(true);
-      windows.closeWindow(accessCodeWindow);
-      windows.closeWindow(logonWindow);
-      showMessage_(passwordNotRecognized);
+      windows.closeWindow(window::codeEntry);
+      windows.closeWindow(window::dataEntry);
+      showMessage_(message::passwordNotRecognized);
     }
   }
-  ShowCurrentUserLine();
-  if (users_.CloseUserFile()) windows.closeWindow(logonWindow);
+  users_.ShowCurrentUserLine();
+  if (users_.CloseUserFile()) windows.closeWindow(window::dataEntry);
 }
 
 void LogonControl::LogonFromNavigator() {
-  const MenuBox& box = tables_.box(location_.box);
+  const MenuBox& box = tables_.box(state_.location.box);
   const bool hasOptions = box.optionCount > 0;
   if (hasOptions) kit_.windows().closeWindow(box.listWindow);
   Logon();
-  if (navigator_.drawMenuPage) navigator_.drawMenuPage();
-  if (hasOptions && navigator_.openBoxList) navigator_.openBoxList();
+  if (navigator_) navigator_->drawMenuPage();
+  if (hasOptions && navigator_) navigator_->openBoxList();
 }
 
 void LogonControl::LogOff() {
@@ -112,12 +95,12 @@ void LogonControl::LogOff() {
 
 bool LogonControl::CheckFunctionAccess(std::optional<int> requiredLevel) {
   if (!securityOn()) return true;
-  if (!loggedOn_) LogonFromNavigator();
-  if (!loggedOn_) return false;
+  if (!state_.loggedOn) LogonFromNavigator();
+  if (!state_.loggedOn) return false;
   if (requiredLevel && users_.CurrentUser.AccLevel < *requiredLevel) {
-    runAllowed_ = false;
-    kit_.windows().closeWindow(accessCodeWindow);
-    showMessage_(notAuthorized);
+    state_.runAllowed = false;
+    kit_.windows().closeWindow(window::codeEntry);
+    showMessage_(message::notAuthorized);
     return false;
   }
   return true;
@@ -125,44 +108,49 @@ bool LogonControl::CheckFunctionAccess(std::optional<int> requiredLevel) {
 
 bool LogonControl::CheckOptionAccess() {
   Windows& windows = kit_.windows();
-  runAllowed_ = true;
-  if (securityOn() && !loggedOn_) {
+  state_.runAllowed = true;
+  if (securityOn() && !state_.loggedOn) {
     LogonFromNavigator();
-    if (!loggedOn_) {
-      runAllowed_ = false;
-      windows.closeWindow(accessCodeWindow);
+    if (!state_.loggedOn) {
+      state_.runAllowed = false;
+      windows.closeWindow(window::codeEntry);
       return false;
     }
   }
   // The option is read after the logon, which may have redrawn the page.
-  const MenuOption& option = tables_.option(location_.box, location_.option);
+  const MenuOption& option = tables_.option(state_.location.box, state_.location.option);
   if (option.securityLevel > users_.CurrentUser.AccLevel) {
-    runAllowed_ = false;
-    windows.closeWindow(accessCodeWindow);
-    showMessage_(notAuthorized);
+    state_.runAllowed = false;
+    windows.closeWindow(window::codeEntry);
+    showMessage_(message::notAuthorized);
     return false;
   }
   if (!option.hasAccessCode()) return true;
 
-  windows.defineWindow(accessCodeWindow, 15, 19, 16, 61, 19);
-  windows.openWindow(accessCodeWindow);
+  windows.defineWindow(window::codeEntry, window::codeEntry, 19, 16, 61, 19);
+  windows.openWindow(window::codeEntry);
   kit_.mainScreen().showHelpLine(helpline::field);
-  const WindowDef& w = windows.windowDef(accessCodeWindow);
-  const ColourSet& c = kit_.settings().colourSet(15);
+  const WindowDef& w = windows.windowDef(window::codeEntry);
+  const ColourSet& c = kit_.settings().colourSet(window::codeEntry);
   const std::uint8_t body = VideoKit::makeAttr(c.bodyFore, c.bodyBack);
   kit_.video().writeAt(w.left + 8, w.top + 1, body, texts.accessCodePrompt);
 
   std::string code;
-  fields_.editTextField(code, masked, static_cast<std::uint8_t>(w.left + 27), static_cast<std::uint8_t>(w.top + 1),
-                        accessCodeWindow, secretWidth, upperCase, texts.accessCodeHelp);
+  fields_.editTextField(code, {.column = w.left + 27,
+                               .row = w.top + 1,
+                               .window = window::codeEntry,
+                               .width = secretWidth,
+                               .masked = true,
+                               .caseMode = CaseMode::upper,
+                               .helpKey = texts.accessCodeHelp});
   kit_.mainScreen().showHelpLine(helpline::menu);
   // Nothing of the typed code stays on the screen, not even its length.
   kit_.video().writeAt(w.left + 3, w.top + 1, body, std::string(static_cast<std::size_t>(w.right - w.left - 7), ' '));
 
   const bool matches = option.accessCode == code;
-  runAllowed_ = matches;
-  windows.closeWindow(accessCodeWindow);
-  if (!matches) showMessage_(invalidAccessCode);
+  state_.runAllowed = matches;
+  windows.closeWindow(window::codeEntry);
+  if (!matches) showMessage_(message::invalidAccessCode);
   return matches;
 }
 

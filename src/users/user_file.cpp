@@ -1,23 +1,27 @@
 #include "users/user_file.h"
 
+#include "screen/messages.h"
+#include "screen/screen_kit.h"
+#include "shell/shell_state.h"
+#include "text/text_helpers.h"
+
 namespace qv {
 
 namespace {
-constexpr int readError = 1;
-constexpr int writeError = 2;
-constexpr int unableToOpen = 10;
-constexpr int illegalAccess = 11;
-constexpr int unableToClose = 26;
+
+constexpr const char* currentUserLabel = "CurrentUser> ";
+constexpr std::size_t userLineNameWidth = 30;
+
 }  // namespace
 
-UserFile::UserFile(Disk& disk, bool& loggedOn, std::function<void(int)> showMessage, std::function<void()> showCurrentUserLine)
-    : disk_(disk), loggedOn_(loggedOn), showMessage_(std::move(showMessage)), showCurrentUserLine_(std::move(showCurrentUserLine)) {}
+UserFile::UserFile(Disk& disk, ScreenKit& kit, ShellState& state, std::function<void(int)> showMessage)
+    : disk_(disk), kit_(kit), state_(state), showMessage_(std::move(showMessage)) {}
 
 bool UserFile::OpenUserFile() {
   if (handle_.valid()) return true;
   if (disk_.open(userFileName, OpenMode::readWrite, handle_) != dos::ok) {
     handle_ = FileHandle{};
-    showMessage_(unableToOpen);
+    showMessage_(message::unableToOpen);
     return false;
   }
   return true;
@@ -27,7 +31,7 @@ bool UserFile::CloseUserFile() {
   if (!handle_.valid()) return true;
   DosError error = disk_.close(handle_);
   handle_ = FileHandle{};
-  if (error) showMessage_(unableToClose);
+  if (error) showMessage_(message::unableToClose);
   return !error;
 }
 
@@ -40,13 +44,13 @@ int UserFile::recordCount() {
 bool UserFile::ReadUserRecord(int n) {
   // A failed seek skips the read that would follow it.
   if (!handle_.valid() || n < 0 || disk_.seek(handle_, static_cast<std::uint32_t>(n) * userRecordSize) != dos::ok) {
-    showMessage_(illegalAccess);
+    showMessage_(message::illegalAccess);
     return false;
   }
   UserRecord record;
   std::uint32_t got = 0;
   if (disk_.read(handle_, &record, sizeof record, got) != dos::ok || got != sizeof record) {
-    showMessage_(readError);
+    showMessage_(message::readError);
     return false;
   }
   UserBuffer = record;
@@ -56,10 +60,10 @@ bool UserFile::ReadUserRecord(int n) {
 void UserFile::WriteUserRecord(int n) {
   if (!handle_.valid() || n < 0 || n > recordCount() ||
       disk_.seek(handle_, static_cast<std::uint32_t>(n) * userRecordSize) != dos::ok) {
-    showMessage_(illegalAccess);
+    showMessage_(message::illegalAccess);
     return;
   }
-  if (disk_.write(handle_, &UserBuffer, sizeof UserBuffer) != dos::ok) showMessage_(writeError);
+  if (disk_.write(handle_, &UserBuffer, sizeof UserBuffer) != dos::ok) showMessage_(message::writeError);
 }
 
 void UserFile::ClearUserBuffer() { UserBuffer = UserRecord::cleared(); }
@@ -73,10 +77,16 @@ void UserFile::ResetCurrentUser(bool show) {
   ClearUserBuffer();
   UserBuffer.Name = "NoUser";
   UserBuffer.AccLevel = anonymousLevel;
-  loggedOn_ = false;
+  state_.loggedOn = false;
   TakeCurrentUser();
   WriteUserRecord(0);
-  if (show) showCurrentUserLine_();
+  if (show) ShowCurrentUserLine();
+}
+
+void UserFile::ShowCurrentUserLine() {
+  const ColourSet& c = kit_.settings().colourSet(1);
+  kit_.video().writeAt(2, 4, VideoKit::makeAttr(c.barFore, c.barBack),
+                       std::string(currentUserLabel) + PadRight(CurrentUser.Name.view(), ' ', userLineNameWidth));
 }
 
 void UserFile::ReadCurrentUser() {

@@ -7,14 +7,17 @@
 
 namespace qv {
 
+class ScreenKit;
+struct ShellState;
+
 inline constexpr const char* userFileName = "QV.USR";
 
 // QV.USR: record 0 is the current-user slot, records 1.. are the users.
 class UserFile {
  public:
-  // `showMessage` shows a numbered message; `showCurrentUserLine` writes row 4;
-  // `loggedOn` is the run's logon state, cleared when the anonymous user is made current.
-  UserFile(Disk& disk, bool& loggedOn, std::function<void(int)> showMessage, std::function<void()> showCurrentUserLine);
+  // Making the anonymous user current clears `loggedOn` of the run's `state`;
+  // `showMessage` shows a numbered message.
+  UserFile(Disk& disk, ScreenKit& kit, ShellState& state, std::function<void(int)> showMessage);
 
   bool OpenUserFile();
   // False when the close failed (message 26 has been shown).
@@ -29,15 +32,18 @@ class UserFile {
   void ReadCurrentUser();
   // Size of the open file in records.
   int recordCount();
+  // Row 4: "CurrentUser> " and the name of CurrentUser padded to 30, in the bar
+  // colours of colour set 1.
+  void ShowCurrentUserLine();
 
   UserRecord UserBuffer = UserRecord::cleared();
   UserRecord CurrentUser = UserRecord::anonymous();
 
  private:
   Disk& disk_;
-  bool& loggedOn_;
+  ScreenKit& kit_;
+  ShellState& state_;
   std::function<void(int)> showMessage_;
-  std::function<void()> showCurrentUserLine_;
   FileHandle handle_;
 };
 

@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "screen/pstring.h"
+#include "menu/menu_records.h"
+#include "text/pstring.h"
 
 namespace qv {
 
@@ -32,6 +33,5 @@ static_assert(sizeof(UserRecord) == 187 && std::is_trivially_copyable_v<UserReco
 
 inline constexpr int userRecordSize = 187;
 inline constexpr int anonymousLevel = 10;
-inline constexpr int highestLevel = 99;
 
 }  // namespace qv

@@ -1,43 +1,16 @@
 #pragma once
-#include <string>
-#include <vector>
 
-#include "fields/text_field_editor.h"
-#include "platform/testing/scripted_machine.h"
-#include "screen/keyboard_input.h"
-#include "screen/screen_blanker.h"
-#include "screen/screen_kit.h"
-#include "shell/date_time.h"
+#include "shell/subsystems.h"
+#include "support/scripted_base.h"
 
 namespace qv::testing {
 
-// Remembers the topics asked for, and what the screen showed then.
-struct RecordingHelp : HelpViewer {
-  struct Call {
-    std::string file, key, modeLabel, screen;
-  };
-  explicit RecordingHelp(ScriptedVideo& screen) : video(screen) {}
-  void showHelpTopic(const std::string& file, const std::string& key) override {
-    calls.push_back({file, key, video.text(71, 1, 10), video.screen()});
-  }
-  ScriptedVideo& video;
-  std::vector<Call> calls;
-};
-
-// The screen kit, the key reader and a field editor on the scripted machine,
+// The screen kit, the key reader and the field editor on the scripted machine,
 // with distinct colours in every colour set so attributes tell who wrote a cell.
-struct FieldFixture {
-  ScriptedMachine m;
-  ScreenKit kit;
-  ScreenBlanker blanker{m.input, m.clock, kit.settings(), kit.video(), kit.windows()};
-  DateTime dateTime{m.clock, kit.settings(), [] { return false; }};
-  KeyboardInput input{m.input, m.input, m.clock, m.speaker, kit.settings(), blanker, dateTime};
-  RecordingHelp help{m.video};
-  std::string helpFileName = "QV.HLP";
-  TextFieldEditor fields{kit.video(), kit.settings(), kit.mainScreen(), input, help, helpFileName};
-
+struct FieldFixture : ScriptedBase, InputSubsystems {
   // A small `memory` makes window saves fail.
-  explicit FieldFixture(std::uint32_t memory = MemoryBudget::defaultCapacity) : kit(m.machine(), memory) {
+  explicit FieldFixture(std::uint32_t memory = MemoryBudget::defaultCapacity)
+      : InputSubsystems(m.machine(), [] { return false; }, help.viewer(), memory) {
     m.input.setMousePresent(false);
     for (int n = 1; n <= SettingsTables::colourSetCount; ++n) {
       ColourSet& c = kit.settings().colourSet(n);

@@ -16,14 +16,27 @@ using scan::left;
 using scan::right;
 
 constexpr std::uint8_t column = 10, row = 5, window = 16;
+// As the logon asks for a password.
+constexpr Field passwordField{.column = column,
+                              .row = row,
+                              .window = window,
+                              .width = 6,
+                              .masked = true,
+                              .caseMode = CaseMode::upper,
+                              .helpKey = "PAS01"};
 
 struct TextFieldTest : ::testing::Test, testing::FieldFixture {
-  std::string edit(std::string value, std::uint8_t width = 5, std::uint8_t caseMode = 0, std::uint8_t masked = 0) {
-    fields.editTextField(value, masked, column, row, window, width, caseMode, "JTO01");
+  std::string edit(std::string value, int width = 5, std::uint8_t caseMode = 0) {
+    fields.editTextField(value, {.column = column,
+                                 .row = row,
+                                 .window = window,
+                                 .width = width,
+                                 .caseMode = static_cast<CaseMode>(caseMode),
+                                 .helpKey = "JTO01"});
     return value;
   }
-  std::uint8_t core(std::string& value, std::uint8_t width = 5) {
-    return fields.runLineEditor(value, 0, column, row, 14, 1, width, 0, "JTO01");
+  std::uint8_t core(std::string& value, int width = 5) {
+    return fields.runLineEditor(value, {.column = column, .row = row, .width = width, .helpKey = "JTO01"}, 14, 1);
   }
   std::string field(int width = 5) { return m.video.text(column, row, width); }
   void keys(std::initializer_list<int> codes) {
@@ -114,7 +127,7 @@ TEST_F(TextFieldTest, DrawsInEditingColoursThenRestsInBodyColours) {
   m.input.byte(13);
   kit.video().writeAt(column + 5, row, 0x70, "#");
   std::string value = "xy";
-  fields.editTextField(value, 0, column, row, window, 5, 0, "K");
+  fields.editTextField(value, {.column = column, .row = row, .window = window, .width = 5, .helpKey = "K"});
   EXPECT_EQ(field(), "abxy ");
   for (int c = column; c < column + 5; ++c) EXPECT_EQ(m.video.attr(c, row), resting) << c;
   EXPECT_EQ(m.video.text(column + 5, row, 1), "#");  // nothing beyond the width
@@ -125,7 +138,7 @@ TEST_F(TextFieldTest, CursorFollowsTheTextAndStopsAtTheLastColumn) {
   m.input.type("abc");
   std::string value;
   m.input.byte(13);
-  fields.editTextField(value, 0, column, row, window, 5, 0, "K");
+  fields.editTextField(value, {.column = column, .row = row, .window = window, .width = 5, .helpKey = "K"});
   m.video.cursor(cursorColumn, cursorRow);
   EXPECT_EQ(cursorColumn, column + 3);
   EXPECT_EQ(cursorRow, row);
@@ -135,7 +148,7 @@ TEST_F(TextFieldTest, CursorFollowsTheTextAndStopsAtTheLastColumn) {
   m.input.byte(9);
   m.input.byte(9);
   m.input.byte(13);
-  fields.editTextField(value, 0, 75, row, window, 5, 0, "K");
+  fields.editTextField(value, {.column = 75, .row = row, .window = window, .width = 5, .helpKey = "K"});
   m.video.cursor(cursorColumn, cursorRow);
   EXPECT_EQ(cursorColumn, 80);
 }
@@ -172,8 +185,8 @@ TEST_F(TextFieldTest, MaskedFieldNeverShowsTheCharacters) {
     void flush() override { inner.flush(); }
   } spy(m.input, m.video, shown);
   KeyboardInput spyInput{spy, m.input, m.clock, m.speaker, kit.settings(), blanker, dateTime};
-  TextFieldEditor masked{kit.video(), kit.settings(), kit.mainScreen(), spyInput, help, helpFileName};
-  masked.editTextField(value, 1, column, row, window, 6, 1, "PAS01");
+  TextFieldEditor masked{kit.video(), kit.settings(), kit.mainScreen(), spyInput, help.viewer()};
+  masked.editTextField(value, passwordField);
   shown.push_back(m.video.text(column, row, 8));
 
   ASSERT_GT(shown.size(), 20u);
@@ -189,7 +202,7 @@ TEST_F(TextFieldTest, MaskedFieldNeverShowsTheCharacters) {
 TEST_F(TextFieldTest, MaskedFieldStartsBlankWhateverItIsHanded) {
   std::string value = "OLDPWD";
   m.input.byte(13);
-  fields.editTextField(value, 1, column, row, window, 6, 1, "PAS01");
+  fields.editTextField(value, passwordField);
   EXPECT_EQ(field(6), "      ");
 }
 
@@ -197,7 +210,8 @@ TEST_F(TextFieldTest, MaskedShowsOneMarkPerCharacterBeforeTheCursor) {
   std::string value;
   m.input.type("abcd");
   keys({-left, -left, 13});
-  fields.editTextField(value, 1, column, row, window, 6, 0, "PAS01");
+  fields.editTextField(value,
+                       {.column = column, .row = row, .window = window, .width = 6, .masked = true, .helpKey = "PAS01"});
   EXPECT_EQ(field(6), "\xFE\xFE    ");
   EXPECT_EQ(value, "abcd");
 }
@@ -208,9 +222,8 @@ TEST_F(TextFieldTest, F1ShowsTheTopicBetweenTheLabels) {
   keys({-f1});
   m.input.type("c");
   m.input.byte(13);
-  fields.editTextField(value, 0, column, row, window, 5, 0, "JTO01");
+  fields.editTextField(value, {.column = column, .row = row, .window = window, .width = 5, .helpKey = "JTO01"});
   ASSERT_EQ(help.calls.size(), 1u);
-  EXPECT_EQ(help.calls[0].file, "QV.HLP");
   EXPECT_EQ(help.calls[0].key, "JTO01");
   EXPECT_EQ(help.calls[0].modeLabel, "   HELP   ");
   EXPECT_EQ(m.video.text(71, 1, 10), "   EDIT   ");
@@ -227,7 +240,7 @@ TEST_F(TextFieldTest, KeyThatEndsTheBlankerStartsAnExtendedKey) {
   m.input.type("K");  // read as scan code 75, Left
   m.input.type("c");
   m.input.byte(13);
-  fields.editTextField(value, 0, column, row, window, 5, 0, "K");
+  fields.editTextField(value, {.column = column, .row = row, .window = window, .width = 5, .helpKey = "K"});
   EXPECT_EQ(value, "acb");
 }
 

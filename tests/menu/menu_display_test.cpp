@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/text_helpers.h"
 #include "shell/menu_rig.h"
+#include "text/text_helpers.h"
 
 namespace qv::testing {
 namespace {

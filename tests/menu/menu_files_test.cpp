@@ -15,9 +15,8 @@ using testing::ScriptedMachine;
 struct MenuFilesTest : ::testing::Test {
   ScriptedMachine m;
   MenuTables tables;
-  std::uint16_t lastIoResult = 0;
   int fatal = 0;
-  MenuFiles files{m.disk, tables, lastIoResult, [this](int n) {
+  MenuFiles files{m.disk, tables, [this](int n) {
                     fatal = n;
                     throw RunEnded{0};
                   }};
@@ -114,7 +113,6 @@ TEST_F(MenuFilesTest, SavesNeverCreateFilesAndReportFailures) {
 TEST_F(MenuFilesTest, ReadOneOptionLeavesTheBufferAloneWhenItCannot) {
   tables.optionBuffer.commandString = "CLIPBOARD";
   EXPECT_EQ(files.readOneOption(3, 3, 1, 1), dos::fileNotFound);
-  EXPECT_EQ(lastIoResult, dos::fileNotFound);
   EXPECT_FALSE(dir().exists("QV033.MOD"));
   dir().write("QV033.MOD", std::string(350 * 2, '\0'));  // two records only
   EXPECT_NE(files.readOneOption(3, 3, 1, 5), dos::ok);

@@ -4,32 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/scripted_machine.h"
-#include "screen/keyboard_input.h"
-#include "screen/messages.h"
-#include "screen/screen_blanker.h"
-#include "screen/screen_kit.h"
-#include "shell/date_time.h"
+#include "shell/subsystems.h"
+#include "support/scripted_base.h"
 
 namespace qv::testing {
 
 // The input side of the system wired as start-up wires it, on the scripted
 // machine, with small hand-made settings instead of the files.
-struct InputRig {
-  ScriptedMachine m;
+struct InputRig : ScriptedBase, InputSubsystems {
   VirtualClock& clock = m.clock;
-  ScreenKit kit{m.video, m.video, m.disk, clock};
   bool timerArmed = false;
-  DateTime dateTime{clock, kit.settings(), [this] { return timerArmed; }};
-  ScreenBlanker blanker{m.input, clock, kit.settings(), kit.video(), kit.windows()};
-  KeyboardInput input{m.input, m.input, clock, m.speaker, kit.settings(), blanker, dateTime};
-  Messages messages{clock, kit.settings(), kit.video(), kit.windows(), input};
   std::vector<std::uint32_t> pauses;
 
   static constexpr std::uint8_t blankerAttr = 0x0A;   // accent of window 11's colour set, on black
   static constexpr std::uint8_t noticeAttr = 0x1E;    // notice colours of colour set 13
 
-  InputRig() {
+  InputRig() : InputSubsystems(m.machine(), [this] { return timerArmed; }, help.viewer()) {
     SettingsTables& s = kit.settings();
     s.setNumeric(1, 30);
     s.setNumeric(2, 1);

@@ -4,7 +4,7 @@
 
 #include "platform/run_end.h"
 #include "screen/input_rig.h"
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace qv::testing {
 namespace {

@@ -18,24 +18,30 @@ void supply(ScriptedMachine& machine, const std::string& name) {
   machine.ownDirectory->copyFrom(std::string(QV_SOURCE_DIR) + "/data/" + name, name);
 }
 
+// The steps of the layers above, each noted with how far the kit had come:
+// the help window's right edge tells whether the window file was read.
+struct NotedSteps : ScreenKit::StartSteps {
+  explicit NotedSteps(ScreenKit& k) : kit(k) {}
+  void buildCalendarNames() override { steps.push_back("names:" + kit.settings().string(2) + ":" + windowTen()); }
+  bool resetMouse() override {
+    steps.push_back("mouse:" + windowTen());
+    return true;
+  }
+  std::string windowTen() { return std::to_string(kit.windows().windowDef(10).right); }
+  ScreenKit& kit;
+  std::vector<std::string> steps;
+};
+
 TEST(ScreenKit, StartsUpInOrderOnAColourAdapter) {
   ScriptedMachine machine;
   for (const char* name : {"QVC.INI", "QVM.INI", "QV.IDF"}) supply(machine, name);
   machine.video.play(Adapter::cga, 3);
   ScreenKit kit(machine.machine());
-  std::vector<std::string> steps;
-  ScreenKit::StartHooks hooks;
-  hooks.buildCalendarNames = [&] {
-    // After the settings file, before the window file.
-    steps.push_back("names:" + kit.settings().string(2) + ":" + std::to_string(kit.windows().windowDef(10).right));
-  };
-  hooks.resetMouse = [&] {
-    steps.push_back("mouse:" + std::to_string(kit.windows().windowDef(10).right));
-    return true;
-  };
-  kit.initScreenKit(ScreenKit::defaultWindowFile, hooks);
+  NotedSteps steps(kit);
+  kit.initScreenKit(ScreenKit::defaultWindowFile, &steps);
 
-  EXPECT_EQ(steps, (std::vector<std::string>{"names:/bin/sh:0", "mouse:81"}));
+  // The names after the settings file and before the window file, the mouse last.
+  EXPECT_EQ(steps.steps, (std::vector<std::string>{"names:/bin/sh:0", "mouse:81"}));
   EXPECT_EQ(kit.settings().fileName(), "QVC.INI");
   EXPECT_EQ(kit.video().adapterType(), AdapterType::cga);
   EXPECT_TRUE(kit.video().snowCheck());
@@ -65,7 +71,7 @@ TEST(ScreenKit, AMissingMasterFileEndsTheStartUpWhereItIsRead) {
   struct Case {
     std::vector<std::string> files;
     std::string message;
-    int hooksRun;
+    int stepsRun;
   };
   const std::vector<Case> cases{
       {{"QV.IDF"}, "Initialization Master File is Missing...    System Halted!!!", 0},
@@ -76,10 +82,9 @@ TEST(ScreenKit, AMissingMasterFileEndsTheStartUpWhereItIsRead) {
     ScriptedMachine machine;
     for (const std::string& name : c.files) supply(machine, name);
     ScreenKit kit(machine.machine());
-    int hooksRun = 0;
-    ScreenKit::StartHooks hooks{[&] { ++hooksRun; }, [&] { return ++hooksRun > 0; }};
-    EXPECT_THROW(kit.initScreenKit(ScreenKit::defaultWindowFile, hooks), RunEnded);
-    EXPECT_EQ(hooksRun, c.hooksRun);
+    NotedSteps steps(kit);
+    EXPECT_THROW(kit.initScreenKit(ScreenKit::defaultWindowFile, &steps), RunEnded);
+    EXPECT_EQ(static_cast<int>(steps.steps.size()), c.stepsRun);
     EXPECT_EQ(machine.video.row(2).substr(0, c.message.size()), c.message);
   }
 }

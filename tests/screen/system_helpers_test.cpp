@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "platform/run_end.h"
 #include "platform/testing/scripted_machine.h"
 
 namespace qv {
@@ -43,19 +42,6 @@ TEST(SystemHelpers, MachineFigures) {
   SetVideoMode(machine.video, 7);
   EXPECT_EQ(machine.video.videoMode(), 7);
   EXPECT_EQ(machine.video.modeSets(), 1);
-}
-
-TEST(SystemHelpers, AReadErrorInsideAMasterFileEndsTheRunWithItsCode) {
-  ScriptedMachine machine;
-  machine.ownDirectory->write("QV.IDF", "[IDF]\r\n");
-  machine.disk.failNext(testing::ScriptedDisk::Operation::read, dos::generalFailure);
-  std::vector<std::string> lines;
-  try {
-    ReadFileLines(machine.disk, "QV.IDF", 80, lines);
-    ADD_FAILURE() << "the run went on";
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.code, dos::generalFailure);
-  }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "platform/run_end.h"
 #include "platform/testing/scripted_machine.h"
-#include "screen/video_kit.h"
+#include "screen/screen_kit.h"
 #include "settings/settings_tables.h"
 
 namespace qv {
@@ -75,7 +75,7 @@ std::vector<std::string> fixtureLines() {
 class InitializationFileTest : public ::testing::Test {
  protected:
   void writeFile(const std::vector<std::string>& lines) { machine.ownDirectory->write("QVC.INI", joinLines(lines)); }
-  void read() { ReadInitializationFile("QVC.INI", tables, machine.disk, video, machine.clock); }
+  void read() { ReadInitializationFile("QVC.INI", tables, machine.disk, kit); }
   // Reads a file that must stop the run; returns row 2 of the halt screen.
   std::string readExpectingHalt() {
     std::uint32_t lastPause = 0;
@@ -94,7 +94,7 @@ class InitializationFileTest : public ::testing::Test {
   }
 
   ScriptedMachine machine;
-  VideoKit video{machine.video, machine.video};
+  ScreenKit kit{machine.machine()};
   SettingsTables tables;
 };
 
@@ -237,7 +237,7 @@ TEST_F(InitializationFileTest, NumbersThatDoNotFitThreeCharactersAreClampedSoThe
   tables.setString(3, "line\r\nbreak\x1a");
   ASSERT_EQ(WriteInitializationFile("QVC.INI", tables, machine.disk), dos::ok);
   SettingsTables again;
-  ReadInitializationFile("QVC.INI", again, machine.disk, video, machine.clock);
+  ReadInitializationFile("QVC.INI", again, machine.disk, kit);
   EXPECT_EQ(again.numeric(1), 999);
   EXPECT_EQ(again.numeric(2), -99);
   EXPECT_EQ(again.numeric(3), 99);
@@ -250,9 +250,9 @@ TEST(SuppliedSettingsFiles, ReadAndWriteBackUnchanged) {
     SCOPED_TRACE(name);
     ScriptedMachine machine;
     machine.ownDirectory->copyFrom(std::string(QV_SOURCE_DIR) + "/data/" + name, name);
-    VideoKit video{machine.video, machine.video};
+    ScreenKit kit{machine.machine()};
     SettingsTables tables;
-    ReadInitializationFile(name, tables, machine.disk, video, machine.clock);
+    ReadInitializationFile(name, tables, machine.disk, kit);
     EXPECT_EQ(machine.clock.elapsedMilliseconds(), 0u) << "no conversion message";
     EXPECT_EQ(tables.string(2), "/bin/sh");
     EXPECT_GE(tables.numeric(1), 1);

@@ -3,62 +3,31 @@
 #include <string>
 #include <vector>
 
-#include "fields/field_fixture.h"
-#include "fields/text_field_editor.h"
-#include "menu/menu_display.h"
-#include "menu/menu_files.h"
-#include "menu/menu_tables.h"
-#include "platform/testing/scripted_machine.h"
-#include "screen/keyboard_input.h"
-#include "screen/messages.h"
-#include "screen/screen_blanker.h"
-#include "screen/screen_kit.h"
-#include "shell/date_time.h"
-#include "shell/shell_state.h"
-#include "screen/text_helpers.h"
-#include "shell/time_screen.h"
+#include "screen/window_numbers.h"
+#include "shell/subsystems.h"
 #include "support/menu_fixture.h"
+#include "support/scripted_base.h"
 #include "support/supplied_files.h"
-#include "users/logon.h"
-#include "users/user_file.h"
+#include "text/text_helpers.h"
 
 namespace qv::testing {
 
-// The screen kit, input, messages, menu files and menu display wired as the
-// system wires them, on the scripted machine with the supplied settings and
-// window files. Menu data files are written by each test before `load`.
-struct MenuRig {
-  ScriptedMachine m;
-  ShellState state;
-  MenuTables tables;
-  ScreenKit kit{m.video, m.video, m.disk, m.clock};
-  DateTime dateTime{m.clock, kit.settings(), [] { return false; }};
-  ScreenBlanker blanker{m.input, m.clock, kit.settings(), kit.video(), kit.windows()};
-  KeyboardInput input{m.input, m.input, m.clock, m.speaker, kit.settings(), blanker, dateTime};
-  Messages messages{m.clock, kit.settings(), kit.video(), kit.windows(), input};
-  MenuFiles files{m.disk, tables, state.lastIoResult, [this](int n) { messages.fatalFileError(n); }};
-  MenuDisplay display{kit.video(), kit.windows(), kit.mainScreen(), kit.settings(), tables, state.location};
-  TimeScreen timeScreen{dateTime, input, kit.settings(), kit.video(), kit.windows(), kit.mainScreen(),
-                        [this] { display.closeBox(); }};
-  RecordingHelp help{m.video};
-  TextFieldEditor fields{kit.video(), kit.settings(), kit.mainScreen(), input, help, state.helpFileName};
-  UserFile users{m.disk, state.loggedOn, [this](int n) { messages.showMessage(n); }, [this] { logon.ShowCurrentUserLine(); }};
-  LogonControl logon{users, fields, kit, tables, state.location, state.loggedOn, state.runAllowed,
-                     [this](int n) { messages.showMessage(n); }};
+// The subsystems as the system builds them, on the scripted machine with the
+// supplied settings and window files. Menu data files are written by each test
+// before `load`.
+struct MenuRig : ScriptedBase, Subsystems {
   // The messages shown, read off the screen while each one waits.
   std::vector<std::string> shownMessages;
 
-  MenuRig() {
+  MenuRig() : Subsystems(m.machine(), help.viewer()) {
     installSuppliedFiles(dir());
-    ScreenKit::StartHooks hooks;
-    hooks.buildCalendarNames = [this] { dateTime.buildCalendarNames(); };
-    hooks.resetMouse = [this] { return input.resetMouse(); };
-    kit.initScreenKit("QV.IDF", hooks);
+    initScreenKit("QV.IDF");
     // No blanker while a test waits on an empty script.
     kit.settings().setNumeric(1, 60);
-    state.helpFileName = "QV.HLP";
     m.clock.onPause = [this](std::uint32_t ms) {
-      if (ms == 3000 && kit.windows().isOpen(13)) shownMessages.push_back(Trim(m.video.text(19, 19, 54), ' '));
+      if (ms == 3000 && kit.windows().isOpen(window::message)) {
+        shownMessages.push_back(Trim(m.video.text(19, 19, 54), ' '));
+      }
     };
   }
 

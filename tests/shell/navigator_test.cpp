@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "screen/text_helpers.h"
-#include "support/menu_fixture.h"
 #include "shell/menu_rig.h"
+#include "support/menu_fixture.h"
+#include "text/text_helpers.h"
 
 namespace qv::testing {
 namespace {
@@ -13,8 +13,7 @@ using C = ColourSet;
 
 struct NavigatorTest : ::testing::Test {
   MenuRig rig;
-  Navigator nav{rig.state,    rig.tables,     rig.files,      rig.display, rig.kit,    rig.input,
-                rig.messages, rig.timeScreen, rig.m.programs, rig.m.clock, rig.logon, rig.fields};
+  Navigator& nav = rig.navigator;
   InputScript& in = rig.m.input;
   ScriptedVideo& video = rig.m.video;
 

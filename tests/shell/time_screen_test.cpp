@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/input_rig.h"
-#include "screen/text_helpers.h"
+#include "text/text_helpers.h"
 
 namespace qv::testing {
 namespace {

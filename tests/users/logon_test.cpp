@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fields/field_fixture.h"
+#include "shell/shell_state.h"
 #include "support/menu_fixture.h"
 
 namespace qv {
@@ -19,7 +20,8 @@ struct LogonTest : ::testing::Test, testing::FieldFixture {
                userRecordBytes("BOB", "", 20) + userRecordBytes("CAROL", "SECRET", 60));
     tables.box(1) = MenuBox::defaults(1);
     tables.box(1).optionCount = 2;
-    logon.setNavigatorPage({[this] { ++pageDraws; }, [this] { ++listOpens; }});
+    state.location = {1, 1, 1, 1};
+    logon.setNavigatorPage(page);
   }
   void users_file(const std::string& bytes) { m.ownDirectory->write("QV.USR", bytes); }
   void security(bool on) { kit.settings().setSwitch(8, on); }
@@ -36,18 +38,21 @@ struct LogonTest : ::testing::Test, testing::FieldFixture {
     users.OpenUserFile();
     users.ReadCurrentUser();
     users.CloseUserFile();
-    loggedOn = true;
+    state.loggedOn = true;
   }
 
-  bool loggedOn = false;
-  bool runAllowed = false;
+  // What the navigator lends: counted.
+  struct CountingPage : NavigatorPage {
+    int draws = 0, opens = 0;
+    void drawMenuPage() override { ++draws; }
+    void openBoxList() override { ++opens; }
+  } page;
+  ShellState state;
   std::vector<int> messages;
   std::vector<std::string> codeRowAtMessage;
   MenuTables tables;
-  MenuLocation location{1, 1, 1, 1};
-  int pageDraws = 0, listOpens = 0;
-  UserFile users{m.disk, loggedOn, [this](int n) { message(n); }, [this] { logon.ShowCurrentUserLine(); }};
-  LogonControl logon{users, fields, kit, tables, location, loggedOn, runAllowed, [this](int n) { message(n); }};
+  UserFile users{m.disk, kit, state, [this](int n) { message(n); }};
+  LogonControl logon{users, fields, kit, tables, state, [this](int n) { message(n); }};
 };
 
 TEST_F(LogonTest, SecurityOffComparesLevelsWithoutLogon) {
@@ -56,7 +61,7 @@ TEST_F(LogonTest, SecurityOffComparesLevelsWithoutLogon) {
     messages.clear();
     option().securityLevel = static_cast<std::uint8_t>(level);
     EXPECT_EQ(logon.CheckOptionAccess(), allowed) << level;
-    EXPECT_EQ(runAllowed, allowed);
+    EXPECT_EQ(state.runAllowed, allowed);
     EXPECT_EQ(messages, allowed ? std::vector<int>{} : std::vector<int>{12}) << level;
   }
   EXPECT_TRUE(m.input.empty());  // no logon window was waiting for keys
@@ -69,15 +74,15 @@ TEST_F(LogonTest, SecurityOnAfterFirstStartAsksForThePasswordFirst) {
   m.input.extended(scan::f1);
   m.input.byte(13);
   EXPECT_FALSE(logon.CheckOptionAccess());
-  EXPECT_FALSE(runAllowed);
-  EXPECT_FALSE(loggedOn);
+  EXPECT_FALSE(state.runAllowed);
+  EXPECT_FALSE(state.loggedOn);
   EXPECT_EQ(messages, std::vector<int>{14});
   ASSERT_EQ(help.calls.size(), 1u);
   EXPECT_EQ(help.calls[0].key, "PAS01");
   EXPECT_NE(help.calls[0].screen.find("Enter Your PassWord> "), std::string::npos);
   // The navigator's list was closed around the logon and its page drawn again.
-  EXPECT_EQ(pageDraws, 1);
-  EXPECT_EQ(listOpens, 1);
+  EXPECT_EQ(page.draws, 1);
+  EXPECT_EQ(page.opens, 1);
   EXPECT_EQ(userLine(), "CurrentUser> NoUser" + std::string(24, ' '));
   EXPECT_EQ(slotBytes(), userRecordBytes("NoUser", "", 10));
 }
@@ -88,7 +93,7 @@ TEST_F(LogonTest, PasswordTypedInLowerCaseLogsOnTheFirstMatchingUser) {
   m.input.type("secret");
   m.input.byte(13);
   EXPECT_TRUE(logon.CheckOptionAccess());
-  EXPECT_TRUE(loggedOn);
+  EXPECT_TRUE(state.loggedOn);
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(users.CurrentUser.Name.str(), "ALICE");  // not CAROL, who has the same password
   EXPECT_EQ(slotBytes(), userRecordBytes("ALICE", "SECRET", 50));
@@ -103,7 +108,7 @@ TEST_F(LogonTest, WrongPasswordLogsThePreviousUserOff) {
   m.input.type("nope");
   m.input.byte(13);
   logon.Logon();
-  EXPECT_FALSE(loggedOn);
+  EXPECT_FALSE(state.loggedOn);
   EXPECT_EQ(messages, std::vector<int>{14});
   EXPECT_EQ(users.CurrentUser.Name.str(), "NoUser");
   EXPECT_EQ(users.CurrentUser.AccLevel, 10);
@@ -123,7 +128,7 @@ TEST_F(LogonTest, UserFileWithTheSlotOnlyRecognisesNobody) {
 TEST_F(LogonTest, LogOffMakesTheAnonymousUserCurrent) {
   loggedOnAs(userRecordBytes("ALICE", "SECRET", 50));
   logon.LogOff();
-  EXPECT_FALSE(loggedOn);
+  EXPECT_FALSE(state.loggedOn);
   EXPECT_EQ(slotBytes(), userRecordBytes("NoUser", "", 10));
   EXPECT_EQ(userLine(), "CurrentUser> NoUser" + std::string(24, ' '));
 }
@@ -153,12 +158,12 @@ TEST_F(LogonTest, AccessCodeRightAndWrong) {
     m.input.byte(13);
     help.calls.clear();
     EXPECT_EQ(logon.CheckOptionAccess(), allowed) << typed;
-    EXPECT_EQ(runAllowed, allowed) << typed;
+    EXPECT_EQ(state.runAllowed, allowed) << typed;
     EXPECT_EQ(messages, allowed ? std::vector<int>{} : std::vector<int>{13}) << typed;
     EXPECT_FALSE(kit.windows().isOpen(15));
     EXPECT_TRUE(m.input.empty());
   }
-  EXPECT_FALSE(loggedOn);  // a code never changes the logon
+  EXPECT_FALSE(state.loggedOn);  // a code never changes the logon
 }
 
 TEST_F(LogonTest, AccessCodePromptShowsTheMarksWhileTyping) {

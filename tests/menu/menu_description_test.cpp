@@ -1,4 +1,4 @@
-#include "editor/menu_description.h"
+#include "menu/menu_description.h"
 
 #include <gtest/gtest.h>
 
@@ -155,8 +155,7 @@ TEST(MenuDescription, SystemLoadsTheWrittenFiles) {
   std::vector<std::string> written;
   ASSERT_EQ(writeMenuFiles(disk, reader.description(), written), dos::ok);
   MenuTables tables;
-  std::uint16_t lastIoResult = 0;
-  MenuFiles files(disk, tables, lastIoResult, [](int) { FAIL() << "a menu data file was missing"; });
+  MenuFiles files(disk, tables, [](int) { FAIL() << "a menu data file was missing"; });
   MenuLocation location{1, 1, 2, 12};
   files.loadLocation(location);
   EXPECT_EQ(location.option, 3);  // the box holds three options

@@ -1,12 +1,11 @@
-#include "editor/menu_description.h"
+#include "menu/menu_description.h"
 
 #include <cstring>
 
 #include "menu/menu_files.h"
 #include "platform/cp437.h"
 #include "platform/text_file.h"
-#include "screen/text_helpers.h"
-#include "users/user_record.h"
+#include "text/text_helpers.h"
 
 namespace qv {
 
@@ -288,7 +287,7 @@ void MenuDescriptionReader::entry(int line, const std::string& key, const std::s
     // Typed codes come upper-cased, so a code is kept that way to be matchable.
     option().accessCode = UpperCase(cp437);
   } else if (key == "level") {
-    const int n = number(value, 0, highestLevel);
+    const int n = number(value, 0, highestSecurityLevel);
     if (n < 0) {
       error(line, texts.levelValue);
       return;

@@ -1,0 +1,33 @@
+#include "shell/subsystems.h"
+
+namespace qv {
+
+InputSubsystems::InputSubsystems(Machine m, std::function<bool()> timerArmed, ShowHelpTopic help,
+                                 std::uint32_t memoryCapacity)
+    : machine(m),
+      kit(m, memoryCapacity),
+      dateTime(m.clock, kit.settings(), std::move(timerArmed)),
+      blanker(m.keyboard, m.clock, kit.settings(), kit.video(), kit.windows()),
+      input(m.keyboard, m.mouse, m.clock, m.speaker, kit.settings(), blanker, dateTime),
+      messages(m.clock, kit.settings(), kit.video(), kit.windows(), input),
+      fields(kit.video(), kit.settings(), kit.mainScreen(), input, std::move(help)) {}
+
+void InputSubsystems::initScreenKit(const std::string& windowFileName) { kit.initScreenKit(windowFileName, this); }
+
+void InputSubsystems::buildCalendarNames() { dateTime.buildCalendarNames(); }
+
+bool InputSubsystems::resetMouse() { return input.resetMouse(); }
+
+Subsystems::Subsystems(Machine m, ShowHelpTopic help)
+    : InputSubsystems(m, [this] { return interpreter.timer().armed(); }, std::move(help)),
+      files(m.disk, tables, [this](int number) { messages.fatalFileError(number); }),
+      batch(m.disk, m.dos),
+      users(m.disk, kit, state, [this](int number) { messages.showMessage(number); }),
+      interpreter(files, tables, state.location, batch, m.programs, kit, input, messages),
+      display(kit.video(), kit.windows(), kit.mainScreen(), kit.settings(), tables, state),
+      timeScreen(dateTime, input, kit.settings(), kit.video(), kit.windows(), kit.mainScreen(),
+                 [this] { display.closeBox(); }),
+      logon(users, fields, kit, tables, state, [this](int number) { messages.showMessage(number); }),
+      navigator(*this) {}
+
+}  // namespace qv

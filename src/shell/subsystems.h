@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "command/batch_file.h"
+#include "command/command_interpreter.h"
+#include "fields/text_field_editor.h"
+#include "menu/menu_display.h"
+#include "menu/menu_files.h"
+#include "menu/menu_tables.h"
+#include "platform/machine.h"
+#include "screen/keyboard_input.h"
+#include "screen/messages.h"
+#include "screen/screen_blanker.h"
+#include "screen/screen_kit.h"
+#include "shell/date_time.h"
+#include "shell/navigator.h"
+#include "shell/shell_state.h"
+#include "shell/time_screen.h"
+#include "users/logon.h"
+#include "users/user_file.h"
+
+namespace qv {
+
+// The lower part of the subsystems: the screen kit, the input side, messages
+// and the field editor, wired as a run wires them. Tests of the screen, input
+// and fields build this part alone.
+class InputSubsystems : private ScreenKit::StartSteps {
+ public:
+  // `timerArmed` tells whether the command timer waits, when the blanker must
+  // stay away; `help` is the fields' F1. A small `memoryCapacity` makes window
+  // saves fail.
+  InputSubsystems(Machine machine, std::function<bool()> timerArmed, ShowHelpTopic help,
+                  std::uint32_t memoryCapacity = MemoryBudget::defaultCapacity);
+  InputSubsystems(const InputSubsystems&) = delete;
+  InputSubsystems& operator=(const InputSubsystems&) = delete;
+
+  // The kit's start-up, with the calendar names and the mouse reset in their places.
+  void initScreenKit(const std::string& windowFileName);
+
+  Machine machine;
+  ScreenKit kit;
+  DateTime dateTime;
+  ScreenBlanker blanker;
+  KeyboardInput input;
+  Messages messages;
+  TextFieldEditor fields;
+
+ private:
+  // ScreenKit::StartSteps
+  void buildCalendarNames() override;
+  bool resetMouse() override;
+};
+
+// Every subsystem of a run, built in start-up order and wired once, here:
+// System runs them, and tests build them on the scripted machine.
+class Subsystems : public InputSubsystems {
+ public:
+  // F1's help viewer arrives with the help file; until it does, `help` stands
+  // in for it (a test's recorder, or nothing).
+  explicit Subsystems(Machine machine, ShowHelpTopic help = {});
+
+  ShellState state;
+  MenuTables tables;
+  MenuFiles files;
+  BatchFile batch;
+  UserFile users;
+  CommandInterpreter interpreter;
+  MenuDisplay display;
+  TimeScreen timeScreen;
+  LogonControl logon;
+  Navigator navigator;
+};
+
+}  // namespace qv

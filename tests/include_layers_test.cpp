@@ -1,0 +1,148 @@
+// The layering of src/, checked on the source tree: every #include "folder/..."
+// must point down the layers or be one of the pairs listed here with the reason.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace qv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Top to bottom: a folder may include its own folder and every folder below it.
+// The screen kit owns the settings tables and reads them at start-up, and every
+// window takes its colours from them, so screen/ stands above settings/;
+// settings/ shows its notices through the kit (SettingsFileScreen).
+const std::vector<std::string> layers = {
+    "main",    // the programs: arguments and nothing else
+    "launcher",  // a host program beside the system
+    "shell", "editor", "users", "command", "menu", "lists", "fields", "screen", "settings", "text",
+    "platform",  // the machine's interfaces
+};
+
+// Pairs beside the layers.
+struct Pair {
+  const char* from;
+  const char* to;  // a folder, or one header
+};
+const std::vector<Pair> allowedPairs = {
+    // The two machines lie below the interfaces they implement. Only the
+    // programs, the launcher and the scripted machine reach the real one.
+    {"platform/host", "platform"},
+    {"platform/testing", "platform"},
+    {"platform/testing", "platform/host"},
+    {"main", "platform/host"},
+    {"launcher", "platform/host"},
+    // ShellState is the run's one shared record: the layers that act on its
+    // fields (the logon flag, runAllowed, the location) are handed it openly.
+    {"users", "shell/shell_state.h"},
+    {"menu", "shell/shell_state.h"},
+};
+
+std::vector<std::string> allFolders() {
+  std::vector<std::string> folders = layers;
+  folders.push_back("platform/host");
+  folders.push_back("platform/testing");
+  return folders;
+}
+
+bool known(const std::string& folder) {
+  const std::vector<std::string> folders = allFolders();
+  return std::find(folders.begin(), folders.end(), folder) != folders.end();
+}
+
+int layerOf(const std::string& folder) {
+  auto at = std::find(layers.begin(), layers.end(), folder);
+  return at == layers.end() ? -1 : static_cast<int>(at - layers.begin());
+}
+
+std::string folderOf(const std::string& path) {
+  const std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// `include` as written, "menu/menu_files.h".
+bool allowed(const std::string& from, const std::string& include) {
+  const std::string to = folderOf(include);
+  if (to == from) return true;
+  for (const Pair& p : allowedPairs)
+    if (from == p.from && (to == p.to || include == p.to)) return true;
+  const int a = layerOf(from), b = layerOf(to);
+  return a >= 0 && b >= 0 && a < b;
+}
+
+struct SourceFile {
+  std::string path;    // relative to src/
+  std::string folder;  // "shell", "platform/host"
+};
+
+std::vector<SourceFile> sourceFiles() {
+  const fs::path root = fs::path(QV_SOURCE_DIR) / "src";
+  std::vector<SourceFile> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    const std::string relative = fs::relative(entry.path(), root).generic_string();
+    files.push_back({relative, folderOf(relative)});
+  }
+  std::sort(files.begin(), files.end(), [](const SourceFile& x, const SourceFile& y) { return x.path < y.path; });
+  return files;
+}
+
+TEST(IncludeLayers, TheCheckTellsDownFromUp) {
+  struct Case {
+    const char* from;
+    const char* include;
+    bool allowed;
+  };
+  for (const Case& c : std::vector<Case>{{"shell", "menu/menu_files.h", true},
+                                         {"menu", "shell/navigator.h", false},
+                                         {"screen", "settings/settings_tables.h", true},
+                                         {"settings", "screen/video_kit.h", false},
+                                         {"users", "shell/shell_state.h", true},
+                                         {"fields", "shell/shell_state.h", false},
+                                         {"shell", "platform/host/terminal.h", false},
+                                         {"main", "platform/host/host_machine.h", true},
+                                         {"platform", "text/text_helpers.h", false}}) {
+    EXPECT_EQ(allowed(c.from, c.include), c.allowed) << c.from << " -> " << c.include;
+  }
+}
+
+TEST(IncludeLayers, EveryFolderOfTheSourceHasItsPlace) {
+  const std::vector<SourceFile> files = sourceFiles();
+  ASSERT_FALSE(files.empty());
+  std::set<std::string> unplaced;
+  for (const SourceFile& f : files)
+    if (!known(f.folder)) unplaced.insert(f.folder.empty() ? f.path : f.folder);
+  EXPECT_TRUE(unplaced.empty()) << "not in the layers: " << *unplaced.begin();
+}
+
+TEST(IncludeLayers, EveryIncludePointsDownTheLayers) {
+  const std::regex quoted(R"re(^\s*#\s*include\s+"([^"]+)")re");
+  std::vector<std::string> wrong;
+  int checked = 0;
+  for (const SourceFile& f : sourceFiles()) {
+    std::ifstream in(fs::path(QV_SOURCE_DIR) / "src" / f.path);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      std::smatch match;
+      if (!std::regex_search(line, match, quoted)) continue;
+      ++checked;
+      const std::string include = match[1];
+      if (!known(folderOf(include)) || !allowed(f.folder, include))
+        wrong.push_back(f.path + ":" + std::to_string(number) + ": " + include);
+    }
+  }
+  EXPECT_GT(checked, 100);
+  for (const std::string& w : wrong) ADD_FAILURE() << w;
+}
+
+}  // namespace
+}  // namespace qv
