@@ -20,7 +20,7 @@ std::string directoryOfThisExecutable() {
 
 }  // namespace
 
-LauncherEnvironment LauncherEnvironment::ofThisProcess() {
+LauncherEnvironment LauncherEnvironment::ofThisProcess(std::string_view programName) {
   LauncherEnvironment env;
   env.variable = [](const std::string& name) -> std::optional<std::string> {
     const char* value = std::getenv(name.c_str());
@@ -28,7 +28,21 @@ LauncherEnvironment LauncherEnvironment::ofThisProcess() {
     return std::string(value);
   };
   env.executableDirectory = directoryOfThisExecutable();
+  return isLoginShell(programName, env) ? env.asLoginShell() : env;
+}
+
+LauncherEnvironment LauncherEnvironment::asLoginShell() const {
+  LauncherEnvironment env = *this;
+  env.variable = [inner = variable](const std::string& name) -> std::optional<std::string> {
+    if (name == "QV_BIN" || name == "QV_DATA" || name == "TMPDIR" || !inner) return std::nullopt;
+    return inner(name);
+  };
   return env;
+}
+
+bool isLoginShell(std::string_view programName, const LauncherEnvironment& env) {
+  if (!programName.empty() && programName.front() == '-') return true;
+  return env.variable && (env.variable("SSH_CONNECTION") || env.variable("SSH_CLIENT"));
 }
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qv {
 
@@ -12,8 +13,18 @@ struct LauncherEnvironment {
   // The directory that holds the running qvl.
   std::string executableDirectory;
 
-  // The real process: getenv and /proc/self/exe.
-  static LauncherEnvironment ofThisProcess();
+  // The real process: getenv and /proc/self/exe; as a login shell sees it
+  // when `programName` (argv[0]) says it is one.
+  static LauncherEnvironment ofThisProcess(std::string_view programName);
+
+  // A login shell takes nothing from its environment that would make it run
+  // another program (QV_BIN, QV_DATA) or put its files elsewhere (TMPDIR): a
+  // user kept in the menus could have set them. QV_HOME stays.
+  LauncherEnvironment asLoginShell() const;
 };
+
+// Started by login or sshd: a name beginning with "-", or the variables sshd
+// sets for a session.
+bool isLoginShell(std::string_view programName, const LauncherEnvironment& env);
 
 }  // namespace qv
