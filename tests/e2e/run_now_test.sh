@@ -31,6 +31,11 @@ tmux_wait_for "Print two lines" 10
 screen_text | grep -q "second line" && fail "the program's output was not replaced by the menus"
 [ ! -e "$data/QVEXEC.BAT" ] || fail "a run-now option left a batch"
 
+# Leaving belongs to administrators in the supplied settings: log on first.
+send_keys F4
+tmux_wait_for "Enter Your PassWord>" 5
+send_keys secret Enter
+for ((i = 0; i < 100; i++)); do screen_text | grep -qF "Enter Your PassWord>" || break; sleep 0.05; done
 sleep 0.3
 send_keys Escape
 tmux_wait_for "Exit...   Are you SURE? (Y/N)" 5
