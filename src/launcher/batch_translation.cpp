@@ -126,8 +126,13 @@ class ScriptWriter {
   // the batch's line; run as a function, not inside eval, they carry no
   // "eval:" either. `input`, when given, is fed to the line's standard input.
   void run(std::string_view line, int number, const std::optional<std::string>& input = std::nullopt) {
-    std::string body = "qvl_line() { " + std::string(static_cast<std::size_t>(number - 1), '\n') +
-                       hostText(line) + "\n\n}";  // a trailing backslash joins only the empty line
+    std::string text = hostText(line);
+    // A backslash at the end of a line alone stays a backslash (CD \); before
+    // the closing line it would join that line instead.
+    const std::size_t kept = text.find_last_not_of('\\');
+    const std::size_t backslashes = kept == std::string::npos ? text.size() : text.size() - kept - 1;
+    if (backslashes % 2 == 1) text += '\\';
+    std::string body = "qvl_line() { " + std::string(static_cast<std::size_t>(number - 1), '\n') + text + "\n}";
     script_ += "command eval " + shellQuoted(body) + " && ";
     if (input) script_ += "printf '%s' " + shellQuoted(*input) + " | ";
     script_ += "qvl_line " + std::to_string(echoRequestFd) + ">&-\n";

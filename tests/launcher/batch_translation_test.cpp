@@ -95,9 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BatchTranslation, ASyntaxErrorInOneLineDoesNotEndTheBatch) {
   TempDir dir;
-  std::string printed = runTranslated(dir, "@true \"open\r\n@printf after\r\n");
+  std::string printed = runTranslated(dir, "@true \"open\r\n@if then\r\n@printf after\r\n");
+  EXPECT_NE(printed.find("QVEXEC.BAT: 2: "), std::string::npos) << printed;
   EXPECT_NE(printed.find("after"), std::string::npos) << printed;
   EXPECT_EQ(printed.find("open"), std::string::npos) << printed;
+}
+
+// Each line is the shell's as if it stood alone: a backslash at its end stays.
+TEST(BatchTranslation, ABackslashEndingALineIsKept) {
+  TempDir dir;
+  EXPECT_EQ(runTranslated(dir, "@printf '%s|' a\\\r\n@printf '%s|' b\\\\\r\n@printf '%s|' c\\\\\\\r\n"),
+            "a\\|b\\|c\\\\|");
 }
 
 // Text that the launcher prints must never run, whatever it holds.
