@@ -58,6 +58,9 @@ std::string signalText(int number) {
   return std::to_string(number) + (name != nullptr ? std::string(" (") + name + ")" : std::string());
 }
 
+// A LaunchCode of mode X: qv executes an option at once, without the menus.
+bool isChained(const std::string& code) { return !code.empty() && (code[0] == 'X' || code[0] == 'x'); }
+
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -136,6 +139,13 @@ int Launcher::run(const std::string& launchCode) {
       return 127;
     }
     // Fail closed: a qv that did not end normally may have left half a batch.
+    // A Ctrl-C that stops a chain of [X] options while qv runs between two
+    // batches brings the menus back, as one during a batch does.
+    if (end.signalled && end.number == SIGINT && isChained(code) &&
+        (::unlink(batchPath.c_str()) == 0 || errno == ENOENT)) {
+      code[0] = 'L';
+      continue;
+    }
     if (end.signalled) {
       if (terminal_ != nullptr) terminal_->restore();
       errors_ << texts.prefix << texts.qvSignalled << signalText(end.number) << texts.nothingRun << "\n";
@@ -173,7 +183,7 @@ int Launcher::run(const std::string& launchCode) {
     code = *translated.relaunchCode;
     // Options that chain each other with [X] would run on through any number
     // of Ctrl-C: after one, the chain stops in the menus at its next option.
-    if (interrupted && !code.empty() && (code[0] == 'X' || code[0] == 'x')) code[0] = 'L';
+    if (interrupted && isChained(code)) code[0] = 'L';
   }
 }
 

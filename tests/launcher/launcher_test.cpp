@@ -187,6 +187,16 @@ TEST_F(LauncherCycle, AfterCtrlCAChainedOptionOpensTheMenusInstead) {
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(fixture::readFile(data("calls.log")), "1 ~011101\n1 L011102\n");
   EXPECT_FALSE(fixture::exists(data("chained")));
+
+  // The Ctrl-C may as well reach qv between two batches; its batch is not run.
+  ::unlink(data("calls.log").c_str());
+  fakeQv(
+      "case \"$1\" in\n"
+      "  X011102) printf '@touch chained\\r\\n' > QVEXEC.BAT; kill -INT $$ ;;\n"
+      "esac\n");
+  EXPECT_EQ(run("X011102"), 0);
+  EXPECT_EQ(fixture::readFile(data("calls.log")), "1 X011102\n1 L011102\n");
+  EXPECT_FALSE(fixture::exists(data("chained")));
 }
 
 // A program a menu runs must offer no way out of the menus.
