@@ -12,9 +12,17 @@ data="$E2E_DIR/data"
 echo SECRET > "$E2E_DIR/password"
 "$BUILD/qvl" --init "$data" --password-file "$E2E_DIR/password" > /dev/null
 
+# Each case on a server of its own: one that was just killed may still be going.
+cases=0
+fresh_server() {
+  tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+  cases=$((cases + 1))
+  E2E_SOCKET="${E2E_SOCKET%-case*}-case$cases"
+}
+
 # Starts qvl with these arguments in a fresh pane; its status goes to $E2E_DIR/rc.
 start_qvl() {
-  tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+  fresh_server
   rm -f "$E2E_DIR/rc"
   tmux_start "cd '$E2E_DIR' && '$BUILD/qvl' -d '$data' $*; echo \$? > '$E2E_DIR/rc'"
 }

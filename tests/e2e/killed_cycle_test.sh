@@ -23,9 +23,17 @@ command = [L] C
 MENUS
 "$BUILD/qvmenu" "$E2E_DIR/menus.txt" "$data" > /dev/null
 
+# Each case on a server of its own: one that was just killed may still be going.
+cases=0
+fresh_server() {
+  tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+  cases=$((cases + 1))
+  E2E_SOCKET="${E2E_SOCKET%-case*}-case$cases"
+}
+
 # qvl started so that its process id is known; it leads its process group.
 start_qvl() {
-  tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+  fresh_server
   rm -f "$E2E_DIR"/rc "$E2E_DIR"/qvl.pid "$E2E_DIR"/stty.* "$data/SHELL.PID"
   tmux_start "cd '$E2E_DIR' && stty -a > stty.before && TMPDIR='$temporary' sh -c 'echo \$\$ > qvl.pid; exec \"$BUILD/qvl\" -d \"$data\" $1'; echo \$? > rc; stty -a > stty.after"
   wait_for_file "$E2E_DIR/qvl.pid" 10
