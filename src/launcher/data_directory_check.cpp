@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "launcher/batch_translation.h"
+
 namespace qv {
 
 namespace {
@@ -49,22 +51,16 @@ std::string userName(unsigned uid) {
   return std::to_string(uid);
 }
 
-std::string quoted(const std::string& path) {
-  std::string out = "'";
-  for (char c : path) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
 // `shown` names the entry in the message; `st` is what it is (or leads to).
 std::optional<std::string> problemOf(const std::string& shown, const std::string& path, const struct stat& st,
                                      unsigned owner, bool removable) {
   if (st.st_uid != owner && st.st_uid != 0) {
     return shown + std::string(texts.otherOwner) + std::to_string(st.st_uid) + std::string(texts.fixOwner) +
-           userName(owner) + " " + quoted(path) + (removable ? std::string(texts.orRemove) : std::string());
+           userName(owner) + " " + shellQuoted(path) + (removable ? std::string(texts.orRemove) : std::string());
   }
   if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
     return shown + std::string(texts.writable) + octal(st.st_mode & 07777) + std::string(texts.fixWritable) +
-           quoted(path);
+           shellQuoted(path);
   }
   return std::nullopt;
 }

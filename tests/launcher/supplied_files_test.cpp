@@ -18,7 +18,6 @@
 #include "platform/key_codes.h"
 #include "platform/testing/scripted_machine.h"
 #include "platform/text_file.h"
-#include "screen/text_helpers.h"
 #include "shell/system.h"
 #include "support/menu_fixture.h"
 
@@ -109,7 +108,7 @@ class SuppliedMenus : public ::testing::Test {
 
   RunOutcome run(testing::ScriptedMachine& m, const std::string& code) {
     m.clock.onPause = [&](std::uint32_t ms) {
-      if (ms == 3000) messages.push_back(Trim(m.video.text(1, 19, 80), ' '));
+      if (ms == 3000) messages.push_back(m.video.text(1, 19, 80));  // the message row
     };
     try {
       return runSystem(m.machine(), {code});
