@@ -1,7 +1,6 @@
 #include "launcher/launcher.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
