@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace qv {
 
@@ -18,6 +19,13 @@ std::string directoryOfThisExecutable() {
   return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
+std::string nameOfParent() {
+  std::ifstream comm("/proc/" + std::to_string(::getppid()) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
+}
+
 }  // namespace
 
 LauncherEnvironment LauncherEnvironment::ofThisProcess(std::string_view programName) {
@@ -28,13 +36,14 @@ LauncherEnvironment LauncherEnvironment::ofThisProcess(std::string_view programN
     return std::string(value);
   };
   env.executableDirectory = directoryOfThisExecutable();
+  env.parentProgram = nameOfParent();
   return isLoginShell(programName, env) ? env.asLoginShell() : env;
 }
 
 LauncherEnvironment LauncherEnvironment::asLoginShell() const {
   LauncherEnvironment env = *this;
   env.variable = [inner = variable](const std::string& name) -> std::optional<std::string> {
-    if (name == "QV_BIN" || name == "QV_DATA" || name == "TMPDIR" || !inner) return std::nullopt;
+    if (name == "QV_BIN" || name == "TMPDIR" || !inner) return std::nullopt;
     return inner(name);
   };
   return env;
@@ -42,7 +51,8 @@ LauncherEnvironment LauncherEnvironment::asLoginShell() const {
 
 bool isLoginShell(std::string_view programName, const LauncherEnvironment& env) {
   if (!programName.empty() && programName.front() == '-') return true;
-  return env.variable && (env.variable("SSH_CONNECTION") || env.variable("SSH_CLIENT"));
+  // Newer OpenSSH runs a session as "sshd-session".
+  return env.parentProgram.rfind("sshd", 0) == 0;
 }
 
 }  // namespace qv

@@ -259,11 +259,10 @@ TEST(LauncherSetupTest, ALoginShellTakesQvFromBesideItself) {
   fixture::writeFile(root / "bin/qv", "#!/bin/sh\n", 0755);
   fixture::writeFile(root / "other-qv", "#!/bin/sh\n", 0755);
   LauncherEnvironment env = fixture::environmentWith(
-      {{"QV_BIN", root / "other-qv"}, {"QV_HOME", root / "data"}, {"QV_DATA", root.path()}, {"TMPDIR", root.path()}},
+      {{"QV_BIN", root / "other-qv"}, {"QV_HOME", root / "data"}, {"TMPDIR", root.path()}},
       root / "bin");
   LauncherEnvironment login = env.asLoginShell();
   EXPECT_FALSE(login.variable("QV_BIN"));
-  EXPECT_FALSE(login.variable("QV_DATA"));
   EXPECT_FALSE(login.variable("TMPDIR"));
   LauncherSetup setup;
   std::string error;
@@ -275,8 +274,12 @@ TEST(LauncherSetupTest, ALoginShellTakesQvFromBesideItself) {
 
   EXPECT_TRUE(isLoginShell("-qvl", env));
   EXPECT_FALSE(isLoginShell("qvl", env));
-  EXPECT_TRUE(isLoginShell("qvl", fixture::environmentWith({{"SSH_CONNECTION", "10.0.0.1 5022 10.0.0.2 22"}})));
-  EXPECT_TRUE(isLoginShell("/usr/bin/qvl", fixture::environmentWith({{"SSH_CLIENT", "10.0.0.1 5022 22"}})));
+  for (const char* parent : {"sshd", "sshd-session"}) {
+    env.parentProgram = parent;
+    EXPECT_TRUE(isLoginShell("/usr/bin/qvl", env)) << parent;
+  }
+  env.parentProgram = "bash";  // an administrator's own shell, over SSH or not
+  EXPECT_FALSE(isLoginShell("qvl", env));
 }
 
 TEST(LauncherSetupTest, ClearErrorsForWhatIsMissing) {
@@ -318,10 +321,9 @@ TEST(LauncherSetupTest, ClearErrorsForWhatIsMissing) {
 namespace qv {
 namespace {
 
-// The built qvl itself. The variables of an SSH session would make it a login
-// shell, which takes qv from beside itself, not from QV_BIN.
+// The built qvl itself.
 std::string qvlCommand(const fixture::TempDir& dir, const std::string& args, const std::string& wrapper = "") {
-  return "cd '" + dir.path() + "' && " + wrapper + "env -u SSH_CONNECTION -u SSH_CLIENT QV_HOME='" + dir.path() + "' QV_BIN='" +
+  return "cd '" + dir.path() + "' && " + wrapper + "env QV_HOME='" + dir.path() + "' QV_BIN='" +
          (dir / "qv") + "' '" + QV_BINARY_DIR + "/qvl' " + args;
 }
 
