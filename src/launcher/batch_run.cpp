@@ -114,10 +114,10 @@ bool runBatch(const TranslatedBatch& batch, const BatchShell& shell, ChildEnd& e
     if (!directory.empty() && directory.back() == '\n') directory.pop_back();
     writeEchoOutput(batch.echoOutputs[index], directory, errors);
   };
-  ChildSpec spec{shell.program, {"sh", "-c", batch.script, batchFileName}, shell.directory, 0, shell.environment,
+  ChildSpec child{shell.program, {"sh", "-c", batch.script, batchFileName}, shell.directory, 0, shell.environment,
                  request[1], echoRequestFd};
   std::string error;
-  bool started = runChild(spec, end, error, answer);
+  bool started = runChild(child, end, error, answer);
   ::close(request[0]);
   ::close(request[1]);
   if (!started) errors << texts.cannotStart << shell.program << ": " << error << "\n";
