@@ -172,9 +172,9 @@ int Launcher::run(const std::string& launchCode) {
     if (!runBatch(translated, shell, shellEnd, errors_)) return 1;
     // Ctrl-C ends the batch, not the session: the QVL line still brings the
     // user back to the menus. A hang-up or a kill ends the launcher too.
-    const bool interrupted =
-        shield.takeInterrupt() || (shellEnd.signalled && (shellEnd.number == SIGINT || shellEnd.number == SIGQUIT));
-    if (shellEnd.signalled && !interrupted) {
+    const bool endedByInterrupt = shellEnd.signalled && (shellEnd.number == SIGINT || shellEnd.number == SIGQUIT);
+    const bool interrupted = shield.takeInterrupt() || endedByInterrupt;
+    if (shellEnd.signalled && !endedByInterrupt) {
       errors_ << texts.prefix << texts.batchSignalled << signalText(shellEnd.number) << "\n";
       return shellEnd.status();
     }
