@@ -42,7 +42,7 @@ test: build
 # Prepares a demo data directory once, then starts the launcher on it.
 run: programs
 	@if [ ! -f $(DEMO)/QV.USR ]; then \
-	  $(BUILD)/qvl --init $(DEMO) --generate-password && \
+	  $(BUILD)/qvl --init $(DEMO) --demo --generate-password && \
 	  printf 'Note the password, then press Enter to start the menus. ' && read reply; \
 	fi
 	$(BUILD)/qvl -d $(DEMO)

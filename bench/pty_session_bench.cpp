@@ -74,7 +74,7 @@ const qv::testing::TemporaryDirectory& dataDirectory() {
   static bool ready = false;
   if (!ready) {
     std::string target = dir.path() + "/data";
-    std::string command = std::string(QV_BINARY_DIR) + "/qvl --init " + target + " --generate-password > /dev/null";
+    std::string command = std::string(QV_BINARY_DIR) + "/qvl --init " + target + " --demo --generate-password > /dev/null";
     if (std::system(command.c_str()) != 0) std::abort();
     ready = true;
   }

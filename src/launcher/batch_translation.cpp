@@ -1,6 +1,8 @@
 #include "launcher/batch_translation.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "platform/cp437.h"
 #include "platform/text_file.h"
@@ -44,6 +46,73 @@ bool startsWithWord(std::string_view line, std::string_view word) {
          (line.size() == word.size() || isBlank(line[word.size()]));
 }
 
+// A redirected ECHO line with its redirections taken out of the text, as
+// COMMAND.COM takes them out before it runs the command.
+struct EchoParts {
+  std::string rest;                    // what follows ECHO, without redirections
+  std::optional<std::string> output;   // the file after > or >>
+  bool append = false;
+  std::optional<std::string> pipeline;  // the commands after the first |
+};
+
+EchoParts splitRedirections(std::string_view rest) {
+  EchoParts parts;
+  std::string_view left = rest;
+  if (std::string_view::size_type bar = rest.find('|'); bar != std::string_view::npos) {
+    parts.pipeline = std::string(trimLeft(rest.substr(bar + 1)));
+    left = rest.substr(0, bar);
+  }
+  for (std::size_t i = 0; i < left.size();) {
+    const char c = left[i];
+    if (c != '>' && c != '<') {
+      parts.rest.push_back(c);
+      ++i;
+      continue;
+    }
+    const bool append = c == '>' && i + 1 < left.size() && left[i + 1] == '>';
+    i += append ? 2 : 1;
+    while (i < left.size() && isBlank(left[i])) ++i;
+    std::string name;
+    if (i < left.size() && left[i] == '"') {  // a quoted name may hold blanks, as in later DOS
+      std::string_view::size_type close = left.find('"', i + 1);
+      if (close == std::string_view::npos) close = left.size();
+      name = std::string(left.substr(i + 1, close - i - 1));
+      i = std::min(close + 1, left.size());
+    } else {
+      const std::size_t start = i;
+      while (i < left.size() && !isBlank(left[i]) && left[i] != '>' && left[i] != '<') ++i;
+      name = std::string(left.substr(start, i - start));
+    }
+    if (c == '>') {  // ECHO reads no input: "< FILE" only goes
+      parts.output = name;
+      parts.append = append;
+    }
+  }
+  return parts;
+}
+
+// What ECHO does with the rest of its line: switch the echo, or give a text.
+struct EchoAction {
+  std::optional<bool> echo;
+  std::optional<std::string> text;
+};
+
+EchoAction echoAction(std::string_view rest, bool echo) {
+  if (trimBoth(rest).empty()) return {std::nullopt, std::string(echo ? texts.echoIsOn : texts.echoIsOff)};
+  if (rest.front() == '.') return {std::nullopt, std::string(rest.substr(1))};
+  std::string_view text = rest.substr(1);  // the blank after ECHO
+  if (sameWord(trimBoth(text), "OFF")) return {false, std::nullopt};
+  if (sameWord(trimBoth(text), "ON")) return {true, std::nullopt};
+  return {std::nullopt, std::string(text)};
+}
+
+// "ECHO" followed by the end, a blank, a dot or a redirection; "ECHOX" is a
+// command of its own.
+bool isEchoLine(std::string_view line) {
+  if (line.size() < 4 || !sameWord(line.substr(0, 4), "ECHO")) return false;
+  return line.size() == 4 || std::string_view(" \t.<>|").find(line[4]) != std::string_view::npos;
+}
+
 class ScriptWriter {
  public:
   void print(std::string_view text) { script_ += "printf '%s\\n' " + shellQuoted(hostText(text)) + "\n"; }
@@ -51,8 +120,28 @@ class ScriptWriter {
   void echoCommand(std::string_view line) {
     script_ += "printf '%s>%s\\n' \"$PWD\" " + shellQuoted(hostText(line)) + "\n";
   }
-  // `command` keeps a syntax error in one line from ending the whole batch.
-  void run(std::string_view line) { script_ += "command eval " + shellQuoted(hostText(line)) + "\n"; }
+  // The line becomes the body of a function, defined through `command eval` so
+  // that a line the shell cannot parse ends neither the shell nor the batch.
+  // Placed on its own line number, the body makes the shell's messages name
+  // the batch's line; run as a function, not inside eval, they carry no
+  // "eval:" either. `input`, when given, is fed to the line's standard input.
+  void run(std::string_view line, int number, const std::optional<std::string>& input = std::nullopt) {
+    std::string text = hostText(line);
+    // A backslash at the end of a line alone stays a backslash (CD \); before
+    // the closing line it would join that line instead.
+    const std::size_t kept = text.find_last_not_of('\\');
+    const std::size_t backslashes = kept == std::string::npos ? text.size() : text.size() - kept - 1;
+    if (backslashes % 2 == 1) text += '\\';
+    std::string body = "qvl_line() { " + std::string(static_cast<std::size_t>(number - 1), '\n') + text + "\n}";
+    script_ += "command eval " + shellQuoted(body) + " && ";
+    if (input) script_ += "printf '%s' " + shellQuoted(*input) + " | ";
+    script_ += "qvl_line " + std::to_string(echoRequestFd) + ">&-\n";
+  }
+  // The shell stops itself; the launcher writes the output and continues it.
+  void askForEcho(std::size_t index) {
+    const std::string fd = std::to_string(echoRequestFd);
+    script_ += "printf '%s\\n' " + std::to_string(index) + " >&" + fd + "; pwd -P >&" + fd + "; kill -STOP $$\n";
+  }
   std::string take() { return std::move(script_); }
 
  private:
@@ -93,7 +182,10 @@ TranslatedBatch translateBatch(const std::string& batchBytes, const std::string&
   ScriptWriter out;
   bool echo = true;  // as DOS starts every batch
 
-  for (std::string raw : splitTextLines(batchBytes)) {
+  const std::vector<std::string> lines = splitTextLines(batchBytes);
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const int number = static_cast<int>(index) + 1;
+    std::string raw = lines[index];
     std::erase(raw, '\0');  // the host shell cannot carry a NUL byte
     std::string_view line = trimLeft(raw);
     bool quiet = false;
@@ -102,51 +194,32 @@ TranslatedBatch translateBatch(const std::string& batchBytes, const std::string&
       line = trimLeft(line.substr(1));
     }
     if (trimBoth(line).empty() || line.front() == ':') continue;  // labels are never echoed
-    const bool shown = echo && !quiet;
+    if (echo && !quiet) out.echoCommand(line);
 
     if (startsWithWord(line, "QVL")) {
-      if (shown) out.echoCommand(line);
       std::string_view rest = trimLeft(line.substr(3));
       std::string_view code = rest.substr(0, std::min(rest.size(), rest.find_first_of(" \t")));
       result.relaunchCode = code.empty() ? defaultLaunchCode : std::string(code);
       break;  // in DOS, a batch started from a batch does not come back
     }
-    if (startsWithWord(line, "REM")) {
-      if (shown) out.echoCommand(line);
+    if (startsWithWord(line, "REM")) continue;
+    if (!isEchoLine(line)) {
+      out.run(line, number);
       continue;
     }
-    if (line.size() >= 4 && sameWord(line.substr(0, 4), "ECHO")) {
-      std::string_view rest = line.substr(4);
-      if (trimBoth(rest).empty()) {
-        if (shown) out.echoCommand(line);
-        out.print(echo ? texts.echoIsOn : texts.echoIsOff);
-        continue;
-      }
-      if (rest.front() == '.') {
-        if (shown) out.echoCommand(line);
-        out.print(rest.substr(1));
-        continue;
-      }
-      if (isBlank(rest.front())) {
-        std::string_view text = rest.substr(1);
-        if (shown) out.echoCommand(line);
-        if (sameWord(trimBoth(text), "OFF")) {
-          echo = false;
-        } else if (sameWord(trimBoth(text), "ON")) {
-          echo = true;
-        } else if (text.find_first_of("<>|") != std::string_view::npos) {
-          // A redirected ECHO (ECHO done >> LOG) writes to its file or pipe as in
-          // DOS; the host shell does the redirection.
-          out.run("echo" + std::string(rest));
-        } else {
-          out.print(text);
-        }
-        continue;
-      }
-      // "ECHOX" is a command of its own.
+    EchoParts parts = splitRedirections(line.substr(4));
+    EchoAction action = echoAction(parts.rest, echo);
+    if (action.echo) echo = *action.echo;
+    if (parts.output) {
+      result.echoOutputs.push_back(
+          {number, hostText(*parts.output), parts.append, action.text ? hostText(*action.text) + "\r\n" : ""});
+      out.askForEcho(result.echoOutputs.size() - 1);
+      if (parts.pipeline) out.run(*parts.pipeline, number, "");  // the output went to the file
+    } else if (parts.pipeline) {
+      out.run(*parts.pipeline, number, action.text ? hostText(*action.text) + "\n" : "");
+    } else if (action.text) {
+      out.print(*action.text);
     }
-    if (shown) out.echoCommand(line);
-    out.run(line);
   }
   result.script = out.take();
   return result;

@@ -6,31 +6,73 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
+
+extern char** environ;
 
 namespace qv {
 
-InterruptShield::InterruptShield() {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGINT, &ignore, &interrupt_);
-  ::sigaction(SIGQUIT, &ignore, &quit_);
+namespace {
+
+// A signal handler can reach nothing but a static.
+std::atomic<bool> interruptSeen{false};
+
+extern "C" void noteInterrupt(int) { interruptSeen.store(true); }
+
+// Our environment with `overrides` set; built before fork, since after it only
+// async-signal-safe calls are allowed.
+std::vector<std::string> childEnvironment(const std::vector<std::pair<std::string, std::string>>& overrides) {
+  std::vector<std::string> out;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    std::string_view variable = *entry;
+    bool replaced = false;
+    for (const auto& [name, value] : overrides) {
+      if (variable.size() > name.size() && variable.compare(0, name.size(), name) == 0 && variable[name.size()] == '=') {
+        replaced = true;
+      }
+    }
+    if (!replaced) out.emplace_back(variable);
+  }
+  for (const auto& [name, value] : overrides) out.push_back(name + "=" + value);
+  return out;
 }
+
+}  // namespace
+
+InterruptShield::InterruptShield() {
+  // No SA_RESTART: a Ctrl-C also ends a wait of ours that could last, such as
+  // opening a FIFO that an ECHO line writes to.
+  struct sigaction note {};
+  note.sa_handler = noteInterrupt;
+  sigemptyset(&note.sa_mask);
+  ::sigaction(SIGINT, &note, &interrupt_);
+  ::sigaction(SIGQUIT, &note, &quit_);
+  interruptSeen.store(false);
+}
+
+bool InterruptShield::takeInterrupt() { return interruptSeen.exchange(false); }
 
 InterruptShield::~InterruptShield() {
   ::sigaction(SIGINT, &interrupt_, nullptr);
   ::sigaction(SIGQUIT, &quit_, nullptr);
 }
 
-bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error) {
+bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const std::function<void()>& onStopped) {
   end = ChildEnd{};
   // Everything the child needs is ready before fork: after it, only
   // async-signal-safe calls.
   std::vector<char*> argv;
   for (const std::string& a : request.argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  const std::vector<std::string> environment = childEnvironment(request.environment);
+  std::vector<char*> envp;
+  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  const int channel = request.channel;
+  const int channelFd = request.channelFd;
   const char* program = request.program.c_str();
   const char* directory = request.directory.c_str();
   const auto extraUmask = static_cast<mode_t>(request.extraUmask);
@@ -65,10 +107,12 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error) {
       ::umask(old | extraUmask);
     }
     int failure = 0;
-    if (directory[0] != '\0' && ::chdir(directory) != 0) {
+    if (channel >= 0 && (channel == channelFd ? ::fcntl(channel, F_SETFD, 0) : ::dup2(channel, channelFd)) < 0) {
+      failure = errno;
+    } else if (directory[0] != '\0' && ::chdir(directory) != 0) {
       failure = errno;
     } else {
-      ::execv(program, argv.data());
+      ::execve(program, argv.data(), envp.data());
       failure = errno;
     }
     ssize_t ignored = ::write(report[1], &failure, sizeof failure);
@@ -84,11 +128,15 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error) {
   ::close(report[0]);
 
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) {
+  for (;;) {
+    if (::waitpid(pid, &status, onStopped ? WUNTRACED : 0) < 0) {
+      if (errno == EINTR) continue;
       error = std::strerror(errno);
       return false;
     }
+    if (!WIFSTOPPED(status)) break;
+    onStopped();
+    ::kill(pid, SIGCONT);
   }
   if (got == static_cast<ssize_t>(sizeof failure)) {
     error = std::strerror(failure);

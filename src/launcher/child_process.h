@@ -1,7 +1,9 @@
 #pragma once
 #include <signal.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -19,21 +21,32 @@ struct ChildSpec {
   std::vector<std::string> argv;  // argv[0] included
   std::string directory;          // the child's working directory
   unsigned extraUmask = 0;        // bits added to the child's umask
+  // Variables set in the child's environment, over what we have.
+  std::vector<std::pair<std::string, std::string>> environment;
+  // A descriptor of ours the child gets as `channelFd` (-1: none).
+  int channel = -1;
+  int channelFd = -1;
 };
 
 // Starts the child on our terminal (stdin, stdout and stderr are handed
-// over as they are) and waits for it. Returns false, with `error` set, when
-// the program could not be started at all.
-bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error);
+// over as they are) and waits for it. When the child stops, `onStopped` is
+// called and the child is continued. Returns false, with `error` set, when the
+// program could not be started at all.
+bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error,
+              const std::function<void()>& onStopped = {});
 
 // While it lives, Ctrl-C and Ctrl-\ reach only the child: the launcher, like a
-// shell waiting for a command, ignores them. Children get them back as default.
+// shell waiting for a command, does nothing on them but note them. Children
+// get them back as default.
 class InterruptShield {
  public:
   InterruptShield();
   ~InterruptShield();
   InterruptShield(const InterruptShield&) = delete;
   InterruptShield& operator=(const InterruptShield&) = delete;
+
+  // Whether Ctrl-C or Ctrl-\ came since the last call.
+  bool takeInterrupt();
 
  private:
   struct sigaction interrupt_ {};

@@ -11,7 +11,9 @@
 #include <optional>
 #include <string_view>
 
+#include "menu/menu_description.h"
 #include "launcher/admin_password.h"
+#include "platform/host/host_disk.h"
 #include "users/user_record.h"
 
 namespace qv {
@@ -31,9 +33,15 @@ struct Texts {
   std::string_view noSuppliedFiles =
       "cannot find the supplied data files (data/ beside qvl, ../data, ../share/quorvantellis); set QV_DATA";
   std::string_view suppliedMissing = "QV_DATA names no directory: ";
+  std::string_view otherOwner = " belongs to another user; --init makes a data directory of yours only";
+  std::string_view noDemo = "the supplied files hold no demonstration menus (";
+  std::string_view noDemoEnd = " has no QV01.BOD)";
+  std::string_view cannotWriteMenus = "cannot write the first menu page into ";
   std::string_view generated = "Password of ADMINISTRATOR (shown only this once): ";
   std::string_view ready = "Data directory ready: ";
-  std::string_view copied = " supplied files copied.\n";
+  std::string_view copied = " supplied files copied, ";
+  std::string_view firstPage = "with a first menu page to lay out your own menus on.\n";
+  std::string_view demoMenus = "with the demonstration menus.\n";
   std::string_view plainText =
       "QV.USR keeps its passwords as plain text (the system compares them as stored);\n"
       "it is created with mode 0600, readable by you alone. Keep it so.\n";
@@ -42,6 +50,22 @@ struct Texts {
 constexpr Texts texts;
 
 constexpr unsigned directoryMode = 0700;
+
+// The first page of a new data directory: a welcome, and a way out that needs
+// no level, since the supplied settings keep leaving with Esc for administrators.
+constexpr std::string_view firstPageDescription = R"(
+[page 1 1]
+title  = Welcome to QUORVANTELLIS
+button = Start
+
+[box 1 1 1]
+pad = Session
+
+[option 1 1 1 1]
+text    = Log out
+info    = Ends this session
+command = [E] Logged out.
+)";
 constexpr unsigned suppliedFileMode = 0644;
 constexpr unsigned userFileMode = 0600;
 
@@ -77,6 +101,18 @@ bool listDirectory(const std::string& path, std::vector<std::string>& names) {
   ::closedir(dir);
   std::sort(names.begin(), names.end());
   return true;
+}
+
+// QVnn.BOD, QVnnp.POD, QVnnp.MOD: menus, which --init copies only with --demo.
+bool isMenuDataFile(std::string_view name) {
+  if (name.size() < 7 || !sameName(name.substr(0, 2), "QV")) return false;
+  std::string_view::size_type dot = name.find('.');
+  if (dot == std::string_view::npos || dot < 3) return false;
+  for (char c : name.substr(2, dot - 2)) {
+    if (c < '0' || c > '9') return false;
+  }
+  std::string_view ext = name.substr(dot);
+  return sameName(ext, ".BOD") || sameName(ext, ".POD") || sameName(ext, ".MOD");
 }
 
 bool readWhole(const std::string& path, std::string& bytes) {
@@ -140,6 +176,14 @@ int DataDirectoryInit::run(const LaunchOptions& options, int terminal) {
     return 1;
   }
   // Check the directory before asking anything, and ask before making anything.
+  if (options.demo) {
+    std::vector<std::string> names;
+    listDirectory(supplied, names);
+    if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return sameName(n, "QV01.BOD"); })) {
+      fail(std::string(texts.noDemo) + supplied + std::string(texts.noDemoEnd));
+      return 1;
+    }
+  }
   if (isDirectory(directory)) {
     std::vector<std::string> names;
     if (!listDirectory(directory, names)) {
@@ -167,14 +211,17 @@ int DataDirectoryInit::run(const LaunchOptions& options, int terminal) {
   if (!obtainPassword(options, terminal, password)) return 1;
 
   bool created = false;
-  if (!prepareDirectory(directory, created) || !copySuppliedFiles(supplied, directory) ||
+  int copied = 0;
+  if (!prepareDirectory(directory, created) || !copySuppliedFiles(supplied, directory, options.demo, copied) ||
+      (!options.demo && !writeFirstPage(directory)) ||
       !writeNewFile(directory + "/" + std::string(texts.userFileName), initialUserFile(password), userFileMode)) {
     undo(directory, created);
     return 1;
   }
   if (options.passwordSource == PasswordSource::generated) out_ << texts.generated << password << "\n";
   out_ << texts.ready << directory << "\n"
-       << written_.size() - 1 << texts.copied << texts.plainText << texts.startWith << directory << "\n";
+       << copied << texts.copied << (options.demo ? texts.demoMenus : texts.firstPage) << texts.plainText
+       << texts.startWith << directory << "\n";
   return 0;
 }
 
@@ -197,7 +244,20 @@ bool DataDirectoryInit::obtainPassword(const LaunchOptions& options, int termina
 
 bool DataDirectoryInit::prepareDirectory(const std::string& directory, bool& created) {
   created = false;
-  if (isDirectory(directory)) return true;
+  if (isDirectory(directory)) {
+    // An empty directory made by someone else, or open to others, becomes ours alone.
+    struct stat st;
+    if (::stat(directory.c_str(), &st) != 0) return fail(std::string(texts.cannotRead) + directory);
+    if (st.st_uid != ::geteuid()) {
+      if (::geteuid() != 0 || ::chown(directory.c_str(), 0, ::getegid()) != 0) {
+        return fail(directory + std::string(texts.otherOwner));
+      }
+    }
+    if (::chmod(directory.c_str(), directoryMode) != 0) {
+      return fail(std::string(texts.cannotCreate) + directory + ": " + std::strerror(errno));
+    }
+    return true;
+  }
   if (::mkdir(directory.c_str(), directoryMode) != 0) {
     return fail(std::string(texts.cannotCreate) + directory + ": " + std::strerror(errno));
   }
@@ -205,19 +265,38 @@ bool DataDirectoryInit::prepareDirectory(const std::string& directory, bool& cre
   return true;
 }
 
-bool DataDirectoryInit::copySuppliedFiles(const std::string& from, const std::string& to) {
+bool DataDirectoryInit::copySuppliedFiles(const std::string& from, const std::string& to, bool demo, int& copied) {
+  copied = 0;
   std::vector<std::string> names;
   if (!listDirectory(from, names)) return fail(std::string(texts.cannotRead) + from);
   for (const std::string& name : names) {
     // Our own user file is written below; hidden files are not the system's.
-    if (name[0] == '.' || sameName(name, texts.userFileName)) continue;
+    if (name[0] == '.' || sameName(name, texts.userFileName) || (!demo && isMenuDataFile(name))) continue;
     const std::string source = from + "/" + name;
     struct stat st;
     if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     std::string bytes;
     if (!readWhole(source, bytes)) return fail(std::string(texts.cannotRead) + source + ": " + std::strerror(errno));
     if (!writeNewFile(to + "/" + name, bytes, suppliedFileMode)) return false;
+    ++copied;
   }
+  return true;
+}
+
+bool DataDirectoryInit::writeFirstPage(const std::string& directory) {
+  std::vector<std::string> lines;
+  for (std::string_view rest = firstPageDescription; !rest.empty();) {
+    std::string_view::size_type end = std::min(rest.find('\n'), rest.size());
+    lines.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+  }
+  MenuDescriptionReader reader;
+  bool read = reader.read(lines);
+  HostDisk disk(directory);
+  std::vector<std::string> names;
+  DosError error = read ? writeMenuFiles(disk, reader.description(), names) : dos::generalFailure;
+  for (const std::string& name : names) written_.push_back(directory + "/" + name);
+  if (error) return fail(std::string(texts.cannotWriteMenus) + directory + " (DOS error " + std::to_string(error) + ")");
   return true;
 }
 

@@ -17,8 +17,9 @@ std::string initialUserFile(const std::string& password);
 // ../share/quorvantellis. Empty when none exists.
 std::string findSuppliedFiles(const LauncherEnvironment& env);
 
-// qvl --init DIR: a new data directory with every supplied file and a user
-// file. It never overwrites: DIR must be new or empty.
+// qvl --init DIR: a new data directory with the supplied files, a first menu
+// page (or, with --demo, the demonstration menus) and a user file. It never
+// overwrites: DIR must be new or empty, and ends up the user's alone (0700).
 class DataDirectoryInit {
  public:
   DataDirectoryInit(const LauncherEnvironment& env, std::ostream& out, std::ostream& errors);
@@ -30,7 +31,8 @@ class DataDirectoryInit {
  private:
   bool obtainPassword(const LaunchOptions& options, int terminal, std::string& password);
   bool prepareDirectory(const std::string& directory, bool& created);
-  bool copySuppliedFiles(const std::string& from, const std::string& to);
+  bool copySuppliedFiles(const std::string& from, const std::string& to, bool demo, int& copied);
+  bool writeFirstPage(const std::string& directory);
   bool writeNewFile(const std::string& path, const std::string& bytes, unsigned mode);
   void undo(const std::string& directory, bool created);
   bool fail(const std::string& message);

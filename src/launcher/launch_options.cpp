@@ -9,15 +9,17 @@ namespace {
 struct Texts {
   std::string_view usage =
       "Usage: qvl [-d DIR] [LAUNCHCODE]\n"
-      "       qvl --init DIR [--password-file FILE | --generate-password]\n"
+      "       qvl --init DIR [--demo] [--password-file FILE | --generate-password]\n"
       "\n"
       "Starts the menu shell qv in its data directory, runs the QVEXEC.BAT it\n"
       "leaves through /bin/sh, and starts qv again when the batch says QVL code.\n"
       "\n"
       "  LAUNCHCODE               mode letter and six digits LLPBOO (default ~011101)\n"
       "  -d, --data DIR           the data directory (else $QV_HOME, else the current one)\n"
-      "  --init DIR               make a new data directory with the supplied files and\n"
-      "                           a user file whose first administrator is ADMINISTRATOR\n"
+      "  --init DIR               make a new data directory with the supplied files, a\n"
+      "                           first menu page (a welcome and \"Log out\") and a user\n"
+      "                           file whose first administrator is ADMINISTRATOR\n"
+      "  --demo                   with --init: the demonstration menus instead of the first page\n"
       "  --password-file FILE     with --init: the administrator's password is FILE's first line\n"
       "  --generate-password      with --init: make up a password and print it once\n"
       "  -h, --help               this text\n"
@@ -34,7 +36,7 @@ struct Texts {
   std::string_view emptyCode = "the LAUNCHCODE is empty";
   std::string_view initWithCode = "--init takes no LAUNCHCODE";
   std::string_view initWithData = "--init names its directory itself; -d does not go with it";
-  std::string_view passwordWithoutInit = " goes only with --init";
+  std::string_view onlyWithInit = " goes only with --init";
   std::string_view twoPasswordSources = "--password-file and --generate-password exclude each other";
   std::string_view seeHelp = " (see qvl --help)";
 };
@@ -49,6 +51,7 @@ ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
   std::optional<std::string> init;
   std::optional<std::string> passwordFile;
   bool generate = false;
+  bool demo = false;
   bool help = false;
   bool version = false;
   bool optionsEnded = false;
@@ -112,6 +115,8 @@ ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
       version = true;
     } else if (arg == "--generate-password") {
       generate = true;
+    } else if (arg == "--demo") {
+      demo = true;
     } else if (arg == "-c" || (arg.size() > 1 && arg[1] != '-' && arg.find('c') != std::string::npos)) {
       // Also "-lc" and the like: whatever asks for a command string.
       return fail(std::string(texts.commandRefused));
@@ -126,6 +131,7 @@ ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
     if (passwordFile && generate) return fail(std::string(texts.twoPasswordSources));
     o.action = LauncherAction::init;
     o.initDirectory = *init;
+    o.demo = demo;
     if (passwordFile) {
       o.passwordSource = PasswordSource::file;
       o.passwordFile = *passwordFile;
@@ -133,9 +139,11 @@ ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
       o.passwordSource = PasswordSource::generated;
     }
   } else if (passwordFile) {
-    return fail("--password-file" + std::string(texts.passwordWithoutInit));
+    return fail("--password-file" + std::string(texts.onlyWithInit));
   } else if (generate) {
-    return fail("--generate-password" + std::string(texts.passwordWithoutInit));
+    return fail("--generate-password" + std::string(texts.onlyWithInit));
+  } else if (demo) {
+    return fail("--demo" + std::string(texts.onlyWithInit));
   }
   if (code) o.launchCode = *code;
   if (help) {

@@ -19,6 +19,7 @@ struct LaunchOptions {
   std::string launchCode = firstStartCode;
   std::optional<std::string> dataDirectory;
   std::string initDirectory;
+  bool demo = false;  // --init with the demonstration menus
   PasswordSource passwordSource = PasswordSource::terminal;
   std::string passwordFile;
 };

@@ -1,7 +1,6 @@
 #include "launcher/launcher.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -14,8 +13,10 @@
 #include <utility>
 
 #include "launcher/batch_file_check.h"
+#include "launcher/batch_run.h"
 #include "launcher/batch_translation.h"
 #include "launcher/child_process.h"
+#include "launcher/data_directory_check.h"
 
 namespace qv {
 
@@ -33,7 +34,6 @@ struct Texts {
   std::string_view qvFailed = "qv ended with exit code ";
   std::string_view nothingRun = "; QVEXEC.BAT is not run";
   std::string_view batchSignalled = "the batch ended by signal ";
-  std::string_view cannotWriteScript = "cannot write the batch script in ";
   std::string_view cannotRemove = "cannot remove ";
   std::string_view batchName = "QVEXEC.BAT";
   std::string_view userFileName = "QV.USR";
@@ -44,10 +44,21 @@ constexpr Texts texts;
 // give it group write permission and make us refuse every batch.
 constexpr unsigned qvUmask = 022;
 
+// What qv and the batch's programs get, so that a program a menu runs offers
+// no way out of the menus: the pagers and editors programs start on their own
+// are harmless, and less, should an option run it, has no shell escape, no :e
+// and no v.
+std::vector<std::pair<std::string, std::string>> guardedEnvironment() {
+  return {{"LESSSECURE", "1"}, {"PAGER", "cat"}, {"MANPAGER", "cat"}, {"EDITOR", "false"}, {"VISUAL", "false"}};
+}
+
 std::string signalText(int number) {
   const char* name = ::strsignal(number);
   return std::to_string(number) + (name != nullptr ? std::string(" (") + name + ")" : std::string());
 }
+
+// A LaunchCode of mode X: qv executes an option at once, without the menus.
+bool isChained(const std::string& code) { return !code.empty() && (code[0] == 'X' || code[0] == 'x'); }
 
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -90,6 +101,10 @@ bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& en
     error = std::string(texts.notADirectory) + directory;
     return false;
   }
+  if (std::optional<std::string> problem = checkDataDirectory(setup.dataDirectory, ::geteuid())) {
+    error = *problem;
+    return false;
+  }
   if (!holdsFile(setup.dataDirectory, texts.userFileName)) {
     error = directory + std::string(texts.noUserFile);
     return false;
@@ -102,20 +117,20 @@ bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& en
     error = std::string(texts.noQv) + setup.qvProgram + std::string(texts.setQvBin);
     return false;
   }
-
-  std::optional<std::string> tmp = env.variable ? env.variable("TMPDIR") : std::nullopt;
-  if (tmp) setup.temporaryDirectory = *tmp;
   return true;
 }
 
-Launcher::Launcher(LauncherSetup setup, std::ostream& errors) : setup_(std::move(setup)), errors_(errors) {}
+Launcher::Launcher(LauncherSetup setup, std::ostream& errors, const TerminalState* terminal)
+    : setup_(std::move(setup)), errors_(errors), terminal_(terminal) {}
 
 int Launcher::run(const std::string& launchCode) {
   InterruptShield shield;
   const std::string batchPath = setup_.dataDirectory + "/" + std::string(texts.batchName);
+  const BatchShell shell{setup_.shell, setup_.dataDirectory, guardedEnvironment()};
   std::string code = launchCode;
   for (;;) {
-    ChildSpec qv{setup_.qvProgram, {setup_.qvProgram, code}, setup_.dataDirectory, qvUmask};
+    shield.takeInterrupt();
+    ChildSpec qv{setup_.qvProgram, {setup_.qvProgram, code}, setup_.dataDirectory, qvUmask, guardedEnvironment()};
     ChildEnd end;
     std::string error;
     if (!runChild(qv, end, error)) {
@@ -123,7 +138,15 @@ int Launcher::run(const std::string& launchCode) {
       return 127;
     }
     // Fail closed: a qv that did not end normally may have left half a batch.
+    // A Ctrl-C that stops a chain of [X] options while qv runs between two
+    // batches brings the menus back, as one during a batch does.
+    if (end.signalled && end.number == SIGINT && isChained(code) &&
+        (::unlink(batchPath.c_str()) == 0 || errno == ENOENT)) {
+      code[0] = 'L';
+      continue;
+    }
     if (end.signalled) {
+      if (terminal_ != nullptr) terminal_->restore();
       errors_ << texts.prefix << texts.qvSignalled << signalText(end.number) << texts.nothingRun << "\n";
       return end.status();
     }
@@ -138,60 +161,29 @@ int Launcher::run(const std::string& launchCode) {
       errors_ << texts.prefix << batch.problem << "\n";
       return 1;
     }
-    TranslatedBatch translated = translateBatch(batch.bytes, firstStartCode);
-    ChildEnd shellEnd;
-    bool ran = runScript(translated.script, shellEnd);
+    // Held in memory from here on, so a kill in the middle of the batch leaves nothing behind.
     if (::unlink(batchPath.c_str()) != 0 && errno != ENOENT) {
-      errors_ << texts.prefix << texts.cannotRemove << batchPath << ": " << std::strerror(errno) << "\n";
+      errors_ << texts.prefix << texts.cannotRemove << batchPath << ": " << std::strerror(errno) << texts.nothingRun
+              << "\n";
       return 1;
     }
-    if (!ran) return 1;
+    TranslatedBatch translated = translateBatch(batch.bytes, firstStartCode);
+    ChildEnd shellEnd;
+    if (!runBatch(translated, shell, shellEnd, errors_)) return 1;
     // Ctrl-C ends the batch, not the session: the QVL line still brings the
     // user back to the menus. A hang-up or a kill ends the launcher too.
-    if (shellEnd.signalled && shellEnd.number != SIGINT && shellEnd.number != SIGQUIT) {
+    const bool endedByInterrupt = shellEnd.signalled && (shellEnd.number == SIGINT || shellEnd.number == SIGQUIT);
+    const bool interrupted = shield.takeInterrupt() || endedByInterrupt;
+    if (shellEnd.signalled && !endedByInterrupt) {
       errors_ << texts.prefix << texts.batchSignalled << signalText(shellEnd.number) << "\n";
       return shellEnd.status();
     }
     if (!translated.relaunchCode) return shellEnd.status();
     code = *translated.relaunchCode;
+    // Options that chain each other with [X] would run on through any number
+    // of Ctrl-C: after one, the chain stops in the menus at its next option.
+    if (interrupted && isChained(code)) code[0] = 'L';
   }
-}
-
-bool Launcher::runScript(const std::string& script, ChildEnd& end) {
-  std::string path = setup_.temporaryDirectory + "/qvl-batch-XXXXXX";
-  int fd = ::mkostemp(path.data(), O_CLOEXEC);  // mode 0600
-  if (fd < 0) {
-    errors_ << texts.prefix << texts.cannotWriteScript << setup_.temporaryDirectory << ": " << std::strerror(errno)
-            << "\n";
-    return false;
-  }
-  bool written = true;
-  for (std::size_t done = 0; done < script.size();) {
-    ssize_t n = ::write(fd, script.data() + done, script.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      written = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) written = false;
-  if (!written) {
-    errors_ << texts.prefix << texts.cannotWriteScript << setup_.temporaryDirectory << ": " << std::strerror(errno)
-            << "\n";
-    ::unlink(path.c_str());
-    return false;
-  }
-  // The script is a file, not our stdin, so that the batch's programs keep the terminal.
-  ChildSpec shell{setup_.shell, {"sh", path}, setup_.dataDirectory, 0};
-  std::string error;
-  bool started = runChild(shell, end, error);
-  ::unlink(path.c_str());
-  if (!started) {
-    errors_ << texts.prefix << texts.cannotStart << setup_.shell << ": " << error << "\n";
-    return false;
-  }
-  return true;
 }
 
 }  // namespace qv

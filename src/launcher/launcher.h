@@ -5,6 +5,7 @@
 #include "launcher/child_process.h"
 #include "launcher/launch_options.h"
 #include "launcher/launcher_environment.h"
+#include "launcher/terminal_state.h"
 
 namespace qv {
 
@@ -12,11 +13,11 @@ struct LauncherSetup {
   std::string dataDirectory;  // absolute
   std::string qvProgram;
   std::string shell = "/bin/sh";
-  std::string temporaryDirectory = "/tmp";
 };
 
-// Finds the data directory and qv (QV_BIN, else next to qvl). Returns false
-// with a one-line error when either is missing.
+// Finds the data directory and qv (QV_BIN, else next to qvl), and checks the
+// data directory as sshd checks a home. Returns false with a one-line error
+// when something is missing or others could change what runs.
 bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& env, LauncherSetup& setup,
                      std::string& error);
 
@@ -25,16 +26,16 @@ bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& en
 // with a QVL line. One process at a time; nothing nests.
 class Launcher {
  public:
-  Launcher(LauncherSetup setup, std::ostream& errors);
+  // `terminal` is put back when qv dies without doing it (none in tests).
+  Launcher(LauncherSetup setup, std::ostream& errors, const TerminalState* terminal = nullptr);
 
   // Returns the launcher's exit status.
   int run(const std::string& launchCode);
 
  private:
-  bool runScript(const std::string& script, ChildEnd& end);
-
   LauncherSetup setup_;
   std::ostream& errors_;
+  const TerminalState* terminal_;
 };
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace qv {
 
@@ -18,9 +19,16 @@ std::string directoryOfThisExecutable() {
   return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
+std::string nameOfParent() {
+  std::ifstream comm("/proc/" + std::to_string(::getppid()) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
+}
+
 }  // namespace
 
-LauncherEnvironment LauncherEnvironment::ofThisProcess() {
+LauncherEnvironment LauncherEnvironment::ofThisProcess(std::string_view programName) {
   LauncherEnvironment env;
   env.variable = [](const std::string& name) -> std::optional<std::string> {
     const char* value = std::getenv(name.c_str());
@@ -28,7 +36,23 @@ LauncherEnvironment LauncherEnvironment::ofThisProcess() {
     return std::string(value);
   };
   env.executableDirectory = directoryOfThisExecutable();
+  env.parentProgram = nameOfParent();
+  return isLoginShell(programName, env) ? env.asLoginShell() : env;
+}
+
+LauncherEnvironment LauncherEnvironment::asLoginShell() const {
+  LauncherEnvironment env = *this;
+  env.variable = [inner = variable](const std::string& name) -> std::optional<std::string> {
+    if (name == "QV_BIN" || name == "TMPDIR" || !inner) return std::nullopt;
+    return inner(name);
+  };
   return env;
+}
+
+bool isLoginShell(std::string_view programName, const LauncherEnvironment& env) {
+  if (!programName.empty() && programName.front() == '-') return true;
+  // Newer OpenSSH runs a session as "sshd-session".
+  return env.parentProgram.rfind("sshd", 0) == 0;
 }
 
 }  // namespace qv

@@ -1,7 +1,9 @@
 // qvl: the launcher. Arguments are sorted out here; the work is in launcher/.
-#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "launcher/launch_options.h"
 #include "launcher/launcher.h"
 #include "launcher/launcher_environment.h"
+#include "launcher/terminal_state.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,7 +22,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const qv::LaunchOptions& options = parsed.options;
-  qv::LauncherEnvironment env = qv::LauncherEnvironment::ofThisProcess();
+  qv::LauncherEnvironment env = qv::LauncherEnvironment::ofThisProcess(argc > 0 ? argv[0] : "");
 
   switch (options.action) {
     case qv::LauncherAction::help:
@@ -29,9 +32,7 @@ int main(int argc, char** argv) {
       std::cout << qv::versionText();
       return 0;
     case qv::LauncherAction::init: {
-      int terminal = options.passwordSource == qv::PasswordSource::terminal
-                         ? ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)
-                         : -1;
+      int terminal = options.passwordSource == qv::PasswordSource::terminal ? qv::openControllingTerminal() : -1;
       qv::DataDirectoryInit init(env, std::cout, std::cerr);
       int status = init.run(options, terminal);
       if (terminal >= 0) ::close(terminal);
@@ -46,7 +47,17 @@ int main(int argc, char** argv) {
     std::cerr << "qvl: " << error << "\n";
     return 1;
   }
+  // The menus draw on the controlling terminal; without one, nothing is started.
+  int terminal = qv::openControllingTerminal();
+  if (terminal < 0) {
+    std::cerr << "qvl: a terminal is needed to show the menus (/dev/tty: " << std::strerror(errno) << ")\n";
+    return 1;
+  }
+  const char* type = std::getenv("TERM");
+  qv::TerminalState state(terminal, type != nullptr ? type : "");
   std::cout.flush();
-  qv::Launcher launcher(setup, std::cerr);
-  return launcher.run(options.launchCode);
+  qv::Launcher launcher(setup, std::cerr, &state);
+  int status = launcher.run(options.launchCode);
+  ::close(terminal);
+  return status;
 }

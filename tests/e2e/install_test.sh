@@ -25,7 +25,7 @@ diff -r "$BUILD/data" "$share" > "$E2E_DIR/share.diff" ||
 # files beside itself.
 data="$E2E_DIR/data"
 echo SECRET > "$E2E_DIR/password"
-env -u QV_DATA -u QV_BIN -u QV_HOME "$prefix/bin/qvl" --init "$data" --password-file "$E2E_DIR/password" \
+env -u QV_DATA -u QV_BIN -u QV_HOME "$prefix/bin/qvl" --init "$data" --demo --password-file "$E2E_DIR/password" \
   > "$E2E_DIR/init.log" 2>&1 || fail "the installed qvl --init: $(cat "$E2E_DIR/init.log")"
 for file in "$share"/*; do
   cmp -s "$file" "$data/$(basename "$file")" || fail "$(basename "$file") was not copied from share/quorvantellis"

@@ -28,6 +28,9 @@ send_keys_until "Print two lines" 10 x
 screen_text | grep -q "second line" && fail "the program's output was not replaced by the menus"
 [ ! -e "$data/QVEXEC.BAT" ] || fail "a run-now option left a batch"
 
+# Leaving belongs to administrators in the supplied settings: log on first.
+send_keys_until "Enter Your PassWord>" 5 F4
+send_keys_until_true '! screen_text | grep -qF "Enter Your PassWord>"' 5 secret Enter
 send_keys_until "Exit...   Are you SURE? (Y/N)" 5 Escape
 send_keys_until_true '[ -s "$E2E_DIR/rc" ]' 10 y
 [ "$(cat "$E2E_DIR/rc")" = 0 ] || fail "qvl ended with $(cat "$E2E_DIR/rc")"

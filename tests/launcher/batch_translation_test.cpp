@@ -1,11 +1,15 @@
 #include "launcher/batch_translation.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
+#include "launcher/batch_run.h"
 #include "launcher/launcher_fixtures.h"
 
 namespace qv {
@@ -13,14 +17,41 @@ namespace {
 
 using fixture::TempDir;
 
-// Runs the translated batch the way the launcher does, in `dir`, and returns
-// what it printed (stdout and stderr together).
-std::string runTranslated(const TempDir& dir, const std::string& batch) {
-  fixture::writeFile(dir / "script.sh", translateBatch(batch, "~011101").script);
-  std::string command = "cd '" + dir.path() + "' && sh script.sh > out.txt 2>&1 < /dev/null";
-  EXPECT_NE(std::system(command.c_str()), -1);
-  return fixture::readFile(dir / "out.txt");
+struct BatchOutcome {
+  std::string printed;  // the shell's output and errors together
+  std::string errors;   // what the launcher itself reported
+  ChildEnd end;
+};
+
+// Runs the batch as the launcher does, in `dir`, with our standard streams
+// replaced by a file (output) and /dev/null (input) meanwhile.
+BatchOutcome runBatchIn(const TempDir& dir, const std::string& batch) {
+  BatchOutcome outcome;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const int saved[3] = {::dup(0), ::dup(1), ::dup(2)};
+  const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int out = ::open((dir / ".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ::dup2(in, 0);
+  ::dup2(out, 1);
+  ::dup2(out, 2);
+  std::ostringstream errors;
+  const bool started = runBatch(translateBatch(batch, "~011101"), BatchShell{"/bin/sh", dir.path(), {}}, outcome.end,
+                                errors);
+  for (int fd = 0; fd < 3; ++fd) {
+    ::dup2(saved[fd], fd);
+    ::close(saved[fd]);
+  }
+  ::close(in);
+  ::close(out);
+  EXPECT_TRUE(started) << errors.str();
+  outcome.printed = fixture::readFile(dir / ".out");
+  ::unlink((dir / ".out").c_str());
+  outcome.errors = errors.str();
+  return outcome;
 }
+
+std::string runTranslated(const TempDir& dir, const std::string& batch) { return runBatchIn(dir, batch).printed; }
 
 struct PrintCase {
   const char* name;
@@ -64,9 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BatchTranslation, ASyntaxErrorInOneLineDoesNotEndTheBatch) {
   TempDir dir;
-  std::string printed = runTranslated(dir, "@true \"open\r\n@printf after\r\n");
+  std::string printed = runTranslated(dir, "@true \"open\r\n@if then\r\n@printf after\r\n");
+  EXPECT_NE(printed.find("QVEXEC.BAT: 2: "), std::string::npos) << printed;
   EXPECT_NE(printed.find("after"), std::string::npos) << printed;
   EXPECT_EQ(printed.find("open"), std::string::npos) << printed;
+}
+
+// Each line is the shell's as if it stood alone: a backslash at its end stays.
+TEST(BatchTranslation, ABackslashEndingALineIsKept) {
+  TempDir dir;
+  EXPECT_EQ(runTranslated(dir, "@printf '%s|' a\\\r\n@printf '%s|' b\\\\\r\n@printf '%s|' c\\\\\\\r\n"),
+            "a\\|b\\|c\\\\|");
 }
 
 // Text that the launcher prints must never run, whatever it holds.
@@ -79,11 +118,74 @@ TEST(BatchTranslation, PrintedTextIsDataNeverCommands) {
   for (const char* marker : {"X1", "X2", "X3"}) EXPECT_FALSE(fixture::exists(dir / marker)) << marker;
 }
 
-TEST(BatchTranslation, RedirectedEchoWritesToItsFileAsInDos) {
+// A line the shell cannot run is reported under the user's batch and its line,
+// not under a name of the launcher's own.
+TEST(BatchTranslation, ShellMessagesNameTheBatchAndItsLine) {
   TempDir dir;
-  std::string printed = runTranslated(dir, "@ECHO picked >> LOG.TXT\r\n@echo again>>LOG.TXT\r\n@ECHO piped | tr a-z A-Z\r\n");
-  EXPECT_EQ(printed, "PIPED\n");
-  EXPECT_EQ(fixture::readFile(dir / "LOG.TXT"), "picked\nagain\n");
+  std::string printed = runTranslated(dir, "@true\r\n\r\n@does-not-exist-cmd\r\n@printf after\r\n");
+  EXPECT_NE(printed.find("QVEXEC.BAT: 3: does-not-exist-cmd: not found\n"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("eval"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("after"), std::string::npos) << printed;
+}
+
+struct RedirectCase {
+  const char* name;
+  std::string batch;
+  std::string file;      // where the output must be
+  std::string contents;  // what it must hold
+  std::string printed = "";
+};
+
+void PrintTo(const RedirectCase& c, std::ostream* os) { *os << c.name; }
+
+class RedirectedEcho : public ::testing::TestWithParam<RedirectCase> {};
+
+// The launcher writes a redirected ECHO itself, as DOS does: the text with the
+// redirection taken out (the blank before it stays), then CR LF.
+TEST_P(RedirectedEcho, WritesItsFileAsDosWould) {
+  TempDir dir;
+  fixture::writeFile(dir / "OLD.TXT", "old\r\n");
+  ::mkdir((dir / "sub").c_str(), 0755);
+  BatchOutcome outcome = runBatchIn(dir, GetParam().batch);
+  EXPECT_EQ(outcome.errors, "");
+  EXPECT_EQ(outcome.printed, GetParam().printed);
+  EXPECT_EQ(fixture::readFile(dir / GetParam().file), GetParam().contents);
+  for (const char* marker : {"X1", "X2"}) EXPECT_FALSE(fixture::exists(dir / marker)) << marker;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RedirectedEcho,
+    ::testing::Values(
+        RedirectCase{"AppendAddsAndCreates", "@ECHO picked >> LOG.TXT\r\n@echo again>>LOG.TXT\r\n", "LOG.TXT",
+                     "picked \r\nagain\r\n"},
+        RedirectCase{"OneArrowTruncates", "@ECHO new > OLD.TXT\r\n", "OLD.TXT", "new \r\n"},
+        RedirectCase{"AppendKeepsWhatWasThere", "@ECHO more>>OLD.TXT\r\n", "OLD.TXT", "old\r\nmore\r\n"},
+        RedirectCase{"TheTextNeverRuns", "@ECHO $(touch X1) `touch X2` $HOME>OUT.TXT\r\n", "OUT.TXT",
+                     "$(touch X1) `touch X2` $HOME\r\n"},
+        RedirectCase{"TheNameIsTakenAsItStands", "@ECHO x >$HOME`touch${IFS}X1`\r\n", "$HOME`touch${IFS}X1`", "x \r\n"},
+        RedirectCase{"AQuotedNameMayHoldBlanks", "@ECHO x >> \"my log.txt\"\r\n", "my log.txt", "x \r\n"},
+        // Only the redirection goes: the blanks around it stay in the text.
+        RedirectCase{"RedirectionAnywhereInTheLine", "@ECHO >OUT.TXT a b\r\n", "OUT.TXT", " a b\r\n"},
+        RedirectCase{"EchoAloneAndEchoDot", "@ECHO>OUT.TXT\r\n@ECHO.>>OUT.TXT\r\n", "OUT.TXT", "ECHO is on\r\n\r\n"},
+        RedirectCase{"EchoOffRedirectedSwitchesAndEmptiesTheFile", "@ECHO OFF > OLD.TXT\r\nECHO\r\n", "OLD.TXT", "",
+                     "ECHO is off\n"},
+        RedirectCase{"RelativeToTheBatchsDirectory", "@cd sub\r\n@ECHO here > F.TXT\r\n", "sub/F.TXT", "here \r\n"},
+        RedirectCase{"NulKeepsNothingConIsTheScreen", "@ECHO gone > NUL\r\n@ECHO shown > con\r\n", "OLD.TXT", "old\r\n",
+                     "shown \r\n"},
+        // Written before the next line runs.
+        RedirectCase{"InOrderWithTheOtherLines", "@ECHO one >> L.TXT\r\n@cat L.TXT\r\n@ECHO two >> L.TXT\r\n",
+                     "L.TXT", "one \r\ntwo \r\n", "one \r\n"},
+        RedirectCase{"PipedTextIsDataTheCommandsRun", "@ECHO $(touch X1) piped | tr a-z A-Z > OUT.TXT\r\n",
+                     "OUT.TXT", "$(TOUCH X1) PIPED \n"}),
+    [](const ::testing::TestParamInfo<RedirectCase>& param) { return std::string(param.param.name); });
+
+TEST(BatchTranslation, ARedirectionThatCannotBeWrittenIsReportedAndTheBatchGoesOn) {
+  TempDir dir;
+  BatchOutcome outcome = runBatchIn(dir, "@ECHO x > nodir/F.TXT\r\n@ECHO y >\r\n@printf after\r\n");
+  EXPECT_EQ(outcome.errors,
+            "QVEXEC.BAT: 1: cannot create nodir/F.TXT: No such file or directory\n"
+            "QVEXEC.BAT: 2: the redirection names no file\n");
+  EXPECT_EQ(outcome.printed, "after");
 }
 
 TEST(BatchTranslation, QvlLineHandsBackItsCodeAndNothingAfterItRuns) {
@@ -108,10 +210,9 @@ TEST(BatchTranslation, QvlLineHandsBackItsCodeAndNothingAfterItRuns) {
 
 TEST(BatchTranslation, ExitStatusIsThatOfTheLastCommand) {
   TempDir dir;
-  fixture::writeFile(dir / "script.sh", translateBatch("@true\r\n@sh -c 'exit 7'\r\n", "~011101").script);
-  int status = std::system(("sh '" + (dir / "script.sh") + "' > /dev/null 2>&1").c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 7);
+  ChildEnd end = runBatchIn(dir, "@true\r\n@sh -c 'exit 7'\r\n").end;
+  EXPECT_FALSE(end.signalled);
+  EXPECT_EQ(end.number, 7);
 }
 
 TEST(BatchTranslation, ShellQuotedSurvivesEveryByte) {

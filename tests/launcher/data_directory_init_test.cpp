@@ -43,6 +43,10 @@ class DataDirectoryInitTest : public ::testing::Test {
     fixture::writeFile(root / "supplied/QV.HLP", "help\r\n");
     fixture::writeFile(root / "supplied/DRV.LST", "C:\r\n");
     fixture::writeFile(root / "supplied/.gitkeep", "");
+    // The demonstration menus, as the build puts them beside the supplied files.
+    for (const char* name : {"QV01.BOD", "QV011.POD", "QV011.MOD", "QV012.MOD"}) {
+      fixture::writeFile(root / "supplied/" + name, std::string("demo ") + name);
+    }
     ::mkdir((root / "supplied/sub").c_str(), 0755);
     fixture::writeFile(root / "pw.txt", "s3cRet\nsecond line\n");
   }
@@ -78,6 +82,44 @@ TEST_F(DataDirectoryInitTest, MakesTheDirectoryWithTheSuppliedFilesAndTheUserFil
   EXPECT_EQ(out.str().find("S3CRET"), std::string::npos) << "a password from a file is not printed";
 }
 
+// A length-prefixed text at `offset` of a record.
+std::string textAt(const std::string& record, std::size_t offset) {
+  return record.substr(offset + 1, static_cast<unsigned char>(record.at(offset)));
+}
+
+// A new directory is not the demo: it gets a first page with a welcome and a
+// way out that needs no level.
+TEST_F(DataDirectoryInitTest, ANewDirectoryGetsAFirstPageWithLogOut) {
+  ASSERT_EQ(init({"--init", root / "demo", "--password-file", root / "pw.txt"}), 0) << errors.str();
+  EXPECT_FALSE(fixture::exists(root / "demo/QV012.MOD"));
+  std::string pages = fixture::readFile(root / "demo/QV01.BOD");
+  std::string boxes = fixture::readFile(root / "demo/QV011.POD");
+  std::string options = fixture::readFile(root / "demo/QV011.MOD");
+  ASSERT_EQ(pages.size(), 630u);
+  ASSERT_EQ(boxes.size(), 132u);
+  ASSERT_EQ(options.size(), 33600u);
+  EXPECT_EQ(textAt(pages, 18), "Welcome to QUORVANTELLIS");  // page 1's title
+  EXPECT_EQ(boxes[10], 1) << "box 1 holds one option";
+  EXPECT_EQ(textAt(options, 0), "Log out");
+  EXPECT_EQ(textAt(options, 25 + 61), "[E] Logged out.");  // a batch without a QVL line ends the run
+  EXPECT_EQ(options[25 + 61 + 256], 0) << "no level needed";
+  EXPECT_NE(out.str().find("first menu page"), std::string::npos) << out.str();
+}
+
+TEST_F(DataDirectoryInitTest, DemoBringsTheDemonstrationMenus) {
+  ASSERT_EQ(init({"--init", root / "demo", "--demo", "--password-file", root / "pw.txt"}), 0) << errors.str();
+  for (const char* name : {"QV01.BOD", "QV011.POD", "QV011.MOD", "QV012.MOD"}) {
+    EXPECT_EQ(fixture::readFile(root / "demo/" + name), std::string("demo ") + name) << name;
+  }
+  EXPECT_EQ(fixture::readFile(root / "demo/QVC.INI"), "[CLR]\r\n");
+
+  errors.str("");
+  for (const char* name : {"QV01.BOD", "QV011.POD", "QV011.MOD", "QV012.MOD"}) ::unlink((root / "supplied/" + name).c_str());
+  EXPECT_NE(init({"--init", root / "bare", "--demo", "--password-file", root / "pw.txt"}), 0);
+  EXPECT_NE(errors.str().find("no demonstration menus"), std::string::npos) << errors.str();
+  EXPECT_FALSE(fixture::exists(root / "bare"));
+}
+
 TEST_F(DataDirectoryInitTest, UserFileIsPrivateWhateverTheUmask) {
   mode_t old = ::umask(0);
   int status = init({"--init", root / "demo", "--password-file", root / "pw.txt"});
@@ -86,10 +128,22 @@ TEST_F(DataDirectoryInitTest, UserFileIsPrivateWhateverTheUmask) {
   EXPECT_EQ(fixture::modeOf(root / "demo/QV.USR"), 0600u);
 }
 
+// ... and becomes the user's alone, whoever made it and however open it was.
 TEST_F(DataDirectoryInitTest, AnEmptyExistingDirectoryIsUsed) {
-  ::mkdir((root / "demo").c_str(), 0750);
+  ::mkdir((root / "demo").c_str(), 0700);
+  ::chmod((root / "demo").c_str(), 0777);
   ASSERT_EQ(init({"--init", root / "demo", "--password-file", root / "pw.txt"}), 0) << errors.str();
   EXPECT_EQ(fixture::readFile(root / "demo/QV.USR").size(), 374u);
+  EXPECT_EQ(fixture::modeOf(root / "demo"), 0700u);
+
+  if (::geteuid() != 0) GTEST_SKIP() << "another owner needs root";
+  ::mkdir((root / "theirs").c_str(), 0777);
+  ASSERT_EQ(::chown((root / "theirs").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(init({"--init", root / "theirs", "--password-file", root / "pw.txt"}), 0) << errors.str();
+  struct stat st;
+  ASSERT_EQ(::stat((root / "theirs").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
 }
 
 TEST_F(DataDirectoryInitTest, NeverOverwrites) {

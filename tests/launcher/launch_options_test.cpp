@@ -60,6 +60,11 @@ TEST(LaunchOptions, InitAndItsPasswordSources) {
   ParsedOptions generated = parseLaunchOptions({"--init", "demo", "--generate-password"});
   ASSERT_TRUE(generated.ok);
   EXPECT_EQ(generated.options.passwordSource, PasswordSource::generated);
+  EXPECT_FALSE(generated.options.demo);
+
+  ParsedOptions demo = parseLaunchOptions({"--demo", "--init", "demo"});
+  ASSERT_TRUE(demo.ok);
+  EXPECT_TRUE(demo.options.demo);
 }
 
 // Every refusal runs nothing: the caller gets an error line only.
@@ -85,6 +90,7 @@ TEST(LaunchOptions, RefusalsRunNothing) {
       {{"--init", "demo", "-d", "x"}, "-d does not go with it"},
       {{"--generate-password"}, "goes only with --init"},
       {{"--password-file", "f"}, "goes only with --init"},
+      {{"--demo"}, "--demo goes only with --init"},
       {{"--init", "demo", "--password-file", "f", "--generate-password"}, "exclude each other"},
   };
   for (const Case& c : cases) {

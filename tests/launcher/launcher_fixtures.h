@@ -1,8 +1,11 @@
 #pragma once
+#include <pty.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -65,6 +68,34 @@ inline LauncherEnvironment environmentWith(std::map<std::string, std::string> va
   };
   env.executableDirectory = std::move(executableDirectory);
   return env;
+}
+
+struct TerminalRun {
+  int status;          // the exit code, -1 when it ended otherwise
+  std::string screen;  // everything it wrote on the terminal
+};
+
+// Runs `command` through sh on a new pseudo-terminal, its controlling terminal.
+inline TerminalRun runOnTerminal(const std::string& command) {
+  int master = -1;
+  pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid < 0) return {-1, ""};
+  if (pid == 0) {
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::string screen;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(master, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // EIO once the last holder of the terminal is gone
+    screen.append(buffer, static_cast<std::size_t>(n));
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ::close(master);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, screen};
 }
 
 }  // namespace qv::fixture

@@ -1,8 +1,11 @@
 #include "launcher/launcher.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,13 +39,13 @@ class LauncherCycle : public ::testing::Test {
     return fixture::environmentWith({{"QV_BIN", root / "qv"}, {"TMPDIR", root / "tmp"}});
   }
 
-  int run(const std::string& code = "~011101") {
+  int run(const std::string& code = "~011101", const TerminalState* terminal = nullptr) {
     LaunchOptions options;
     options.dataDirectory = root / "data";
     LauncherSetup setup;
     std::string error;
     EXPECT_TRUE(prepareLauncher(options, environment(), setup, error)) << error;
-    Launcher launcher(setup, errors);
+    Launcher launcher(setup, errors, terminal);
     return launcher.run(code);
   }
 
@@ -90,6 +93,8 @@ TEST_F(LauncherCycle, FailsClosedWhenQvDoesNotEndWell) {
       {"exit 203", 203, "exit code 203"},
       {"kill -TERM $$", 128 + 15, "signal 15"},
       {"kill -KILL $$", 128 + 9, "signal 9"},
+      // qv refusing a terminal that cannot show the menus (TERM=dumb)
+      {"echo 'qv: the terminal type dumb cannot show the menus' >&2; exit 1", 1, "exit code 1"},
   };
   for (const Case& c : cases) {
     errors.str("");
@@ -108,7 +113,16 @@ TEST_F(LauncherCycle, RefusesAnUntrustworthyBatchAndRunsNothing) {
   EXPECT_FALSE(fixture::exists(data("ran")));
   EXPECT_NE(errors.str().find("group or others"), std::string::npos) << errors.str();
 
+  // Left where it is, it keeps the launcher from starting on the directory at all.
   errors.str("");
+  LauncherSetup setup;
+  std::string error;
+  LaunchOptions options;
+  options.dataDirectory = root / "data";
+  EXPECT_FALSE(prepareLauncher(options, environment(), setup, error));
+  EXPECT_NE(error.find("QVEXEC.BAT may be written by the group or others"), std::string::npos) << error;
+
+  ::unlink(data("QVEXEC.BAT").c_str());
   fakeQv("printf '@touch ran\\r\\n' > real.bat\nln -sf real.bat QVEXEC.BAT\n");
   EXPECT_EQ(run(), 1);
   EXPECT_FALSE(fixture::exists(data("ran")));
@@ -153,6 +167,121 @@ TEST_F(LauncherCycle, ABatchKilledEndsTheLauncherButCtrlCStillReturnsToTheMenus)
   EXPECT_EQ(fixture::readFile(data("calls.log")), "1 ~011101\n1 L011101\n");
 }
 
+// The batch is read, then gone from the disk while it runs: a kill in the
+// middle leaves neither it nor a file of the launcher's own.
+TEST_F(LauncherCycle, TheBatchIsHeldInMemoryWhileItRuns) {
+  fakeQv("printf '@test -e QVEXEC.BAT && touch was-there\\r\\n@ls -A " + (root / "tmp") + " > tmp.txt\\r\\n' > QVEXEC.BAT\n");
+  EXPECT_EQ(run(), 0);
+  EXPECT_FALSE(fixture::exists(data("was-there")));
+  EXPECT_EQ(fixture::readFile(data("tmp.txt")), "");
+}
+
+// Two options that chain each other with [X] must stop on Ctrl-C: the next
+// option comes up in the menus instead of running.
+TEST_F(LauncherCycle, AfterCtrlCAChainedOptionOpensTheMenusInstead) {
+  fakeQv(
+      "case \"$1\" in\n"
+      "  '~011101') printf '@kill -INT $$\\r\\n@QVL X011102\\r\\n' > QVEXEC.BAT ;;\n"
+      "  X011102) printf '@touch chained\\r\\n' > QVEXEC.BAT ;;\n"
+      "esac\n");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(fixture::readFile(data("calls.log")), "1 ~011101\n1 L011102\n");
+  EXPECT_FALSE(fixture::exists(data("chained")));
+
+  // The Ctrl-C may as well reach qv between two batches; its batch is not run.
+  ::unlink(data("calls.log").c_str());
+  fakeQv(
+      "case \"$1\" in\n"
+      "  X011102) printf '@touch chained\\r\\n' > QVEXEC.BAT; kill -INT $$ ;;\n"
+      "esac\n");
+  EXPECT_EQ(run("X011102"), 0);
+  EXPECT_EQ(fixture::readFile(data("calls.log")), "1 X011102\n1 L011102\n");
+  EXPECT_FALSE(fixture::exists(data("chained")));
+}
+
+// A program a menu runs must offer no way out of the menus.
+TEST_F(LauncherCycle, QvAndTheBatchGetHarmlessPagersAndEditors) {
+  const std::string show = "printf '%s %s %s %s %s' \"$LESSSECURE\" \"$PAGER\" \"$MANPAGER\" \"$EDITOR\" \"$VISUAL\"";
+  fakeQv(show + " > qv-env.txt\ncat > QVEXEC.BAT <<'EOF'\n@" + show + " > sh-env.txt\nEOF\n");
+  ::setenv("PAGER", "less", 1);
+  EXPECT_EQ(run(), 0) << errors.str();
+  ::unsetenv("PAGER");
+  EXPECT_EQ(fixture::readFile(data("qv-env.txt")), "1 cat cat false false");
+  EXPECT_EQ(fixture::readFile(data("sh-env.txt")), "1 cat cat false false");
+}
+
+// qv killed on the alternate screen in raw mode leaves the terminal so; the
+// launcher puts back what it found before it says what happened.
+TEST_F(LauncherCycle, QvKilledLeavesTheTerminalAsTheLauncherFoundIt) {
+  int master = -1, terminal = -1;
+  ASSERT_EQ(::openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+  termios before{};
+  ASSERT_EQ(::tcgetattr(terminal, &before), 0);
+  TerminalState state(terminal, "xterm-256color");
+  fakeQv("stty raw -echo < " + std::string(::ttyname(terminal)) + "\nprintf '@touch ran\\r\\n' > QVEXEC.BAT\nkill -KILL $$\n");
+  EXPECT_EQ(run("~011101", &state), 128 + 9);
+  termios after{};
+  ASSERT_EQ(::tcgetattr(terminal, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  ::fcntl(master, F_SETFL, O_NONBLOCK);
+  char buffer[256];
+  ssize_t n = ::read(master, buffer, sizeof buffer);
+  std::string sent = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : "";
+  for (const char* sequence : {"\x1b[?1000l", "\x1b[?1049l", "\x1b[?25h"}) {
+    EXPECT_NE(sent.find(sequence), std::string::npos) << sequence;
+  }
+  EXPECT_NE(errors.str().find("signal 9"), std::string::npos) << errors.str();
+  EXPECT_FALSE(fixture::exists(data("ran")));
+  ::close(master);
+  ::close(terminal);
+}
+
+TEST_F(LauncherCycle, ADataDirectoryOthersMayWriteIsRefused) {
+  ::chmod((root / "data").c_str(), 0777);
+  LaunchOptions options;
+  options.dataDirectory = root / "data";
+  LauncherSetup setup;
+  std::string error;
+  EXPECT_FALSE(prepareLauncher(options, environment(), setup, error));
+  EXPECT_EQ(error, root / "data" + " may be written by the group or others (mode 0777); refused. Mend it with: chmod go-w '" +
+                       (root / "data") + "'");
+}
+
+// As a login shell, nothing a user kept in the menus could set makes qvl run
+// another program; QV_HOME still names the data directory.
+TEST(LauncherSetupTest, ALoginShellTakesQvFromBesideItself) {
+  TempDir root;
+  ::mkdir((root / "data").c_str(), 0700);
+  ::mkdir((root / "bin").c_str(), 0700);
+  fixture::writeFile(root / "data/QV.USR", "", 0600);
+  fixture::writeFile(root / "bin/qv", "#!/bin/sh\n", 0755);
+  fixture::writeFile(root / "other-qv", "#!/bin/sh\n", 0755);
+  LauncherEnvironment env = fixture::environmentWith(
+      {{"QV_BIN", root / "other-qv"}, {"QV_HOME", root / "data"}, {"TMPDIR", root.path()}},
+      root / "bin");
+  LauncherEnvironment login = env.asLoginShell();
+  EXPECT_FALSE(login.variable("QV_BIN"));
+  EXPECT_FALSE(login.variable("TMPDIR"));
+  LauncherSetup setup;
+  std::string error;
+  ASSERT_TRUE(prepareLauncher(LaunchOptions{}, login, setup, error)) << error;
+  EXPECT_EQ(setup.qvProgram, root / "bin/qv");
+  EXPECT_EQ(setup.dataDirectory, root / "data");
+  ASSERT_TRUE(prepareLauncher(LaunchOptions{}, env, setup, error)) << error;
+  EXPECT_EQ(setup.qvProgram, root / "other-qv");
+
+  EXPECT_TRUE(isLoginShell("-qvl", env));
+  EXPECT_FALSE(isLoginShell("qvl", env));
+  for (const char* parent : {"sshd", "sshd-session"}) {
+    env.parentProgram = parent;
+    EXPECT_TRUE(isLoginShell("/usr/bin/qvl", env)) << parent;
+  }
+  env.parentProgram = "bash";  // an administrator's own shell, over SSH or not
+  EXPECT_FALSE(isLoginShell("qvl", env));
+}
+
 TEST(LauncherSetupTest, ClearErrorsForWhatIsMissing) {
   TempDir root;
   ::mkdir((root / "data").c_str(), 0700);
@@ -192,16 +321,21 @@ TEST(LauncherSetupTest, ClearErrorsForWhatIsMissing) {
 namespace qv {
 namespace {
 
-// The built qvl itself, as a login shell would be started.
+// The built qvl itself.
+std::string qvlCommand(const fixture::TempDir& dir, const std::string& args, const std::string& wrapper = "") {
+  return "cd '" + dir.path() + "' && " + wrapper + "env QV_HOME='" + dir.path() + "' QV_BIN='" +
+         (dir / "qv") + "' '" + QV_BINARY_DIR + "/qvl' " + args;
+}
+
 struct ProgramRun {
   int status;
   std::string out;
   std::string err;
 };
 
-ProgramRun runQvl(const fixture::TempDir& dir, const std::string& args) {
-  std::string command = "cd '" + dir.path() + "' && QV_HOME='" + dir.path() + "' QV_BIN='" + (dir / "qv") + "' '" +
-                        QV_BINARY_DIR + "/qvl' " + args + " > out.txt 2> err.txt < /dev/null";
+// Without a terminal: only what comes before the menus can happen.
+ProgramRun runQvl(const fixture::TempDir& dir, const std::string& args, const std::string& wrapper = "") {
+  std::string command = qvlCommand(dir, args, wrapper) + " > out.txt 2> err.txt < /dev/null";
   int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fixture::readFile(dir / "out.txt"),
           fixture::readFile(dir / "err.txt")};
@@ -219,9 +353,33 @@ TEST(QvlProgram, RefusesCommandStringsAndUnknownOptionsAndRunsNothing) {
     EXPECT_FALSE(fixture::exists(dir / "qv-ran")) << args;
     EXPECT_FALSE(fixture::exists(dir / "shell-ran")) << args;
   }
-  ProgramRun plain = runQvl(dir, "");  // QV_HOME is the data directory
-  EXPECT_EQ(plain.status, 0) << plain.err;
+  fixture::TerminalRun plain = fixture::runOnTerminal(qvlCommand(dir, ""));  // QV_HOME is the data directory
+  EXPECT_EQ(plain.status, 0) << plain.screen;
   EXPECT_TRUE(fixture::exists(dir / "qv-ran"));
+}
+
+TEST(QvlProgram, WithoutATerminalItSaysSoAndRunsNothing) {
+  fixture::TempDir dir;
+  fixture::writeFile(dir / "QV.USR", std::string(374, '\0'), 0600);
+  fixture::writeFile(dir / "qv", "#!/bin/sh\ntouch qv-ran\n", 0755);
+  ProgramRun run = runQvl(dir, "", "setsid -w ");  // a session of its own has no terminal
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("qvl: a terminal is needed to show the menus (/dev/tty: ", 0), 0u) << run.err;
+  EXPECT_FALSE(fixture::exists(dir / "qv-ran"));
+}
+
+// qv on its own needs the terminal only when it shows something, and says so.
+TEST(QvProgram, WithoutATerminalItSaysSo) {
+  fixture::TempDir dir;
+  for (const char* name : {"QVC.INI", "QV.IDF"}) {
+    fixture::writeFile(dir / name, fixture::readFile(std::string(QV_SOURCE_DIR) + "/data/" + name));
+  }
+  fixture::writeFile(dir / "QV.USR", std::string(374, '\0'), 0600);
+  std::string command = "cd '" + dir.path() + "' && setsid -w '" + QV_BINARY_DIR + "/qv' L011101 2> err.txt < /dev/null";
+  int status = std::system(command.c_str());
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(fixture::readFile(dir / "err.txt").rfind("qv: a terminal is needed to show the menus (/dev/tty: ", 0), 0u)
+      << fixture::readFile(dir / "err.txt");
 }
 
 TEST(QvlProgram, HelpVersionAndMissingPieces) {

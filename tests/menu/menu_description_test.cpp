@@ -177,6 +177,7 @@ TEST(MenuDescription, DemoMenusReadAndComeBackToTheMenus) {
         std::string commands = o.commandString.str();
         if (commands.empty()) continue;
         ++options;
+        if (o.optionText.str() == "Log out") continue;  // its batch alone ends the session
         const std::size_t separator = commands.rfind('\xFE');
         const std::string last = separator == std::string::npos ? commands : commands.substr(separator + 1);
         // A batch ends by handing back to the menus; [J] and [R] never leave them.

@@ -1,7 +1,9 @@
 #include "platform/host/host_disk.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/testing/scripted_machine.h"
 
@@ -55,6 +57,85 @@ TEST(HostDisk, FindListsMatchesInNameOrder) {
   EXPECT_EQ(names, (std::vector<std::string>{"..", "A.LST", "B.LST", "C.TXT", "DIR.LST", "NOEXT"}));
   EXPECT_EQ(disk.findFirst("*.ZIP", 0, f), dos::noMoreFiles);
   EXPECT_EQ(disk.findFirst("NODIR\\*.*", 0, f), dos::pathNotFound);
+}
+
+// Written through `disk` as the system writes a file it creates.
+DosError createWith(HostDisk& disk, const std::string& name, const std::string& bytes) {
+  FileHandle h;
+  if (DosError e = disk.create(name, h)) return e;
+  DosError e = disk.write(h, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  disk.close(h);
+  return e;
+}
+
+TEST(HostDisk, CreateMakesANewFileInPlaceOfALinkAndNeverWritesThroughIt) {
+  TemporaryDirectory dir, elsewhere;
+  HostDisk disk(dir.path());
+  elsewhere.write("target", "precious");
+  ASSERT_EQ(::symlink(elsewhere.file("target").c_str(), dir.file("QVEXEC.BAT").c_str()), 0);
+  ASSERT_EQ(::symlink(elsewhere.file("no/such/file").c_str(), dir.file("qv01.bod").c_str()), 0);
+  dir.write("qv011.pod", "old");
+
+  EXPECT_EQ(createWith(disk, "QVEXEC.BAT", "@ls\r\n"), dos::ok);
+  EXPECT_EQ(createWith(disk, "QV01.BOD", "pages"), dos::ok);
+  EXPECT_EQ(createWith(disk, "QV011.POD", "boxes"), dos::ok);
+
+  EXPECT_EQ(elsewhere.read("target"), "precious");
+  EXPECT_FALSE(elsewhere.exists("no"));
+  struct stat st;
+  for (const char* name : {"QVEXEC.BAT", "QV01.BOD", "QV011.POD"}) {
+    ASSERT_EQ(::lstat(dir.file(name).c_str(), &st), 0) << name;
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+  }
+  EXPECT_EQ(dir.read("QVEXEC.BAT"), "@ls\r\n");
+  // The old lower-case entries are gone, not left beside the new upper-case ones.
+  EXPECT_NE(::lstat(dir.file("qv01.bod").c_str(), &st), 0);
+  EXPECT_EQ(dir.read("QV011.POD"), "boxes");
+  EXPECT_NE(::lstat(dir.file("qv011.pod").c_str(), &st), 0);
+}
+
+TEST(HostDisk, CreateStaysInTheDataDirectory) {
+  TemporaryDirectory dir, elsewhere;
+  HostDisk disk(dir.path());
+  ::mkdir(dir.file("SUB").c_str(), 0755);
+  FileHandle h;
+  for (const std::string& name :
+       {std::string("SUB\\X.TXT"), std::string("SUB/X.TXT"), std::string("..\\X.TXT"), elsewhere.file("X.TXT"),
+        std::string("C:\\X.TXT"), std::string(".."), std::string("")}) {
+    EXPECT_EQ(disk.create(name, h), dos::accessDenied) << name;
+  }
+  EXPECT_FALSE(dir.exists("SUB/X.TXT"));
+  EXPECT_FALSE(elsewhere.exists("X.TXT"));
+  EXPECT_EQ(createWith(disk, "C:X.TXT", "x"), dos::ok);  // a drive alone is the current directory
+  EXPECT_EQ(dir.read("X.TXT"), "x");
+}
+
+// A FIFO or a device in a data file's place must give an error at once, not a
+// wait for ever or endless bytes.
+TEST(HostDisk, OnlyRegularFilesOpenAndSpecialFilesAreNotReplaced) {
+  TemporaryDirectory dir, elsewhere;
+  HostDisk disk(dir.path());
+  ASSERT_EQ(::mkfifo(dir.file("QV01.BOD").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", dir.file("QVC.INI").c_str()), 0);
+  elsewhere.write("help", "topics");
+  ASSERT_EQ(::symlink(elsewhere.file("help").c_str(), dir.file("QV.HLP").c_str()), 0);
+  FileHandle h;
+  for (OpenMode mode : {OpenMode::read, OpenMode::write, OpenMode::readWrite}) {
+    EXPECT_EQ(disk.open("QV01.BOD", mode, h), dos::accessDenied);
+    EXPECT_EQ(disk.open("QVC.INI", mode, h), dos::accessDenied);
+  }
+  EXPECT_EQ(disk.create("QV01.BOD", h), dos::accessDenied);
+  struct stat st;
+  ASSERT_EQ(::lstat(dir.file("QV01.BOD").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+  // Reading through a link to a regular file is fine: an administrator may share files so.
+  ASSERT_EQ(disk.open("QV.HLP", OpenMode::read, h), dos::ok);
+  char buffer[16];
+  std::uint32_t got = 0;
+  EXPECT_EQ(disk.read(h, buffer, sizeof buffer, got), dos::ok);
+  EXPECT_EQ(std::string(buffer, got), "topics");
+  disk.close(h);
 }
 
 TEST(DosPattern, WildcardsMatchNameAndExtension) {

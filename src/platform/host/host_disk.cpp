@@ -25,10 +25,14 @@ bool sameWithoutCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && upper(a) == upper(b);
 }
 
+std::string withoutDrive(const std::string& name) {
+  if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) return name.substr(2);
+  return name;
+}
+
 // Splits a DOS or host path into its parts; a leading drive letter is dropped.
 std::vector<std::string> pathParts(const std::string& name, bool& absolute) {
-  std::string path = name;
-  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) path = path.substr(2);
+  std::string path = withoutDrive(name);
   absolute = !path.empty() && (path[0] == '\\' || path[0] == '/');
   std::vector<std::string> parts;
   std::string part;
@@ -167,10 +171,21 @@ int HostDisk::descriptor(FileHandle handle) const {
 
 DosError HostDisk::create(const std::string& name, FileHandle& handle) {
   handle = FileHandle{};
-  std::string path = hostPath(name);
+  // The system creates its files in the data directory only, by their bare names.
+  std::string bare = withoutDrive(name);
+  if (bare.empty() || bare == "." || bare == ".." || bare.find_first_of("\\/") != std::string::npos) {
+    return dos::accessDenied;
+  }
+  // Whatever holds the name goes first, so the new file is made new and no link
+  // is followed; a FIFO or a device is not ours to remove.
+  std::string existing = hostPath(bare);
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return dos::accessDenied;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (::lstat(existing.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return dos::accessDenied;
+    if (::unlink(existing.c_str()) != 0) return dosErrorFromErrno(errno);
+  }
+  std::string path = root_ + "/" + upper(bare);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd < 0) return errno == ENOENT ? dos::pathNotFound : dosErrorFromErrno(errno);
   handle = remember(fd);
   return dos::ok;
@@ -181,10 +196,16 @@ DosError HostDisk::open(const std::string& name, OpenMode mode, FileHandle& hand
   std::string path = hostPath(name);
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return statusError(path);
-  if (S_ISDIR(st.st_mode)) return dos::accessDenied;
+  // Only a regular file is a file: a FIFO or a device would hang us or worse.
+  if (!S_ISREG(st.st_mode)) return dos::accessDenied;
   int flags = mode == OpenMode::read ? O_RDONLY : mode == OpenMode::write ? O_WRONLY : O_RDWR;
-  int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return dosErrorFromErrno(errno);
+  // It may have been swapped since the look above.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return dos::accessDenied;
+  }
   handle = remember(fd);
   return dos::ok;
 }

@@ -10,6 +10,11 @@ namespace qv {
 // The host's file system seen as a DOS disk. Names are matched without regard
 // to case (a file copied from a DOS disk as qv01.bod is found) and created in
 // upper case. Relative names are relative to the process's working directory.
+//
+// Others may share the directory, so files are handled warily: a file is
+// created new, by its bare name in the root only, after removing whatever file
+// or link held the name, and never through a link; only a regular file opens
+// (a FIFO or a device is access denied, never a wait).
 class HostDisk : public Disk {
  public:
   // `root` is the directory that relative names start from (the data directory).

@@ -161,7 +161,10 @@ bool Terminal::bringUp() {
   if (phase_ != Phase::dormant) return phase_ == Phase::up;
   phase_ = Phase::unavailable;
   int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    std::fprintf(stderr, "qv: a terminal is needed to show the menus (/dev/tty: %s)\n", std::strerror(errno));
+    return false;
+  }
   std::FILE* file = ::fdopen(fd, "r+");
   if (!file) {
     ::close(fd);

@@ -1,0 +1,103 @@
+#include "launcher/data_directory_check.h"
+
+#include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "launcher/batch_translation.h"
+
+namespace qv {
+
+namespace {
+
+struct Texts {
+  std::string_view writable = " may be written by the group or others (mode ";
+  std::string_view fixWritable = "); refused. Mend it with: chmod go-w ";
+  std::string_view otherOwner = " belongs to another user (uid ";
+  std::string_view fixOwner = "), not to you or root; refused. Mend it with: chown ";
+  std::string_view orRemove = ", or remove it";
+  std::string_view link = " (a link to ";
+  std::string_view cannotRead = "cannot read the data directory ";
+};
+constexpr Texts texts;
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+// The files the system reads and acts on.
+bool isSystemFile(std::string_view name) {
+  const std::string big = upper(name);
+  return big.rfind("QV", 0) == 0 || (big.size() > 4 && big.compare(big.size() - 4, 4, ".LST") == 0);
+}
+
+std::string octal(unsigned mode) {
+  std::string out;
+  for (int shift = 9; shift >= 0; shift -= 3) out.push_back(static_cast<char>('0' + ((mode >> shift) & 7)));
+  return out;
+}
+
+std::string userName(unsigned uid) {
+  if (const passwd* entry = ::getpwuid(static_cast<uid_t>(uid))) return entry->pw_name;
+  return std::to_string(uid);
+}
+
+// `shown` names the entry in the message; `st` is what it is (or leads to).
+std::optional<std::string> problemOf(const std::string& shown, const std::string& path, const struct stat& st,
+                                     unsigned owner, bool removable) {
+  if (st.st_uid != owner && st.st_uid != 0) {
+    return shown + std::string(texts.otherOwner) + std::to_string(st.st_uid) + std::string(texts.fixOwner) +
+           userName(owner) + " " + shellQuoted(path) + (removable ? std::string(texts.orRemove) : std::string());
+  }
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    return shown + std::string(texts.writable) + octal(st.st_mode & 07777) + std::string(texts.fixWritable) +
+           shellQuoted(path);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> checkDataDirectory(const std::string& directory, unsigned owner) {
+  struct stat st;
+  if (::stat(directory.c_str(), &st) != 0) return std::string(texts.cannotRead) + directory;
+  if (auto problem = problemOf(directory, directory, st, owner, false)) return problem;
+
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return std::string(texts.cannotRead) + directory;
+  std::vector<std::string> names;
+  while (dirent* entry = ::readdir(dir)) {
+    if (isSystemFile(entry->d_name)) names.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+
+  for (const std::string& name : names) {
+    const std::string path = directory + "/" + name;
+    if (::lstat(path.c_str(), &st) != 0) continue;
+    if (S_ISLNK(st.st_mode)) {
+      // The link itself must be ours; what it leads to must be safe as well.
+      if (st.st_uid != owner && st.st_uid != 0) return problemOf(path, path, st, owner, true);
+      struct stat target;
+      char resolved[4096];
+      ssize_t n = ::readlink(path.c_str(), resolved, sizeof resolved - 1);
+      if (n <= 0 || ::stat(path.c_str(), &target) != 0 || !S_ISREG(target.st_mode)) continue;
+      std::string shown = path + std::string(texts.link) + std::string(resolved, static_cast<std::size_t>(n)) + ")";
+      if (auto problem = problemOf(shown, path, target, owner, true)) return problem;
+    } else if (S_ISREG(st.st_mode)) {
+      if (auto problem = problemOf(path, path, st, owner, true)) return problem;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace qv
