@@ -150,6 +150,7 @@ DosError ScriptedDisk::replace(const std::string& from, const std::string& to) {
   return HostDisk::replace(from, to);
 }
 DosError ScriptedDisk::findFirst(const std::string& pattern, std::uint8_t attributes, FoundFile& found) {
+  if (auto fault = takeFault(Operation::findFirst, pattern)) return *fault;
   std::string path = pattern;
   if (driveInDirectory_) {
     if (path.size() >= 2 && path[1] == ':') path.erase(0, 2);

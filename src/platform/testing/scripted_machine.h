@@ -49,7 +49,7 @@ class VirtualClock : public Clock {
 // The host disk on a temporary directory, with fault injection.
 class ScriptedDisk : public HostDisk {
  public:
-  enum class Operation { create, open, read, write, seek, close, erase, rename, replace };
+  enum class Operation { create, open, read, write, seek, close, erase, rename, replace, findFirst };
   explicit ScriptedDisk(const std::string& root) : HostDisk(root) {}
 
   // The next call of the operation (optionally only for a name) fails with the error.
