@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 
 #include "shell/menu_rig.h"
@@ -154,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MissingCase>& p) { return std::string(p.param.name); });
 
 TEST_F(HelpViewerTest, AMissingHelpFileIsSaidAndTheRunGoesOn) {
+  std::filesystem::remove(rig.dir().file("QV.HLP"));
   show("SEL01");
   EXPECT_EQ(rig.shownMessages, std::vector<std::string>{"Help File Not Found."});
   EXPECT_FALSE(shown);
@@ -162,6 +164,50 @@ TEST_F(HelpViewerTest, AMissingHelpFileIsSaidAndTheRunGoesOn) {
   in.byte(key::esc);
   show("SEL01");
   EXPECT_EQ(shownLine(1), " " + PadRight("SEL01 line 1", ' ', 70) + " ");
+}
+
+// F1 as a run has it: the viewer on the supplied help file, for the menus and
+// for a field alike.
+struct HelpWiringTest : ::testing::Test {
+  MenuRig rig{MenuRig::WithHelpViewer{}};
+  InputScript& in = rig.m.input;
+  // The heading of the topic on screen whenever a key is read in the help window.
+  std::vector<std::string> headings;
+
+  void SetUp() override {
+    rig.load(1, 1, 1, 1);
+    rig.showMenus();
+    in.onKeyRead = [this] {
+      if (rig.kit.windows().isOpen(window::help)) headings.push_back(Trim(rig.text(4, 4, 70), ' '));
+    };
+  }
+  void press(std::uint8_t scanCode) {
+    in.idle(1);
+    in.extended(scanCode);
+  }
+};
+
+TEST_F(HelpWiringTest, F1InTheMenusAndInTheJumpFieldShowTheirTopics) {
+  rig.kit.settings().setSwitch(8, false);  // the jump asks for no logon
+  press(scan::f1);
+  in.byte(key::esc);
+  press(scan::f7);
+  in.extended(scan::f1);
+  in.byte(key::esc);
+  in.byte(key::enter);  // an empty jump
+  EXPECT_THROW(rig.navigator.runNavigator(), ScriptExhausted);
+  EXPECT_EQ(headings, (std::vector<std::string>{"THE MENUS", "JUMP TO A MENU OPTION (F7)"}));
+  EXPECT_TRUE(rig.shownMessages.empty());
+  EXPECT_EQ(rig.text(3, 25, 7), "F1=HELP");
+}
+
+TEST_F(HelpWiringTest, WithoutItsHelpFileTheMenusGoOn) {
+  std::filesystem::remove(rig.dir().file("QV.HLP"));
+  press(scan::f1);
+  press(scan::right);
+  EXPECT_THROW(rig.navigator.runNavigator(), ScriptExhausted);
+  EXPECT_EQ(rig.shownMessages, std::vector<std::string>{"Help File Not Found."});
+  EXPECT_EQ(rig.state.location.box, 2);
 }
 
 }  // namespace
