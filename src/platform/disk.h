@@ -19,12 +19,19 @@ struct FoundFile {
   std::string name;        // DOS name as found, upper case
   std::uint8_t attributes = 0;
   std::uint32_t size = 0;
+  // What a host file system adds: the name as the host spells it (a command
+  // line needs that spelling), a regular file this user may run, and an entry
+  // that is a symbolic link (its attributes are those of what it points to).
+  std::string hostName;
+  bool executable = false;
+  bool symbolicLink = false;
 };
 
 namespace fileattr {
 inline constexpr std::uint8_t readOnly = 0x01;
 inline constexpr std::uint8_t hidden = 0x02;
 inline constexpr std::uint8_t system = 0x04;
+inline constexpr std::uint8_t volumeLabel = 0x08;
 inline constexpr std::uint8_t directory = 0x10;
 inline constexpr std::uint8_t archive = 0x20;
 }  // namespace fileattr

@@ -11,11 +11,13 @@ namespace message {
 inline constexpr int readError = 1;
 inline constexpr int writeError = 2;
 inline constexpr int unableToCreateFile = 5;
+inline constexpr int helpFileNotFound = 8;
 inline constexpr int unableToOpen = 10;
 inline constexpr int illegalAccess = 11;
 inline constexpr int notAuthorized = 12;
 inline constexpr int invalidAccessCode = 13;
 inline constexpr int passwordNotRecognized = 14;
+inline constexpr int helpNotAvailable = 20;
 inline constexpr int unableToClose = 26;
 }  // namespace message
 

@@ -10,6 +10,7 @@ namespace {
 
 struct Texts {
   const char* jumpPrompt = "Jump to Menu Option>";
+  const char* menuHelpKey = "SEL01";
   const char* jumpHelpKey = "JTO01";
   const char* dosShellBanner = " Type EXIT to Return to QUORVANTELLIS... ";
 };
@@ -28,9 +29,10 @@ constexpr std::uint32_t freshKeyPause = 20;
 
 }  // namespace
 
-// Help (F1), the menu maker (F2), user maintenance (F3) and the tools (F8)
-// join as rows of their own when they are built.
+// The menu maker (F2), user maintenance (F3) and the tools (F8) join as rows
+// of their own when they are built.
 const Navigator::FunctionKey Navigator::functionKeys[] = {
+    {scan::f1, 0, modelabel::help, &Navigator::help, nullptr},
     {scan::f4, 0, modelabel::logOn, &Navigator::logOn, nullptr},
     {scan::f5, 0, 0, &Navigator::logOff, nullptr},
     {scan::f6, dosAndLeaveLevel, modelabel::dos, &Navigator::dosShell, &Navigator::reloadMenu},
@@ -114,6 +116,8 @@ void Navigator::step(std::uint8_t code) {
     default: break;
   }
 }
+
+void Navigator::help() { s_.showHelpTopic(texts.menuHelpKey); }
 
 void Navigator::logOn() {
   const bool hasOptions = s_.display.currentBoxHasOptions();

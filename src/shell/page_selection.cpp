@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "screen/window_numbers.h"
+#include "text/text_helpers.h"
 #include "settings/settings_tables.h"
 #include "shell/subsystems.h"
 
@@ -12,12 +13,27 @@ namespace {
 
 constexpr int maxLevel = 99;
 constexpr std::uint32_t freshKeyPause = 20;
+constexpr const char* helpKey = "SEL03";
+// The page number beside the mode label, in the label's colour set.
+constexpr int pageNumberColumn = 68;
+constexpr int labelColourSet = 14;
 
 }  // namespace
 
 int highestMenuLevel(const SettingsTables& settings) { return std::clamp<int>(settings.numeric(3), 1, maxLevel); }
 
 PageSelection::PageSelection(Subsystems& subsystems) : s_(subsystems) {}
+
+void PageSelection::help() {
+  const ColourSet& c = s_.kit.settings().colourSet(labelColourSet);
+  s_.kit.video().writeAt(pageNumberColumn, 1, VideoKit::makeAttr(c.accentFore, c.accentBack),
+                         " " + IntToStr(s_.state.location.page) + " ");
+  MainScreen& screen = s_.kit.mainScreen();
+  screen.showModeLabel(modelabel::help);
+  s_.showHelpTopic(helpKey);
+  screen.showModeLabel(modelabel::select);
+  screen.showHelpLine(helpline::escape);
+}
 
 void PageSelection::showLevel() {
   s_.input.keyClick();
@@ -39,7 +55,9 @@ std::uint8_t PageSelection::selectPage() {
     const std::uint8_t code = menuevent::upperCased(s_.input.readEvent());
     const bool up = code == scan::up || code == event::mouseUp;
     const bool down = code == scan::down || code == event::mouseDown;
-    if ((up && s_.state.location.page > 1) || (down && s_.state.location.page < pagesPerLevel)) {
+    if (code == scan::f1) {
+      help();
+    } else if ((up && s_.state.location.page > 1) || (down && s_.state.location.page < pagesPerLevel)) {
       s_.input.keyClick();
       s_.display.drawPageButton(s_.state.location.page, false);
       s_.state.location.page = static_cast<std::uint8_t>(s_.state.location.page + (up ? -1 : 1));

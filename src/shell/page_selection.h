@@ -22,6 +22,7 @@ class PageSelection {
  private:
   // Level changed: the column is drawn anew for the new level's pages.
   void showLevel();
+  void help();
 
   Subsystems& s_;
 };

@@ -2,7 +2,7 @@
 
 namespace qv {
 
-InputSubsystems::InputSubsystems(Machine m, std::function<bool()> timerArmed, ShowHelpTopic help,
+InputSubsystems::InputSubsystems(Machine m, std::function<bool()> timerArmed, ShowHelpTopic showHelp,
                                  std::uint32_t memoryCapacity)
     : machine(m),
       kit(m, memoryCapacity),
@@ -10,7 +10,8 @@ InputSubsystems::InputSubsystems(Machine m, std::function<bool()> timerArmed, Sh
       blanker(m.keyboard, m.clock, kit.settings(), kit.video(), kit.windows()),
       input(m.keyboard, m.mouse, m.clock, m.speaker, kit.settings(), blanker, dateTime),
       messages(m.clock, kit.settings(), kit.video(), kit.windows(), input),
-      fields(kit.video(), kit.settings(), kit.mainScreen(), input, std::move(help)) {}
+      showHelpTopic(std::move(showHelp)),
+      fields(kit.video(), kit.settings(), kit.mainScreen(), input, showHelpTopic) {}
 
 void InputSubsystems::initScreenKit(const std::string& windowFileName) { kit.initScreenKit(windowFileName, this); }
 
@@ -18,8 +19,13 @@ void InputSubsystems::buildCalendarNames() { dateTime.buildCalendarNames(); }
 
 bool InputSubsystems::resetMouse() { return input.resetMouse(); }
 
-Subsystems::Subsystems(Machine m, ShowHelpTopic help)
-    : InputSubsystems(m, [this] { return interpreter.timer().armed(); }, std::move(help)),
+Subsystems::Subsystems(Machine m, ShowHelpTopic showHelp)
+    : InputSubsystems(m, [this] { return interpreter.timer().armed(); },
+                      showHelp ? std::move(showHelp)
+                           : ShowHelpTopic([this](const std::string& topic) {
+                               helpViewer.showHelpTopic(state.helpFileName, topic);
+                             })),
+      helpViewer(m.disk, kit, input, messages),
       files(m.disk, tables, [this](int number) { messages.fatalFileError(number); }),
       batch(m.disk, m.dos),
       users(m.disk, kit, state, [this](int number) { messages.showMessage(number); }),

@@ -15,6 +15,7 @@
 #include "screen/screen_blanker.h"
 #include "screen/screen_kit.h"
 #include "shell/date_time.h"
+#include "shell/help_viewer.h"
 #include "shell/navigator.h"
 #include "shell/shell_state.h"
 #include "shell/time_screen.h"
@@ -29,9 +30,9 @@ namespace qv {
 class InputSubsystems : private ScreenKit::StartSteps {
  public:
   // `timerArmed` tells whether the command timer waits, when the blanker must
-  // stay away; `help` is the fields' F1. A small `memoryCapacity` makes window
-  // saves fail.
-  InputSubsystems(Machine machine, std::function<bool()> timerArmed, ShowHelpTopic help,
+  // stay away; `showHelp` is F1. A small `memoryCapacity` makes window saves
+  // fail.
+  InputSubsystems(Machine machine, std::function<bool()> timerArmed, ShowHelpTopic showHelp,
                   std::uint32_t memoryCapacity = MemoryBudget::defaultCapacity);
   InputSubsystems(const InputSubsystems&) = delete;
   InputSubsystems& operator=(const InputSubsystems&) = delete;
@@ -45,6 +46,8 @@ class InputSubsystems : private ScreenKit::StartSteps {
   ScreenBlanker blanker;
   KeyboardInput input;
   Messages messages;
+  // F1 of every screen: the fields, the menus and the lists all call this one.
+  ShowHelpTopic showHelpTopic;
   TextFieldEditor fields;
 
  private:
@@ -57,11 +60,12 @@ class InputSubsystems : private ScreenKit::StartSteps {
 // System runs them, and tests build them on the scripted machine.
 class Subsystems : public InputSubsystems {
  public:
-  // F1's help viewer arrives with the help file; until it does, `help` stands
-  // in for it (a test's recorder, or nothing).
-  explicit Subsystems(Machine machine, ShowHelpTopic help = {});
+  // F1 shows the help file of `state` in the help viewer, unless `showHelp`
+  // (a test's recorder) stands in for it.
+  explicit Subsystems(Machine machine, ShowHelpTopic showHelp = {});
 
   ShellState state;
+  HelpViewer helpViewer;
   MenuTables tables;
   MenuFiles files;
   BatchFile batch;

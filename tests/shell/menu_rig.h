@@ -19,7 +19,15 @@ struct MenuRig : ScriptedBase, Subsystems {
   // The messages shown, read off the screen while each one waits.
   std::vector<std::string> shownMessages;
 
-  MenuRig() : Subsystems(m.machine(), help.viewer()) {
+  MenuRig() : Subsystems(m.machine(), help.viewer()) { setUp(); }
+  // F1 opens the help viewer on the supplied help file instead of the recorder.
+  struct WithHelpViewer {};
+  explicit MenuRig(WithHelpViewer) : Subsystems(m.machine()) {
+    setUp();
+    state.helpFileName = "QV.HLP";
+  }
+
+  void setUp() {
     installSuppliedFiles(dir());
     initScreenKit("QV.IDF");
     // No blanker while a test waits on an empty script.

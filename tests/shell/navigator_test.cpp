@@ -548,6 +548,42 @@ TEST_F(NavigatorTest, PageSelectionShowsTheColumnAndFollowsTheHighlight) {
   EXPECT_EQ(at(), (MenuLocation{1, 2, 1, 1}));
 }
 
+// --- help
+
+TEST_F(NavigatorTest, F1AndItsSemicolonShowTheMenusTopicUnderTheHelpLabel) {
+  start(1, 1, 1, 2);
+  press(scan::f1);
+  key(';');
+  runOut();
+  ASSERT_EQ(rig.help.calls.size(), 2u);
+  for (const RecordingHelp::Call& call : rig.help.calls) {
+    EXPECT_EQ(call.key, "SEL01");
+    EXPECT_EQ(call.modeLabel, "   HELP   ");
+    EXPECT_EQ(call.screen.substr(call.screen.rfind('\n', call.screen.size() - 2) + 1), std::string(80, ' ') + "\n");
+  }
+  expectMenuShown();
+}
+
+TEST_F(NavigatorTest, F1InThePageSelectionShowsItsTopicAndThePageNumber) {
+  rig.writePages(1, {"First", "Second"}, {"Alpha", "Beta"});
+  start(1, 1, 1, 3);
+  std::string afterHelp;
+  in.onKeyRead = [&] {
+    if (!rig.help.calls.empty() && afterHelp.empty()) afterHelp = modeLabel() + "|" + helpLine();
+  };
+  press(scan::f10);
+  press(scan::down);
+  press(scan::f1);
+  key('\r');
+  runOut();
+  ASSERT_EQ(rig.help.calls.size(), 1u);
+  EXPECT_EQ(rig.help.calls[0].key, "SEL03");
+  EXPECT_EQ(rig.help.calls[0].modeLabel, "   HELP   ");
+  EXPECT_EQ(rig.help.calls[0].screen.substr(67, 3), " 2 ");
+  EXPECT_EQ(afterHelp, "  SELECT  |" + PadRight("F1=HELP  <ESC>", ' ', 77));
+  EXPECT_EQ(at(), (MenuLocation{1, 2, 1, 1}));
+}
+
 // --- DOS shell, time, logon
 
 TEST_F(NavigatorTest, DosShellRunsTheCommandProcessorAndPutsTheMenusBack) {

@@ -315,12 +315,18 @@ DosError HostDisk::findFirst(const std::string& pattern, std::uint8_t attributes
     if (::stat(full.c_str(), &st) != 0) continue;
     FoundFile file;
     file.name = upper(entryName);
+    file.hostName = entryName;
+    struct stat link;
+    file.symbolicLink = entry->d_type == DT_LNK ||
+                        (entry->d_type == DT_UNKNOWN && ::lstat(full.c_str(), &link) == 0 && S_ISLNK(link.st_mode));
     if (S_ISDIR(st.st_mode)) {
       if (!(attributes & fileattr::directory)) continue;
       file.attributes = fileattr::directory;
     } else if (S_ISREG(st.st_mode)) {
       file.attributes = (::access(full.c_str(), W_OK) == 0) ? fileattr::archive : (fileattr::archive | fileattr::readOnly);
       file.size = static_cast<std::uint32_t>(std::min<off_t>(st.st_size, UINT32_MAX));
+      // Without an x bit nobody may run it, root included: no need to ask.
+      file.executable = (st.st_mode & 0111) != 0 && ::access(full.c_str(), X_OK) == 0;
     } else {
       continue;
     }

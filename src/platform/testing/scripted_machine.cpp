@@ -149,6 +149,15 @@ DosError ScriptedDisk::replace(const std::string& from, const std::string& to) {
   if (auto fault = takeFault(Operation::replace, to)) return *fault;
   return HostDisk::replace(from, to);
 }
+DosError ScriptedDisk::findFirst(const std::string& pattern, std::uint8_t attributes, FoundFile& found) {
+  if (auto fault = takeFault(Operation::findFirst, pattern)) return *fault;
+  std::string path = pattern;
+  if (driveInDirectory_) {
+    if (path.size() >= 2 && path[1] == ':') path.erase(0, 2);
+    if (!path.empty() && (path[0] == '\\' || path[0] == '/')) path.erase(0, path.find_first_not_of("\\/"));
+  }
+  return HostDisk::findFirst(path, attributes, found);
+}
 
 // --- InputScript
 

@@ -49,11 +49,14 @@ class VirtualClock : public Clock {
 // The host disk on a temporary directory, with fault injection.
 class ScriptedDisk : public HostDisk {
  public:
-  enum class Operation { create, open, read, write, seek, close, erase, rename, replace };
+  enum class Operation { create, open, read, write, seek, close, erase, rename, replace, findFirst };
   explicit ScriptedDisk(const std::string& root) : HostDisk(root) {}
 
   // The next call of the operation (optionally only for a name) fails with the error.
   void failNext(Operation operation, DosError error, std::string name = {});
+  // Searches that start at the drive's root (\X, C:\X) look in the temporary
+  // directory instead of the host's root, so that a test lays out a whole drive.
+  void searchDriveInDirectory(bool on) { driveInDirectory_ = on; }
 
   DosError create(const std::string& name, FileHandle& handle) override;
   DosError open(const std::string& name, OpenMode mode, FileHandle& handle) override;
@@ -64,6 +67,7 @@ class ScriptedDisk : public HostDisk {
   DosError erase(const std::string& name) override;
   DosError rename(const std::string& from, const std::string& to) override;
   DosError replace(const std::string& from, const std::string& to) override;
+  DosError findFirst(const std::string& pattern, std::uint8_t attributes, FoundFile& found) override;
 
  private:
   struct Fault {
@@ -73,6 +77,7 @@ class ScriptedDisk : public HostDisk {
   };
   std::optional<DosError> takeFault(Operation operation, const std::string& name);
   std::vector<Fault> faults_;
+  bool driveInDirectory_ = false;
 };
 
 // Keys and mouse moves the test has lined up, in order.
