@@ -11,6 +11,8 @@ temporary="$E2E_DIR/tmp"
 mkdir "$temporary"
 echo SECRET > "$E2E_DIR/password"
 "$BUILD/qvl" --init "$data" --password-file "$E2E_DIR/password" > /dev/null
+# What --init wrote that is not a QV file (the supplied list files) is no leftover.
+ls "$data" > "$E2E_DIR/supplied"
 cat > "$E2E_DIR/menus.txt" <<'MENUS'
 [page 1 1]
 title = Killed Cycle
@@ -32,7 +34,9 @@ start_qvl() {
 nothing_left() {
   [ -z "$(ls -A "$temporary")" ] || fail "left in TMPDIR: $(ls -A "$temporary")"
   [ ! -e "$data/QVEXEC.BAT" ] || fail "QVEXEC.BAT left behind"
-  if ls "$data" | grep -qv -e '^QV' -e '^SHELL.PID$'; then fail "left in the data directory: $(ls "$data")"; fi
+  local left
+  left=$(ls "$data" | grep -v -e '^QV' -e '^SHELL.PID$' | grep -vxF -f "$E2E_DIR/supplied" || true)
+  [ -z "$left" ] || fail "left in the data directory: $left"
 }
 # The batch's shell and its sleep may outlive a killed qvl.
 end_batch() {
