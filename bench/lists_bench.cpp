@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "lists/list_pick_box.h"
 #include "lists/system_menus.h"
 #include "platform/host/colour_map.h"
 #include "platform/host/frame_writer.h"
@@ -26,6 +27,7 @@ struct Rig {
   qv::testing::ScriptedMachine m;
   InputSubsystems subs{m.machine(), [] { return false; }, {}};
   SystemMenus menus{m.disk, m.clock, subs.kit, subs.input, {}};
+  ListPickBox pickBox{m.disk, m.clock, subs.kit, subs.input, {}};
   TerminalControls controls;  // ECMA-48
   ColourMap colours{TerminalColours{256, false}};
   FrameWriter writer{controls};
@@ -122,6 +124,43 @@ BENCHMARK(BM_MenuBarOpen)->UseManualTime()->Iterations(2000);
 // Right by one entry: the pull-down closed, two captions and the description.
 void BM_MenuBarMove(benchmark::State& state) { oneMove(state, 'M', userBrowser); }
 BENCHMARK(BM_MenuBarMove)->UseManualTime()->Iterations(5000);
+
+// A list of 600 entries scrolled through line by line: down to the lower
+// marker, then Enter on it until the last entry is in view. Each line redraws
+// the fifteen rows; the terminal is sent what changed after each key.
+void BM_PickBoxScroll600(benchmark::State& state) {
+  Rig rig;
+  std::string list;
+  for (int i = 1; i <= ListPickBox::maxEntries; ++i) list += "ENTRY" + std::to_string(i) + ".TXT\r\n";
+  rig.m.ownDirectory->write("FIL.LST", list);
+  constexpr int visible = 15;
+  constexpr int scrolled = ListPickBox::maxEntries - visible;
+  std::size_t rowMoveBytes = 0, scrollBytes = 0;
+  double scrollSeconds = 0;
+  for (auto _ : state) {
+    Clock::time_point lastRead;
+    scrollBytes = 0;
+    scrollSeconds = 0;
+    // Timed: from the end of one key's look at the screen to the next key read.
+    rig.atEachKey([&](int n) {
+      if (n > visible + 1) scrollSeconds += secondsSince(lastRead);
+      const std::size_t bytes = rig.bytesNow();
+      if (n == 2) rowMoveBytes = bytes;  // the first Down: the cursor one row lower
+      if (n > visible + 1) scrollBytes += bytes;
+      lastRead = Clock::now();
+    });
+    for (int i = 0; i < visible; ++i) rig.key('P');
+    for (int i = 0; i < scrolled; ++i) rig.key(key::enter);
+    rig.key(key::esc);
+    benchmark::DoNotOptimize(rig.pickBox.PickFromListFile(5, true, true, "FIL.LST"));
+    rig.bytesNow();
+    state.SetIterationTime(scrollSeconds);
+  }
+  state.counters["row_move_bytes"] = static_cast<double>(rowMoveBytes);
+  state.counters["bytes_per_line"] = static_cast<double>(scrollBytes) / scrolled;
+  state.counters["ns_per_line"] = scrollSeconds * 1e9 / scrolled;
+}
+BENCHMARK(BM_PickBoxScroll600)->UseManualTime()->Iterations(50);
 
 }  // namespace
 

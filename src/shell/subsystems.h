@@ -6,6 +6,7 @@
 #include "command/batch_file.h"
 #include "command/command_interpreter.h"
 #include "fields/text_field_editor.h"
+#include "lists/list_pick_box.h"
 #include "lists/system_menus.h"
 #include "menu/menu_display.h"
 #include "menu/menu_files.h"
@@ -64,6 +65,7 @@ class Subsystems : public InputSubsystems {
 
   ShellState state;
   SystemMenus menus;
+  ListPickBox pickBox;
   MenuTables tables;
   MenuFiles files;
   BatchFile batch;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "lists/list_pick_box.h"
 #include "lists/system_menus.h"
 #include "platform/cp437.h"
 #include "shell/subsystems.h"
@@ -11,9 +12,10 @@
 namespace qv::testing {
 
 // The screen kit and the input side with the supplied files, and the menus
-// built over them as a run builds them.
+// and the pick box built over them as a run builds them.
 struct ListsRig : ScriptedBase, InputSubsystems {
   SystemMenus menus{m.disk, m.clock, kit, input, help.viewer()};
+  ListPickBox pickBox{m.disk, m.clock, kit, input, help.viewer()};
 
   ListsRig() : InputSubsystems(m.machine(), [] { return false; }, help.viewer()) {
     installSuppliedFiles(dir());
