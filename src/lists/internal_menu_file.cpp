@@ -48,13 +48,19 @@ SectionLines openSection(Disk& disk, const std::string& fileName, const std::str
   return SectionLines(lines, static_cast<std::size_t>(at - lines.begin()) + 1);
 }
 
+// The five numbers that place a pop-up or a caption: its window's corners and number.
+template <typename Record>
+void readPlace(SectionLines& in, Record& record) {
+  record.left = in.number();
+  record.top = in.number();
+  record.right = in.number();
+  record.bottom = in.number();
+  record.window = in.number();
+}
+
 PopupMenu readPopup(SectionLines& in) {
   PopupMenu menu;
-  menu.left = in.number();
-  menu.top = in.number();
-  menu.right = in.number();
-  menu.bottom = in.number();
-  menu.window = in.number();
+  readPlace(in, menu);
   const int count = in.number();
   menu.itemCount = static_cast<std::uint8_t>(std::min(count, PopupMenu::maxItems));
   for (int i = 0; i < count; ++i) {
@@ -66,11 +72,7 @@ PopupMenu readPopup(SectionLines& in) {
 
 BarEntry readBarEntry(SectionLines& in) {
   BarEntry entry;
-  entry.left = in.number();
-  entry.top = in.number();
-  entry.right = in.number();
-  entry.bottom = in.number();
-  entry.window = in.number();
+  readPlace(in, entry);
   entry.caption = in.quoted();
   const std::string description = in.line();
   if (description != noDescription)
