@@ -171,7 +171,7 @@ std::string ListPickBox::PickFromListFile(int window, bool drawOnEntry, bool clo
     const bool scrolls = n > 1;
     switch (code) {
       case scan::f1: {
-        screen.showHelpLine(helpline::helpViewer);
+        screen.showHelpLine(helpline::escapeOnly);
         screen.showModeLabel(modelabel::help);
         const std::string topic = listFileName == commandListName
                                       ? commandTopicPrefix + PadLeft(IntToStr(box.t + box.r - 1), '0', 2)

@@ -16,7 +16,7 @@ inline constexpr int escape = 3;
 inline constexpr int editing = 4;
 inline constexpr int pageSelection = 6;
 inline constexpr int timeScreen = 7;
-inline constexpr int helpViewer = 8;  // "<ESC>" alone
+inline constexpr int escapeOnly = 8;  // the help viewer
 }  // namespace helpline
 
 namespace modelabel {

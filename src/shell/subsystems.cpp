@@ -20,10 +20,10 @@ bool InputSubsystems::resetMouse() { return input.resetMouse(); }
 
 Subsystems::Subsystems(Machine m, ShowHelpTopic help)
     : InputSubsystems(m, [this] { return interpreter.timer().armed(); }, help),
-      menus(m.disk, m.clock, kit, input, help),
-      pickBox(m.disk, m.clock, kit, input, std::move(help)),
       files(m.disk, tables, [this](int number) { messages.fatalFileError(number); }),
       batch(m.disk, m.dos),
+      menus(m.disk, m.clock, kit, input, help),
+      pickBox(m.disk, m.clock, kit, input, std::move(help)),
       users(m.disk, kit, state, [this](int number) { messages.showMessage(number); }),
       interpreter(files, tables, state.location, batch, m.programs, kit, input, messages),
       display(kit.video(), kit.windows(), kit.mainScreen(), kit.settings(), tables, state),

@@ -64,11 +64,11 @@ class Subsystems : public InputSubsystems {
   explicit Subsystems(Machine machine, ShowHelpTopic help = {});
 
   ShellState state;
-  SystemMenus menus;
-  ListPickBox pickBox;
   MenuTables tables;
   MenuFiles files;
   BatchFile batch;
+  SystemMenus menus;
+  ListPickBox pickBox;
   UserFile users;
   CommandInterpreter interpreter;
   MenuDisplay display;
