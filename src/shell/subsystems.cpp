@@ -28,6 +28,8 @@ Subsystems::Subsystems(Machine m, ShowHelpTopic showHelp)
       helpViewer(m.disk, kit, input, messages),
       files(m.disk, tables, [this](int number) { messages.fatalFileError(number); }),
       batch(m.disk, m.dos),
+      menus(m.disk, m.clock, kit, input, showHelpTopic),
+      pickBox(m.disk, m.clock, kit, input, showHelpTopic),
       users(m.disk, kit, state, [this](int number) { messages.showMessage(number); }),
       interpreter(files, tables, state.location, batch, m.programs, kit, input, messages),
       display(kit.video(), kit.windows(), kit.mainScreen(), kit.settings(), tables, state),

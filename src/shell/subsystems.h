@@ -6,6 +6,8 @@
 #include "command/batch_file.h"
 #include "command/command_interpreter.h"
 #include "fields/text_field_editor.h"
+#include "lists/list_pick_box.h"
+#include "lists/system_menus.h"
 #include "menu/menu_display.h"
 #include "menu/menu_files.h"
 #include "menu/menu_tables.h"
@@ -69,6 +71,8 @@ class Subsystems : public InputSubsystems {
   MenuTables tables;
   MenuFiles files;
   BatchFile batch;
+  SystemMenus menus;
+  ListPickBox pickBox;
   UserFile users;
   CommandInterpreter interpreter;
   MenuDisplay display;
