@@ -10,7 +10,8 @@ InputSubsystems::InputSubsystems(Machine m, std::function<bool()> timerArmed, Sh
       blanker(m.keyboard, m.clock, kit.settings(), kit.video(), kit.windows()),
       input(m.keyboard, m.mouse, m.clock, m.speaker, kit.settings(), blanker, dateTime),
       messages(m.clock, kit.settings(), kit.video(), kit.windows(), input),
-      fields(kit.video(), kit.settings(), kit.mainScreen(), input, std::move(help)) {}
+      fields(kit.video(), kit.settings(), kit.mainScreen(), input, help),
+      numbers(kit.video(), kit.settings(), kit.mainScreen(), input, m.clock, std::move(help)) {}
 
 void InputSubsystems::initScreenKit(const std::string& windowFileName) { kit.initScreenKit(windowFileName, this); }
 

@@ -5,6 +5,7 @@
 
 #include "command/batch_file.h"
 #include "command/command_interpreter.h"
+#include "fields/number_field_editor.h"
 #include "fields/text_field_editor.h"
 #include "menu/menu_display.h"
 #include "menu/menu_files.h"
@@ -46,6 +47,7 @@ class InputSubsystems : private ScreenKit::StartSteps {
   KeyboardInput input;
   Messages messages;
   TextFieldEditor fields;
+  NumberFieldEditor numbers;
 
  private:
   // ScreenKit::StartSteps
