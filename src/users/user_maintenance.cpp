@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "fields/number_field_editor.h"
 #include "fields/text_field_editor.h"
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
@@ -55,7 +56,8 @@ constexpr RecordField textFields[] = {
 };
 constexpr int passwordColumn = 15, passwordRow = 9, passwordWidth = 6;
 constexpr const char* passwordHelpKey = "UPI11";
-constexpr int levelColumn = 32, levelRow = 9;
+constexpr int levelColumn = 32, levelRow = 9, levelWidth = 2;
+constexpr const char* levelHelpKey = "UPI12";
 
 // A field of exactly "." is emptied: the way to clear a field that starts
 // with its value.
@@ -76,9 +78,9 @@ BrowseStep browseStep(int result, int current, int recordCount) {
   }
 }
 
-UserMaintenance::UserMaintenance(UserFile& users, TextFieldEditor& fields, ScreenKit& kit, Messages& messages,
-                                 const ShellState& state)
-    : users_(users), fields_(fields), kit_(kit), messages_(messages), state_(state) {}
+UserMaintenance::UserMaintenance(UserFile& users, TextFieldEditor& fields, NumberFieldEditor& numbers, ScreenKit& kit,
+                                 Messages& messages, const ShellState& state)
+    : users_(users), fields_(fields), numbers_(numbers), kit_(kit), messages_(messages), state_(state) {}
 
 void UserMaintenance::showRecordScreen() {
   Windows& windows = kit_.windows();
@@ -130,6 +132,14 @@ void UserMaintenance::editRecord() {
     } else if (!password.empty()) {
       r.PassWord = password;
     }
+    // A level is stored in a byte: a typed "-5" must not become 251, above every level there is.
+    std::int16_t level = r.AccLevel;
+    numbers_.editIntegerField(level, {.column = recordLeft + levelColumn + levelWidth - 1,
+                                      .row = recordTop + levelRow,
+                                      .window = recordWindow,
+                                      .width = levelWidth,
+                                      .helpKey = levelHelpKey});
+    r.AccLevel = static_cast<std::uint8_t>(std::clamp<int>(level, 0, highestSecurityLevel));
   } while (!messages_.askYesNo(question::dataCorrect, ""));
 }
 

@@ -5,6 +5,7 @@
 namespace qv {
 
 class Messages;
+class NumberFieldEditor;
 class ScreenKit;
 class TextFieldEditor;
 struct ShellState;
@@ -23,8 +24,8 @@ BrowseStep browseStep(int result, int current, int recordCount);
 class UserMaintenance {
  public:
   // The menu bars are read from the run's internal menu file (`state`).
-  UserMaintenance(UserFile& users, TextFieldEditor& fields, ScreenKit& kit, Messages& messages,
-                  const ShellState& state);
+  UserMaintenance(UserFile& users, TextFieldEditor& fields, NumberFieldEditor& numbers, ScreenKit& kit,
+                  Messages& messages, const ShellState& state);
 
   // The record screen: window 16 with the labels, and the record of
   // UserBuffer in it; the password shows only whether there is one.
@@ -36,6 +37,7 @@ class UserMaintenance {
  private:
   UserFile& users_;
   TextFieldEditor& fields_;
+  NumberFieldEditor& numbers_;
   ScreenKit& kit_;
   Messages& messages_;
   const ShellState& state_;

@@ -16,7 +16,7 @@ struct UserMaintenanceTest : ::testing::Test {
   MenuRig rig;
   InputScript& in = rig.m.input;
   UserFile& users = rig.users;
-  UserMaintenance maintenance{rig.users, rig.fields, rig.kit, rig.messages, rig.state};
+  UserMaintenance maintenance{rig.users, rig.fields, rig.numbers, rig.kit, rig.messages, rig.state};
 
   // The record screen from column 20 (code page 437): the label lines with the values in them.
   std::string recordRow(int row) const { return rig.text(20, row, 43); }
@@ -33,7 +33,7 @@ struct UserMaintenanceTest : ::testing::Test {
     }
     in.type(std::string(1, answer));
   }
-  static std::vector<std::optional<std::string>> keepAll() { return std::vector<std::optional<std::string>>(11); }
+  static std::vector<std::optional<std::string>> keepAll() { return std::vector<std::optional<std::string>>(12); }
 };
 
 TEST_F(UserMaintenanceTest, RecordScreenShowsTheLabelsAndTheValuesInTheirColumns) {
@@ -128,6 +128,7 @@ TEST_F(UserMaintenanceTest, ThePasswordStartsEmptyAndIsNeverDrawn) {
   in.type("ab");
   in.extended(scan::f1);
   in.byte(key::enter);
+  in.byte(key::enter);  // the level
   in.type("y");
   maintenance.editRecord();
   ASSERT_EQ(rig.help.calls.size(), 1u);
@@ -136,6 +137,24 @@ TEST_F(UserMaintenanceTest, ThePasswordStartsEmptyAndIsNeverDrawn) {
   EXPECT_NE(screen.find("PassWord> \u25A0\u25A0    "), std::string::npos);
   EXPECT_EQ(screen.find("AB"), std::string::npos);
   EXPECT_EQ(screen.find("SECRET"), std::string::npos);
+}
+
+TEST_F(UserMaintenanceTest, TheLevelIsANumberOfTwoDigitsFrom0To99) {
+  struct Case {
+    std::optional<std::string> typed;
+    int stored;
+  } cases[] = {{std::nullopt, 46}, {"7", 7}, {"99", 99}, {"123", 12}, {"-5", 0}};
+  for (const Case& c : cases) {
+    users.UserBuffer.AccLevel = 46;
+    maintenance.showRecordScreen();
+    auto entries = keepAll();
+    entries[11] = c.typed;
+    typeRecord(entries, 'y');
+    maintenance.editRecord();
+    EXPECT_EQ(users.UserBuffer.AccLevel, c.stored) << c.stored;
+    EXPECT_TRUE(in.empty());
+  }
+  EXPECT_EQ(rig.text(47, 17, 2), "-5");  // as typed; what is stored is shown when the record is drawn again
 }
 
 TEST_F(UserMaintenanceTest, NoStartsAgainAtTheFirstFieldWithTheValuesAsEdited) {
