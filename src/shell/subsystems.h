@@ -7,6 +7,7 @@
 #include "command/command_interpreter.h"
 #include "fields/number_field_editor.h"
 #include "fields/text_field_editor.h"
+#include "lists/system_menus.h"
 #include "menu/menu_display.h"
 #include "menu/menu_files.h"
 #include "menu/menu_tables.h"
@@ -64,6 +65,7 @@ class Subsystems : public InputSubsystems {
   explicit Subsystems(Machine machine, ShowHelpTopic help = {});
 
   ShellState state;
+  SystemMenus menus;
   MenuTables tables;
   MenuFiles files;
   BatchFile batch;
