@@ -30,6 +30,7 @@ Subsystems::Subsystems(Machine m, ShowHelpTopic help)
       timeScreen(dateTime, input, kit.settings(), kit.video(), kit.windows(), kit.mainScreen(),
                  [this] { display.closeBox(); }),
       logon(users, fields, kit, tables, state, [this](int number) { messages.showMessage(number); }),
+      userMaintenance(users, fields, numbers, menus, kit, messages, state),
       navigator(*this) {}
 
 }  // namespace qv

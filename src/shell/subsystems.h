@@ -22,6 +22,7 @@
 #include "shell/time_screen.h"
 #include "users/logon.h"
 #include "users/user_file.h"
+#include "users/user_maintenance.h"
 
 namespace qv {
 
@@ -74,6 +75,7 @@ class Subsystems : public InputSubsystems {
   MenuDisplay display;
   TimeScreen timeScreen;
   LogonControl logon;
+  UserMaintenance userMaintenance;
   Navigator navigator;
 };
 

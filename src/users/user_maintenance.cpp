@@ -5,6 +5,7 @@
 
 #include "fields/number_field_editor.h"
 #include "fields/text_field_editor.h"
+#include "lists/system_menus.h"
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
 #include "screen/window_numbers.h"
@@ -59,6 +60,24 @@ constexpr const char* passwordHelpKey = "UPI11";
 constexpr int levelColumn = 32, levelRow = 9, levelWidth = 2;
 constexpr const char* levelHelpKey = "UPI12";
 
+// The bars of the user screens: their sections of the internal menu file, and
+// the results (bar entry x 100 + item) that act.
+struct MaintenanceBar {
+  const char* header = "[ML.00]";
+  const char* helpKey = "UPA";
+  int add = 101, browse = 201, leave = 301;
+};
+constexpr MaintenanceBar maintenanceBar;
+struct BrowserBar {
+  const char* header = "[ML.03]";
+  const char* helpKey = "UPB";
+  int change = 101, copy = 102, remove = 103, leave = 801;
+};
+constexpr BrowserBar browserBar;
+// The bars draw on row 2 in the windows of their records, and leave them to be closed.
+constexpr int barRow = 2, barRowColourSet = 2;
+constexpr int barPullDownWindow = window::list, barCaptionWindow = window::boxButton;
+
 // A field of exactly "." is emptied: the way to clear a field that starts
 // with its value.
 constexpr std::string_view clearMark = ".";
@@ -78,9 +97,101 @@ BrowseStep browseStep(int result, int current, int recordCount) {
   }
 }
 
-UserMaintenance::UserMaintenance(UserFile& users, TextFieldEditor& fields, NumberFieldEditor& numbers, ScreenKit& kit,
-                                 Messages& messages, const ShellState& state)
-    : users_(users), fields_(fields), numbers_(numbers), kit_(kit), messages_(messages), state_(state) {}
+UserMaintenance::UserMaintenance(UserFile& users, TextFieldEditor& fields, NumberFieldEditor& numbers,
+                                 SystemMenus& menus, ScreenKit& kit, Messages& messages, const ShellState& state)
+    : users_(users),
+      fields_(fields),
+      numbers_(numbers),
+      menus_(menus),
+      kit_(kit),
+      messages_(messages),
+      state_(state) {}
+
+void UserMaintenance::closeBarWindows() {
+  kit_.windows().closeWindow(barPullDownWindow);
+  kit_.windows().closeWindow(barCaptionWindow);
+}
+
+void UserMaintenance::blankBarRow() {
+  const ColourSet& c = kit_.settings().colourSet(barRowColourSet);
+  kit_.video().writeAt(1, barRow, VideoKit::makeAttr(c.bodyFore, c.bodyBack), std::string(80, ' '));
+}
+
+void UserMaintenance::UserFileMenu() {
+  users_.OpenUserFile();
+  users_.ClearUserBuffer();
+  for (;;) {
+    closeBarWindows();
+    blankBarRow();
+    const int result = menus_.PickFromMenuBar(true, true, 1, state_.menuListFileName, maintenanceBar.header,
+                                              maintenanceBar.helpKey);
+    if (result == maintenanceBar.add) {
+      addUser();
+      kit_.windows().closeWindow(recordWindow);
+    } else if (result == maintenanceBar.browse) {
+      // With the slot alone there is nobody to show.
+      if (users_.recordCount() >= 2) {
+        browseUsers();
+        blankBarRow();
+        kit_.windows().closeWindow(recordWindow);
+      }
+    } else if (result == maintenanceBar.leave || result == 0) {
+      break;
+    }
+  }
+  users_.ClearUserBuffer();
+  closeBarWindows();
+  users_.CloseUserFile();
+}
+
+void UserMaintenance::addUser() {
+  // Refused before anything is typed; the user file refuses again if the
+  // file has filled meanwhile.
+  if (!users_.roomForAnotherUser()) return;
+  users_.ClearUserBuffer();
+  showRecordScreen();
+  editRecord();
+  users_.addUser(users_.UserBuffer);
+}
+
+void UserMaintenance::browseUsers() {
+  int current = 1;
+  users_.ReadUserRecord(current);
+  showRecordScreen();
+  blankBarRow();
+  int lastChoice = 100;
+  for (bool leaving = false; !leaving;) {
+    closeBarWindows();
+    const int result = menus_.PickFromMenuBar(true, true, lastChoice / 100, state_.menuListFileName,
+                                              browserBar.header, browserBar.helpKey);
+    blankBarRow();
+    if (result == browserBar.change) {
+      editRecord();
+      users_.changeUser(current, users_.UserBuffer);
+    } else if (result == browserBar.copy) {
+      if (users_.copyUser(current)) current = users_.recordCount() - 1;
+    } else if (result == browserBar.remove) {
+      if (users_.deleteUser(current)) {
+        current = 1;
+        // A lone user left has become the current user.
+        users_.ShowCurrentUserLine();
+      }
+    } else if (result == browserBar.leave || result == 0) {
+      leaving = true;
+    } else {
+      const BrowseStep step = browseStep(result, current, users_.recordCount());
+      current = step.record;
+      if (step.message) messages_.showMessage(step.message);
+    }
+    if (result) lastChoice = result;
+    // What the file holds is shown, also after a change that could not be written.
+    users_.ReadUserRecord(current);
+    showRecordScreen();
+  }
+  Windows& windows = kit_.windows();
+  windows.closeWindow(recordWindow);
+  closeBarWindows();
+}
 
 void UserMaintenance::showRecordScreen() {
   Windows& windows = kit_.windows();

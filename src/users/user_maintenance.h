@@ -7,6 +7,7 @@ namespace qv {
 class Messages;
 class NumberFieldEditor;
 class ScreenKit;
+class SystemMenus;
 class TextFieldEditor;
 struct ShellState;
 
@@ -24,8 +25,11 @@ BrowseStep browseStep(int result, int current, int recordCount);
 class UserMaintenance {
  public:
   // The menu bars are read from the run's internal menu file (`state`).
-  UserMaintenance(UserFile& users, TextFieldEditor& fields, NumberFieldEditor& numbers, ScreenKit& kit,
-                  Messages& messages, const ShellState& state);
+  UserMaintenance(UserFile& users, TextFieldEditor& fields, NumberFieldEditor& numbers, SystemMenus& menus,
+                  ScreenKit& kit, Messages& messages, const ShellState& state);
+
+  // The user maintenance bar: add a user, browse the users, or leave.
+  void UserFileMenu();
 
   // The record screen: window 16 with the labels, and the record of
   // UserBuffer in it; the password shows only whether there is one.
@@ -35,9 +39,16 @@ class UserMaintenance {
   void editRecord();
 
  private:
+  void closeBarWindows();
+  void blankBarRow();
+  void addUser();
+  // Through the users with the browser's bar, from the first.
+  void browseUsers();
+
   UserFile& users_;
   TextFieldEditor& fields_;
   NumberFieldEditor& numbers_;
+  SystemMenus& menus_;
   ScreenKit& kit_;
   Messages& messages_;
   const ShellState& state_;
