@@ -16,7 +16,7 @@ struct UserMaintenanceTest : ::testing::Test {
   MenuRig rig;
   InputScript& in = rig.m.input;
   UserFile& users = rig.users;
-  UserMaintenance maintenance{rig.users, rig.fields, rig.numbers, rig.kit, rig.messages, rig.state};
+  UserMaintenance& maintenance = rig.userMaintenance;
 
   // The record screen from column 20 (code page 437): the label lines with the values in them.
   std::string recordRow(int row) const { return rig.text(20, row, 43); }
@@ -170,6 +170,218 @@ TEST_F(UserMaintenanceTest, NoStartsAgainAtTheFirstFieldWithTheValuesAsEdited) {
   EXPECT_TRUE(in.empty());
   EXPECT_EQ(users.UserBuffer.Name.str(), "ANN");
   EXPECT_EQ(users.UserBuffer.Title.str(), "BOSS");
+}
+
+// The user screens as F3 opens them, over the supplied internal menu file.
+struct UserScreensTest : UserMaintenanceTest {
+  UserScreensTest() { rig.state.menuListFileName = "QV.MNU"; }
+  const std::string slot = userRecordBytes("NoUser", "", 10);
+  const std::string alice = userRecordBytes("ALICE", "SECRET", 50);
+  const std::string bob = userRecordBytes("BOB", "B0B", 20);
+
+  void usersFile(const std::string& bytes) { rig.dir().write("QV.USR", bytes); }
+  std::string usersBytes() const { return rig.m.ownDirectory->read("QV.USR"); }
+  static std::string withLevel(std::string record, int level) {
+    record[185] = static_cast<char>(level);
+    return record;
+  }
+
+  // The bars drop what was typed before they are up: each key comes fresh.
+  void press(std::uint8_t scanCode, int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      in.idle(1);
+      in.extended(scanCode);
+    }
+  }
+  void key(std::uint8_t code) {
+    in.idle(1);
+    in.byte(code);
+  }
+  void enter() { key(key::enter); }
+  void esc() { key(key::esc); }
+  // F1 on a bar: the help recorder keeps the screen of that moment.
+  void look() { press(scan::f1); }
+  std::vector<std::string> lookedAt() const {
+    std::vector<std::string> screens;
+    for (const auto& call : rig.help.calls) screens.push_back(call.screen);
+    return screens;
+  }
+  static bool showsUser(const std::string& screen, const std::string& name, int level) {
+    return screen.find("Name> " + name + " ") != std::string::npos &&
+           screen.find("AccLevel> " + PadLeft(IntToStr(level), '0', 2)) != std::string::npos;
+  }
+  void run() {
+    maintenance.UserFileMenu();
+    EXPECT_TRUE(in.empty());
+    for (int w : {4, 5, 16}) EXPECT_FALSE(rig.kit.windows().isOpen(w)) << w;
+    EXPECT_FALSE(users.isOpen());
+  }
+  // In the browser: the delete of the Edit entry's pull-down.
+  void deleteShown() {
+    press(scan::down, 2);
+    enter();
+  }
+};
+
+TEST_F(UserScreensTest, TheOnlyUserIsShownAndCannotBeDeleted) {
+  usersFile(slot + alice);
+  press(scan::right);
+  enter();  // browse
+  look();
+  deleteShown();
+  esc();
+  esc();
+  run();
+  ASSERT_EQ(lookedAt().size(), 1u);
+  EXPECT_TRUE(showsUser(lookedAt()[0], "ALICE", 50));
+  EXPECT_EQ(rig.help.calls[0].key, "UPB11");
+  EXPECT_EQ(rig.shownMessages, std::vector<std::string>{"You cannot delete the last record in Database!"});
+  EXPECT_EQ(usersBytes(), slot + alice);
+}
+
+TEST_F(UserScreensTest, DeletingOneOfTwoUsersLeavesTheOtherAtLevel99AsTheCurrentUser) {
+  usersFile(slot + alice + bob);
+  press(scan::right);
+  enter();
+  deleteShown();
+  look();
+  esc();
+  esc();
+  run();
+  EXPECT_TRUE(rig.shownMessages.empty());
+  EXPECT_EQ(usersBytes(), slot + withLevel(bob, 99));
+  ASSERT_EQ(lookedAt().size(), 1u);
+  EXPECT_TRUE(showsUser(lookedAt()[0], "BOB", 99));
+  EXPECT_EQ(users.CurrentUser.Name.str(), "BOB");
+  EXPECT_EQ(users.CurrentUser.AccLevel, 99);
+  EXPECT_EQ(rig.text(2, 4, 16), "CurrentUser> BOB");
+}
+
+TEST_F(UserScreensTest, StepsStopAtTheEndsWithTheirMessages) {
+  std::string bytes = slot;
+  for (int i = 1; i <= 12; ++i) bytes += userRecordBytes("U" + PadLeft(IntToStr(i), '0', 2), "", i);
+  usersFile(bytes);
+  press(scan::right);
+  enter();                 // browse: U01
+  press(scan::right, 5);   // ten forward
+  enter();
+  look();                  // U11
+  enter();                 // ten forward again, from where the bar was left
+  look();                  // U12, the last
+  press(scan::right);      // ten back
+  enter();
+  look();                  // U02
+  enter();
+  look();                  // U01, the first
+  press(scan::left, 2);    // last
+  enter();
+  press(scan::left, 2);    // next
+  enter();
+  look();                  // still U12
+  esc();
+  esc();
+  run();
+  const std::vector<std::pair<std::string, int>> expected = {{"U11", 11}, {"U12", 12}, {"U02", 2}, {"U01", 1}, {"U12", 12}};
+  const auto screens = lookedAt();
+  ASSERT_EQ(screens.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_TRUE(showsUser(screens[i], expected[i].first, expected[i].second)) << expected[i].first;
+  EXPECT_EQ(rig.shownMessages, (std::vector<std::string>{"Last Record in the Database is Displayed!",
+                                                         "First Record in the Database is Displayed!",
+                                                         "Last Record in the Database is Displayed!"}));
+  EXPECT_EQ(usersBytes(), bytes);
+}
+
+TEST_F(UserScreensTest, CopyAppendsTheUserPasswordAndAllAndShowsTheCopyWhichChangeThenChanges) {
+  usersFile(slot + alice + bob);
+  press(scan::right);
+  enter();                // browse: ALICE
+  press(scan::down);
+  enter();                // copy
+  press(scan::right, 2);  // next: the copy is the last
+  enter();
+  press(scan::left, 2);   // change the copy
+  enter();
+  in.extended(scan::f8);
+  in.type("carol");
+  for (int i = 0; i < 12; ++i) in.byte(key::enter);
+  in.type("y");
+  look();
+  esc();
+  esc();
+  run();
+  EXPECT_EQ(rig.shownMessages, std::vector<std::string>{"Last Record in the Database is Displayed!"});
+  EXPECT_EQ(usersBytes(), slot + alice + bob + userRecordBytes("CAROL", "SECRET", 50));
+  ASSERT_EQ(lookedAt().size(), 1u);
+  EXPECT_TRUE(showsUser(lookedAt()[0], "CAROL", 50));
+}
+
+TEST_F(UserScreensTest, WithTheSlotAloneBrowseDoesNothingAndAddMakesTheFirstUser) {
+  usersFile(slot);
+  press(scan::right);
+  enter();  // browse: nobody to show, the maintenance bar again at its first entry
+  enter();  // add
+  in.type("carol");
+  for (int i = 0; i < 10; ++i) in.byte(key::enter);
+  in.type("pw");
+  in.byte(key::enter);
+  in.type("30");
+  in.byte(key::enter);
+  in.type("y");
+  press(scan::right);
+  enter();
+  look();
+  esc();
+  esc();
+  run();
+  EXPECT_EQ(usersBytes(), slot + userRecordBytes("CAROL", "PW", 30));
+  ASSERT_EQ(lookedAt().size(), 1u);
+  EXPECT_TRUE(showsUser(lookedAt()[0], "CAROL", 30));
+}
+
+TEST_F(UserScreensTest, AnAddToAFullFileIsRefusedBeforeAnythingIsTyped) {
+  std::string full = slot;
+  for (int i = 1; i < 256; ++i) full += alice;
+  usersFile(full);
+  enter();  // add
+  esc();    // the maintenance bar again, not the record screen
+  run();
+  EXPECT_EQ(rig.shownMessages, std::vector<std::string>{"User Database is Full...  No More Than 255 Users!"});
+  EXPECT_EQ(usersBytes(), full);
+}
+
+TEST_F(UserScreensTest, F3OpensTheUserScreensOnlyForTheLevelOfNumericSetting5) {
+  writeBoxFile(rig.dir(), 1, 1, {2});
+  writeOptionFile(rig.dir(), 1, 1, {{1, 1, "One", ""}, {1, 2, "Two", ""}});
+  usersFile(slot + alice);
+  rig.kit.settings().setSwitch(8, true);
+  rig.kit.settings().setNumeric(5, 50);
+  rig.state.loggedOn = true;
+  rig.load(1, 1, 1, 1);
+  rig.showMenus();
+  std::vector<std::string> labels;
+  in.onKeyRead = [&] { labels.push_back(rig.text(71, 1, 10)); };
+
+  press(scan::f3);  // NoUser, level 10: refused
+  EXPECT_THROW(rig.navigator.runNavigator(), ScriptExhausted);
+  EXPECT_EQ(rig.shownMessages, std::vector<std::string>{"You Are NOT Authorized to Access This Operation!"});
+  EXPECT_EQ(rig.text(3, 25, 9), "F1=HELP  ");
+  EXPECT_TRUE(users.CurrentUser.Name == "NoUser");
+
+  usersFile(alice + alice);  // ALICE, level 50, in the slot
+  users.OpenUserFile();
+  users.ReadCurrentUser();
+  users.CloseUserFile();
+  labels.clear();
+  press(scan::f3);
+  esc();
+  EXPECT_THROW(rig.navigator.runNavigator(), ScriptExhausted);
+  EXPECT_EQ(rig.shownMessages.size(), 1u);
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "   USER   "), labels.end());  // while the bar waited
+  EXPECT_EQ(rig.text(71, 1, 10), "   MENU   ");
+  EXPECT_EQ(rig.text(3, 25, 20), "F1=HELP  F2=EDIT  F3");
+  EXPECT_TRUE(rig.kit.windows().isOpen(5));  // the box is open again
+  EXPECT_NE(rig.text(1, 4, 30).find("One"), std::string::npos);
 }
 
 TEST(BrowseStep, StepsStayWithinTheUsersAndSayWhenTheyCannotGoOn) {
