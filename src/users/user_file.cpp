@@ -126,6 +126,8 @@ bool UserFile::replaceUserFile(const std::vector<UserRecord>& records) {
 bool UserFile::addUser(const UserRecord& record) {
   std::vector<UserRecord> records;
   if (!readAllRecords(records) || !roomFor(records.size())) return false;
+  // An empty file has no current-user slot yet: the first user is never made the slot.
+  if (records.empty()) records.push_back(UserRecord::anonymous());
   records.push_back(record);
   return replaceUserFile(records);
 }

@@ -118,7 +118,9 @@ void UserMaintenance::blankBarRow() {
 }
 
 void UserMaintenance::UserFileMenu() {
-  users_.OpenUserFile();
+  // The system never makes QV.USR: without one there is nobody to show, and
+  // an add would be typed for nothing.
+  if (!users_.OpenUserFile()) return;
   users_.ClearUserBuffer();
   for (;;) {
     closeBarWindows();

@@ -89,6 +89,9 @@ TEST_F(UserFileTest, DeletingPacksInOrderAndDropsRecordsMarkedBefore) {
 }
 
 TEST_F(UserFileTest, AddChangeAndCopyPutTheWholeNewFileInPlace) {
+  file("");
+  EXPECT_TRUE(users.addUser(record(alice)));  // an empty file is given its slot first
+  EXPECT_EQ(bytes(), slot + alice);
   file(slot);
   EXPECT_TRUE(users.addUser(record(alice)));  // the first user of a file with the slot only
   EXPECT_EQ(bytes(), slot + alice);

@@ -350,6 +350,12 @@ TEST_F(UserScreensTest, AnAddToAFullFileIsRefusedBeforeAnythingIsTyped) {
   EXPECT_EQ(usersBytes(), full);
 }
 
+TEST_F(UserScreensTest, WithoutAUserFileThereIsNothingToMaintain) {
+  maintenance.UserFileMenu();  // no bar waits for keys
+  EXPECT_EQ(rig.shownMessages, std::vector<std::string>{"Unable to Open Specified Data File!"});
+  EXPECT_FALSE(rig.dir().exists("QV.USR"));
+}
+
 TEST_F(UserScreensTest, F3OpensTheUserScreensOnlyForTheLevelOfNumericSetting5) {
   writeBoxFile(rig.dir(), 1, 1, {2});
   writeOptionFile(rig.dir(), 1, 1, {{1, 1, "One", ""}, {1, 2, "Two", ""}});
