@@ -74,7 +74,8 @@ struct BrowserBar {
   int change = 101, copy = 102, remove = 103, leave = 801;
 };
 constexpr BrowserBar browserBar;
-// The bars draw on row 2 in the windows of their records, and leave them to be closed.
+// The bars stand on row 2, their captions and pull-downs in the windows of the
+// menus' box buttons and lists, which are closed before each bar is drawn.
 constexpr int barRow = 2, barRowColourSet = 2;
 constexpr int barPullDownWindow = window::list, barCaptionWindow = window::boxButton;
 
@@ -175,7 +176,7 @@ void UserMaintenance::browseUsers() {
     } else if (result == browserBar.remove) {
       if (users_.deleteUser(current)) {
         current = 1;
-        // A lone user left has become the current user.
+        // A lone user left is the current user now.
         users_.ShowCurrentUserLine();
       }
     } else if (result == browserBar.leave || result == 0) {
@@ -190,8 +191,7 @@ void UserMaintenance::browseUsers() {
     users_.ReadUserRecord(current);
     showRecordScreen();
   }
-  Windows& windows = kit_.windows();
-  windows.closeWindow(recordWindow);
+  kit_.windows().closeWindow(recordWindow);
   closeBarWindows();
 }
 
@@ -254,6 +254,8 @@ void UserMaintenance::editRecord() {
                                       .helpKey = levelHelpKey});
     r.AccLevel = static_cast<std::uint8_t>(std::clamp<int>(level, 0, highestSecurityLevel));
   } while (!messages_.askYesNo(question::dataCorrect, ""));
+  // Back to the bars.
+  kit_.mainScreen().showHelpLine(helpline::escape);
 }
 
 }  // namespace qv

@@ -35,7 +35,8 @@ class UserMaintenance {
   // UserBuffer in it; the password shows only whether there is one.
   void showRecordScreen();
   // The twelve fields of UserBuffer edited one after the other until the user
-  // says they are right. Nothing is written to the file.
+  // says they are right. Nothing is written to the file. The help line of the
+  // bars is shown again afterwards.
   void editRecord();
 
  private:

@@ -82,6 +82,8 @@ TEST_F(UserMaintenanceTest, TypedTextIsStoredInUpperCaseAndALoneDotClearsAField)
   entries[2] = "a.";
   entries[5] = "il";
   typeRecord(entries, 'y');
+  std::string helpLineWhileTyping;
+  in.onKeyRead = [&] { helpLineWhileTyping = rig.text(3, 25, 19); };
   maintenance.editRecord();
   EXPECT_TRUE(in.empty());
   EXPECT_EQ(r.Name.str(), "ALICE SMITH");
@@ -89,7 +91,8 @@ TEST_F(UserMaintenanceTest, TypedTextIsStoredInUpperCaseAndALoneDotClearsAField)
   EXPECT_EQ(r.Addr.str(), "A.");
   EXPECT_EQ(r.City.str(), "york");
   EXPECT_EQ(r.State.str(), "IL");
-  EXPECT_EQ(rig.text(3, 25, 19), "F1=HELP  F8=CLR EOL");
+  EXPECT_EQ(helpLineWhileTyping, "F1=HELP  F8=CLR EOL");
+  EXPECT_EQ(rig.text(3, 25, 16), "F1=HELP  <ESC>  ");  // the bars' again
   EXPECT_EQ(recordRow(9), "    Name> ALICE SMITH                      ");
 }
 
