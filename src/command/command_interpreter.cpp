@@ -5,14 +5,14 @@
 
 namespace qv {
 
-CommandInterpreter::CommandInterpreter(MenuFiles& files, MenuTables& tables, MenuLocation& location, BatchFile& batch,
+CommandInterpreter::CommandInterpreter(MenuFiles& files, MenuTables& tables, ShellState& state, BatchFile& batch,
                                        Programs& programs, ScreenKit& kit, KeyboardInput& input, Messages& messages)
     : tables_(tables),
-      location_(location),
+      state_(state),
       batch_(batch),
       messages_(messages),
       batchLines_(batch),
-      relaunchAndJumps_(batch, files, tables, location),
+      relaunchAndJumps_(batch, files, tables, state),
       repeatAndInclude_(lines_, files, tables),
       runNow_(batch, programs, kit.settings(), kit.video(), input) {
   units_[static_cast<std::size_t>(CodeFamily::batchLines)] = &batchLines_;
@@ -26,7 +26,7 @@ TranslationOutcome CommandInterpreter::TranslateCommandString() {
   timer_.startTranslation();
   if (batch_.create() != dos::ok) messages_.showMessage(message::unableToCreateFile);
 
-  const MenuOption& option = tables_.option(location_.box, location_.option);
+  const MenuOption& option = tables_.option(state_.location.box, state_.location.option);
   SplitCommandString(option.commandString.view(), lines_);
 
   for (int n = 1; n <= commandLineLimit && !lines_.line(n).empty(); ++n) {

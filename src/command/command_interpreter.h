@@ -10,12 +10,12 @@
 #include "command/run_now.h"
 #include "command/timer_codes.h"
 #include "menu/menu_files.h"
-#include "menu/menu_location.h"
 #include "menu/menu_tables.h"
 #include "platform/programs.h"
 #include "screen/keyboard_input.h"
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
+#include "shell/shell_state.h"
 
 namespace qv {
 
@@ -28,7 +28,7 @@ struct TranslationOutcome {
 // line to the unit of its family.
 class CommandInterpreter {
  public:
-  CommandInterpreter(MenuFiles& files, MenuTables& tables, MenuLocation& location, BatchFile& batch, Programs& programs,
+  CommandInterpreter(MenuFiles& files, MenuTables& tables, ShellState& state, BatchFile& batch, Programs& programs,
                      ScreenKit& kit, KeyboardInput& input, Messages& messages);
   CommandInterpreter(const CommandInterpreter&) = delete;
   CommandInterpreter& operator=(const CommandInterpreter&) = delete;
@@ -43,7 +43,7 @@ class CommandInterpreter {
   void finish(TranslationState& translation);
 
   MenuTables& tables_;
-  MenuLocation& location_;
+  ShellState& state_;
   BatchFile& batch_;
   Messages& messages_;
   CommandLineTable lines_;
