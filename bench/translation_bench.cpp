@@ -49,7 +49,10 @@ void BM_TranslateFullCommandString(benchmark::State& state) {
   ShellState shell;
   shell.location = MenuLocation{1, 1, 1, 1};
   files.loadLocation(shell.location);
-  CommandInterpreter interpreter(files, tables, shell, batch, m.programs, kit, input, messages);
+  TextFieldEditor fields(kit.video(), kit.settings(), kit.mainScreen(), input, {});
+  NumberFieldEditor numbers(kit.video(), kit.settings(), kit.mainScreen(), input, m.clock, {});
+  CommandInterpreter interpreter(files, tables, shell, batch, m.programs, m.clock, kit, input, messages, fields,
+                                 numbers);
   for (auto _ : state) benchmark::DoNotOptimize(interpreter.TranslateCommandString().batchHasContent);
   state.counters["lines"] = interpreter.lines().count();
   state.counters["batch_bytes"] = static_cast<double>(m.ownDirectory->size("QVEXEC.BAT"));

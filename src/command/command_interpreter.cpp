@@ -6,19 +6,23 @@
 namespace qv {
 
 CommandInterpreter::CommandInterpreter(MenuFiles& files, MenuTables& tables, ShellState& state, BatchFile& batch,
-                                       Programs& programs, ScreenKit& kit, KeyboardInput& input, Messages& messages)
+                                       Programs& programs, Clock& clock, ScreenKit& kit, KeyboardInput& input,
+                                       Messages& messages, TextFieldEditor& fields, NumberFieldEditor& numbers)
     : tables_(tables),
       state_(state),
       batch_(batch),
       messages_(messages),
-      batchLines_(batch),
+      batchLines_(batch, messages),
       relaunchAndJumps_(batch, files, tables, state),
       repeatAndInclude_(lines_, files, tables),
-      runNow_(batch, programs, kit.settings(), kit.video(), input) {
+      runNow_(batch, programs, kit.settings(), kit.video(), input),
+      prompts_(kit.windows(), kit.video(), kit.settings(), input, clock, fields, numbers) {
   units_[static_cast<std::size_t>(CodeFamily::batchLines)] = &batchLines_;
   units_[static_cast<std::size_t>(CodeFamily::relaunchAndJumps)] = &relaunchAndJumps_;
   units_[static_cast<std::size_t>(CodeFamily::repeatAndInclude)] = &repeatAndInclude_;
   units_[static_cast<std::size_t>(CodeFamily::runNow)] = &runNow_;
+  units_[static_cast<std::size_t>(CodeFamily::promptsAndVariables)] = &prompts_;
+  units_[static_cast<std::size_t>(CodeFamily::calculator)] = &calculator_;
 }
 
 TranslationOutcome CommandInterpreter::TranslateCommandString() {
@@ -47,7 +51,7 @@ LineFlow CommandInterpreter::processLine(TranslationState& translation) {
 }
 
 void CommandInterpreter::finish(TranslationState& translation) {
-  // The prompt window, once prompts exist, closes here, before the batch.
+  prompts_.closePromptWindow();
   batch_.finish(translation.BatchHasContent);
   if (batch_.failed() && translation.BatchHasContent) {
     // The launcher must not run half a batch, nor think there is one.

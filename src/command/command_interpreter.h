@@ -3,14 +3,19 @@
 
 #include "command/batch_file.h"
 #include "command/batch_lines.h"
+#include "command/calculator.h"
 #include "command/code_table.h"
 #include "command/command_line_table.h"
+#include "command/prompts_and_variables.h"
 #include "command/relaunch_and_jumps.h"
 #include "command/repeat_and_include.h"
 #include "command/run_now.h"
 #include "command/timer_codes.h"
 #include "menu/menu_files.h"
 #include "menu/menu_tables.h"
+#include "fields/number_field_editor.h"
+#include "fields/text_field_editor.h"
+#include "platform/clock.h"
 #include "platform/programs.h"
 #include "screen/keyboard_input.h"
 #include "screen/messages.h"
@@ -29,7 +34,8 @@ struct TranslationOutcome {
 class CommandInterpreter {
  public:
   CommandInterpreter(MenuFiles& files, MenuTables& tables, ShellState& state, BatchFile& batch, Programs& programs,
-                     ScreenKit& kit, KeyboardInput& input, Messages& messages);
+                     Clock& clock, ScreenKit& kit, KeyboardInput& input, Messages& messages, TextFieldEditor& fields,
+                     NumberFieldEditor& numbers);
   CommandInterpreter(const CommandInterpreter&) = delete;
   CommandInterpreter& operator=(const CommandInterpreter&) = delete;
 
@@ -52,6 +58,8 @@ class CommandInterpreter {
   RelaunchAndJumps relaunchAndJumps_;
   RepeatAndInclude repeatAndInclude_;
   RunNow runNow_;
+  PromptsAndVariables prompts_;
+  Calculator calculator_;
   TimerCodes timer_;
   // By family; null where the lines do nothing.
   std::array<CodeFamilyUnit*, codeFamilyCount> units_{};

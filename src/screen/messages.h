@@ -17,6 +17,7 @@ inline constexpr int notAuthorized = 12;
 inline constexpr int invalidAccessCode = 13;
 inline constexpr int passwordNotRecognized = 14;
 inline constexpr int unableToClose = 26;
+inline constexpr int commandSetTooLong = 31;
 }  // namespace message
 
 namespace question {
