@@ -25,7 +25,7 @@ Subsystems::Subsystems(Machine m, ShowHelpTopic help)
       files(m.disk, tables, [this](int number) { messages.fatalFileError(number); }),
       batch(m.disk, m.dos),
       users(m.disk, kit, state, [this](int number) { messages.showMessage(number); }),
-      interpreter(files, tables, state.location, batch, m.programs, kit, input, messages),
+      interpreter(files, tables, state, batch, m.programs, m.clock, kit, input, messages, fields, numbers),
       display(kit.video(), kit.windows(), kit.mainScreen(), kit.settings(), tables, state),
       timeScreen(dateTime, input, kit.settings(), kit.video(), kit.windows(), kit.mainScreen(),
                  [this] { display.closeBox(); }),
