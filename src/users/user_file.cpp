@@ -70,6 +70,11 @@ void UserFile::WriteUserRecord(int n) {
 
 bool UserFile::readAllRecords(std::vector<UserRecord>& records) {
   records.clear();
+  // Opened afresh: a handle kept open may still read a file that another run
+  // has since replaced, and a change made from it would lose theirs. Nothing
+  // was written through the old handle, so its close cannot lose anything.
+  if (handle_.valid()) disk_.close(handle_);
+  handle_ = FileHandle{};
   if (!OpenUserFile()) return false;
   records.resize(static_cast<std::size_t>(recordCount()));
   if (disk_.seek(handle_, 0) != dos::ok) {

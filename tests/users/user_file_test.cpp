@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/testing/scripted_machine.h"
@@ -109,6 +110,15 @@ TEST_F(UserFileTest, AddChangeAndCopyPutTheWholeNewFileInPlace) {
   expectUnchanged(slot + carol + bob + bob);
 }
 
+TEST_F(UserFileTest, AChangeStartsFromTheFileAsItIsNowNotAsItWasOpened) {
+  file(slot + alice);
+  // Another run puts a new file in place while this one holds the old open.
+  m.ownDirectory->write("OTHER.TMP", slot + alice + bob);
+  ASSERT_EQ(std::rename(m.ownDirectory->file("OTHER.TMP").c_str(), m.ownDirectory->file("QV.USR").c_str()), 0);
+  EXPECT_TRUE(users.addUser(record(carol)));
+  EXPECT_EQ(bytes(), slot + alice + bob + carol);
+}
+
 TEST_F(UserFileTest, NoMoreThanTheSlotAnd255Users) {
   std::string full = slot;
   for (int i = 1; i < 255; ++i) full += alice;
@@ -140,6 +150,7 @@ TEST_F(UserFileTest, AFaultAtEachStepLeavesTheOldFile) {
     for (bool deleting : {true, false}) {
       SCOPED_TRACE(::testing::Message() << static_cast<int>(c.operation) << (deleting ? " delete" : " add"));
       file(before);
+      users.CloseUserFile();  // so that the fault of a close falls on QVU.TMP's
       messages.clear();
       m.disk.failNext(c.operation, dos::diskWriteError);
       EXPECT_FALSE(deleting ? users.deleteUser(2) : users.addUser(record(alice)));
