@@ -5,6 +5,7 @@
 
 #include "command/batch_file.h"
 #include "command/command_interpreter.h"
+#include "fields/number_field_editor.h"
 #include "fields/text_field_editor.h"
 #include "lists/list_pick_box.h"
 #include "lists/system_menus.h"
@@ -23,6 +24,7 @@
 #include "shell/time_screen.h"
 #include "users/logon.h"
 #include "users/user_file.h"
+#include "users/user_maintenance.h"
 
 namespace qv {
 
@@ -51,6 +53,7 @@ class InputSubsystems : private ScreenKit::StartSteps {
   // F1 of every screen: the fields, the menus and the lists all call this one.
   ShowHelpTopic showHelpTopic;
   TextFieldEditor fields;
+  NumberFieldEditor numbers;
 
  private:
   // ScreenKit::StartSteps
@@ -78,6 +81,7 @@ class Subsystems : public InputSubsystems {
   MenuDisplay display;
   TimeScreen timeScreen;
   LogonControl logon;
+  UserMaintenance userMaintenance;
   Navigator navigator;
 };
 

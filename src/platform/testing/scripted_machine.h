@@ -49,7 +49,8 @@ class VirtualClock : public Clock {
 // The host disk on a temporary directory, with fault injection.
 class ScriptedDisk : public HostDisk {
  public:
-  enum class Operation { create, open, read, write, seek, close, erase, rename, replace, findFirst };
+  // createPrivate fails as a create.
+  enum class Operation { create, open, read, write, seek, close, erase, rename, replace, flush, findFirst };
   explicit ScriptedDisk(const std::string& root) : HostDisk(root) {}
 
   // The next call of the operation (optionally only for a name) fails with the error.
@@ -59,10 +60,12 @@ class ScriptedDisk : public HostDisk {
   void searchDriveInDirectory(bool on) { driveInDirectory_ = on; }
 
   DosError create(const std::string& name, FileHandle& handle) override;
+  DosError createPrivate(const std::string& name, FileHandle& handle) override;
   DosError open(const std::string& name, OpenMode mode, FileHandle& handle) override;
   DosError read(FileHandle handle, void* buffer, std::uint32_t count, std::uint32_t& got) override;
   DosError write(FileHandle handle, const void* buffer, std::uint32_t count) override;
   DosError seek(FileHandle handle, std::uint32_t position) override;
+  DosError flush(FileHandle handle) override;
   DosError close(FileHandle handle) override;
   DosError erase(const std::string& name) override;
   DosError rename(const std::string& from, const std::string& to) override;
