@@ -94,7 +94,7 @@ GuardedLine batchLineFor(const SubstitutedLine& line) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (!line.typed[i]) continue;
     if (isControl(text[i]) || (echoLine && redirections.find(text[i]) != std::string_view::npos))
-      return {std::nullopt, message::answerNotUsable};
+      return {std::nullopt, message::valueConversionError};
   }
   if (launcherKeepsFromShell(text)) return {text};
 

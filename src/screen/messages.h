@@ -18,7 +18,7 @@ inline constexpr int invalidAccessCode = 13;
 inline constexpr int passwordNotRecognized = 14;
 inline constexpr int unableToClose = 26;
 inline constexpr int commandSetTooLong = 31;
-inline constexpr int answerNotUsable = 34;
+inline constexpr int valueConversionError = 7;
 }  // namespace message
 
 namespace question {

@@ -79,7 +79,7 @@ TEST_P(TypedValues, AreShownAsTypedInAnEchoLine) {
   const std::optional<std::string>& written = guarded.text;
   ASSERT_EQ(written.has_value(), v.argument.has_value() && v.echoed);
   if (!written) {
-    EXPECT_EQ(guarded.refusal, message::answerNotUsable);
+    EXPECT_EQ(guarded.refusal, message::valueConversionError);
     return;
   }
   EXPECT_EQ(runAsTheLauncherDoes(dir.path(), "@" + *written + "\r\n"), "You typed " + v.typed + "\n");
@@ -197,7 +197,7 @@ TEST_F(TypedAtAPrompt, ARedirectionTypedIntoAnEchoLineLeavesNoBatch) {
   m.input.type("a > pwned");
   m.input.byte(13);
   EXPECT_EQ(translate(cmds({"[?] S Name?", "ECHO You said %1"})), "<none>");
-  EXPECT_EQ(shownMessages, (std::vector<std::string>{"Your Answer Holds Characters This Line Cannot Take!"}));
+  EXPECT_EQ(shownMessages, (std::vector<std::string>{"Value Conversion Error!"}));
 }
 
 }  // namespace
