@@ -11,6 +11,7 @@ namespace message {
 inline constexpr int readError = 1;
 inline constexpr int writeError = 2;
 inline constexpr int unableToCreateFile = 5;
+inline constexpr int valueConversionError = 7;
 inline constexpr int helpFileNotFound = 8;
 inline constexpr int unableToOpen = 10;
 inline constexpr int illegalAccess = 11;

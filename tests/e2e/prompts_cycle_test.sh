@@ -7,10 +7,7 @@ set -euo pipefail
 BUILD=$1
 source "$(dirname "$0")/tmux_helpers.sh"
 
-data="$E2E_DIR/data"
-echo SECRET > "$E2E_DIR/password"
-"$BUILD/qvl" --init "$data" --password-file "$E2E_DIR/password" > /dev/null
-cat > "$E2E_DIR/menus.txt" <<'MENUS'
+new_data_directory <<'MENUS'
 [page 1 1]
 title = Questions
 [box 1 1 1]
@@ -25,7 +22,6 @@ command = [C] %2 * 2
 command = printf '%s|%s\n' %1 #1 >> answer.txt
 command = [L] C
 MENUS
-"$BUILD/qvmenu" "$E2E_DIR/menus.txt" "$data" > /dev/null
 
 name="O'Brien; touch pwned"
 tmux_start "cd '$E2E_DIR' && '$BUILD/qvl' -d '$data'; echo \$? > '$E2E_DIR/rc'"
