@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/host/colour_map.h"
-#include "platform/host/frame_writer.h"
+#include "platform/terminal/colour_map.h"
+#include "platform/terminal/frame_writer.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/host/colour_map.h"
-#include "platform/host/frame_writer.h"
-#include "platform/host/key_decoder.h"
-#include "platform/host/mouse_pointer.h"
+#include "platform/terminal/colour_map.h"
+#include "platform/terminal/frame_writer.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/mouse_pointer.h"
 #include "platform/host/signal_pipe.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"

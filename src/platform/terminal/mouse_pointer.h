@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/host/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 #include "platform/mouse.h"
 
 namespace qv {

@@ -1,4 +1,4 @@
-#include "platform/host/frame_writer.h"
+#include "platform/terminal/frame_writer.h"
 
 #include <cstring>
 

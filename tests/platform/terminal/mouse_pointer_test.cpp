@@ -1,4 +1,4 @@
-#include "platform/host/mouse_pointer.h"
+#include "platform/terminal/mouse_pointer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/host/colour_map.h"
+#include "platform/terminal/colour_map.h"
 #include "platform/video_memory.h"
 
 namespace qv {
