@@ -150,8 +150,8 @@ class PtyRun {
 
 void draw(Terminal& t, const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    t.bytes()[VideoMemory::offset(static_cast<int>(i) + 1, 1)] = static_cast<std::uint8_t>(text[i]);
-    t.bytes()[VideoMemory::offset(static_cast<int>(i) + 1, 1) + 1] = 0x1E;
+    t.screen().bytes()[VideoMemory::offset(static_cast<int>(i) + 1, 1)] = static_cast<std::uint8_t>(text[i]);
+    t.screen().bytes()[VideoMemory::offset(static_cast<int>(i) + 1, 1) + 1] = 0x1E;
   }
 }
 
@@ -203,7 +203,7 @@ TEST(TerminalPty, CtrlCIsAKey) {
 TEST(TerminalPty, ARunThatDrawsNothingNeverTouchesTheTerminal) {
   PtyRun run([](Terminal& t, int) {
     t.reset();
-    t.setVideoMode(3);
+    t.screen().setVideoMode(3);
     t.pause(50);
     t.present();
     return 7;

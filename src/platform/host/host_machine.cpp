@@ -123,7 +123,7 @@ bool HostPrinter::write(const std::string& bytes) {
 HostMachine::HostMachine() = default;
 
 Machine HostMachine::machine() {
-  return Machine{terminal_, terminal_, terminal_, terminal_, clock_, disk_, dos_, programs_, printer_, terminal_};
+  return Machine{terminal_.screen(), terminal_.screen(), terminal_, terminal_, clock_, disk_, dos_, programs_, printer_, terminal_};
 }
 
 }  // namespace qv

@@ -19,16 +19,12 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/host/terminfo_controls.h"
 #include "platform/run_end.h"
 
 namespace qv {
 
 namespace {
-
-enum TextId { tooSmallText };
-constexpr const char* texts[] = {
-    "QUORVANTELLIS needs a terminal of at least 80 x 25. Please make this one larger.",
-};
 
 // Idle polls without a pause between them wait this long for input.
 constexpr int idleWait = 100;
@@ -37,48 +33,6 @@ constexpr std::uint32_t audibleTone = 50;
 
 constexpr const char* mouseOn = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
 constexpr const char* mouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
-
-std::string capability(const char* name) {
-  char* s = tigetstr(const_cast<char*>(name));
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-  return s;
-}
-
-// The terminal's own control strings, from terminfo; ECMA-48 where it has none.
-class TerminfoControls : public TerminalControls {
- public:
-  TerminfoControls()
-      : cup_(capability("cup")),
-        hpa_(capability("hpa")),
-        cuf_(capability("cuf")),
-        cuf1_(capability("cuf1")),
-        civis_(capability("civis")),
-        cnorm_(capability("cnorm")),
-        clear_(capability("clear")),
-        repeat_(!capability("rep").empty()) {}
-
-  std::string moveTo(int row, int column) const override {
-    if (cup_.empty()) return TerminalControls::moveTo(row, column);
-    return tiparm(cup_.c_str(), row, column);
-  }
-  std::string toColumn(int column) const override {
-    if (hpa_.empty()) return {};
-    return tiparm(hpa_.c_str(), column);
-  }
-  std::string right(int count) const override {
-    if (count == 1 && !cuf1_.empty()) return cuf1_;
-    if (cuf_.empty()) return {};
-    return tiparm(cuf_.c_str(), count);
-  }
-  std::string hideCursor() const override { return civis_.empty() ? TerminalControls::hideCursor() : civis_; }
-  std::string showCursor() const override { return cnorm_.empty() ? TerminalControls::showCursor() : cnorm_; }
-  std::string clearScreen() const override { return clear_.empty() ? TerminalControls::clearScreen() : clear_; }
-  bool canRepeat() const override { return repeat_; }
-
- private:
-  std::string cup_, hpa_, cuf_, cuf1_, civis_, cnorm_, clear_;
-  bool repeat_;
-};
 
 std::int64_t nowMilliseconds() {
   timespec t{};
@@ -115,45 +69,9 @@ struct Terminal::Tty {
   std::string bell;
 };
 
-Terminal::Terminal() : monochrome_(wantsMonochrome()), mode_(monochrome_ ? 7 : 3), colours_({}, monochrome_) {
-  for (int i = 0; i < videoBytes; i += 2) {
-    cells_[i] = ' ';
-    cells_[i + 1] = 7;
-  }
-  blank_ = cells_;
-  presented_ = cells_;
-}
+Terminal::Terminal() : screen_(wantsMonochrome()) {}
 
 Terminal::~Terminal() { shutdown(); }
-
-void Terminal::setCursor(int column, int row) {
-  cursorColumn_ = column;
-  cursorRow_ = row;
-}
-
-void Terminal::cursor(int& column, int& row) const {
-  column = cursorColumn_;
-  row = cursorRow_;
-}
-
-void Terminal::setVideoMode(std::uint8_t mode) {
-  mode_ = mode;
-  for (int i = 0; i < videoBytes; i += 2) {
-    cells_[i] = ' ';
-    cells_[i + 1] = 7;
-  }
-  colours_.resetPalette();
-  colours_.setMonochrome(mode == 7);
-}
-
-EgaInformation Terminal::egaInformation() {
-  if (monochrome_) return {};
-  return EgaInformation{true, 0};
-}
-
-void Terminal::setPaletteRegister(std::uint8_t index, std::uint8_t value) {
-  if (!monochrome_) colours_.setPaletteRegister(index, value);
-}
 
 // ---- bringing the terminal up and down ----
 
@@ -189,8 +107,7 @@ bool Terminal::bringUp() {
   tty_->bell = capability("bel");
   if (tty_->bell.empty()) tty_->bell = "\a";
   controls_ = std::make_unique<TerminfoControls>();
-  writer_ = std::make_unique<FrameWriter>(*controls_);
-  colours_.setTerminalColours(terminalColours());
+  screen_.attach(*controls_, terminalColours());
 
   static constexpr struct {
     const char* name;
@@ -199,7 +116,7 @@ bool Terminal::bringUp() {
               {"kf7", 65},   {"kf8", 66},   {"kf9", 67},   {"kf10", 68},  {"khome", 71}, {"kcuu1", 72},
               {"kpp", 73},   {"kcub1", 75}, {"kcuf1", 77}, {"kend", 79},  {"kcud1", 80}, {"knp", 81},
               {"kich1", 82}, {"kdch1", 83}, {"kcbt", 15}};
-  for (const auto& k : keys) decoder_.addSequence(capability(k.name), k.scanCode);
+  for (const auto& k : keys) input_.addSequence(capability(k.name), k.scanCode);
   mouseCapable_ = !capability("kmous").empty();
 
   phase_ = Phase::up;
@@ -207,7 +124,6 @@ bool Terminal::bringUp() {
   std::string start = controls_->hideCursor();
   if (mouseWanted_) start += mouseOn;
   send(start);
-  writer_->forget();
   return true;
 }
 
@@ -248,8 +164,7 @@ void Terminal::shutdown() {
   }
   signals_.releaseInterrupts();
   signals_.uninstall();
-  source_.clear();
-  keys_.clear();
+  input_.clear();
   phase_ = Phase::finished;
 }
 
@@ -262,22 +177,7 @@ void Terminal::suspend() {
   send(last);
   endwin();
   phase_ = Phase::suspended;
-  // The program gets the screen the system prepared for it (cleared, perhaps
-  // with a banner) on the terminal's own screen, and starts below what it shows.
-  int lastUsed = 0;
-  for (int r = screenRows; r >= 1 && !lastUsed; --r)
-    for (int c = 1; c <= screenColumns; ++c)
-      if (cells_[VideoMemory::offset(c, r)] != ' ') {
-        lastUsed = r;
-        break;
-      }
-  const bool below = lastUsed >= cursorRow_;
-  const int row = below ? std::min(lastUsed + 1, screenRows) : cursorRow_;
-  std::string console;
-  FrameWriter writer(*controls_);
-  writer.write(cells_, colours_.styles(), below ? 1 : cursorColumn_, row, console);
-  console += "\x1b[m";
-  send(console);
+  send(screen_.handOver());
 }
 
 void Terminal::resume() {
@@ -289,8 +189,6 @@ void Terminal::resume() {
   std::string start = controls_->hideCursor();
   if (mouseWanted_) start += mouseOn;
   send(start);
-  writer_->forget();
-  noticeShown_ = false;
   present();
 }
 
@@ -320,7 +218,7 @@ void Terminal::holdOutput(const std::string& prompt) {
       pollfd p{fd, POLLIN, 0};
       ssize_t more = 0;
       if (::poll(&p, 1, 30) > 0) more = ::read(fd, bytes + 1, sizeof bytes - 1);
-      for (ssize_t i = 0; i < n + (more > 0 ? more : 0); ++i) source_.pushBack(bytes[i]);
+      input_.keep(std::string(reinterpret_cast<char*>(bytes), static_cast<std::size_t>(n + (more > 0 ? more : 0))));
     }
     if (haveModes) ::tcsetattr(fd, TCSANOW, &saved);
     if (phase_ != Phase::suspended && ::write(fd, "\r\n", 2) < 0) {
@@ -342,11 +240,9 @@ void Terminal::endRun(int signal) {
 void Terminal::querySize() {
   winsize size{};
   if (tty_ && ::ioctl(tty_->fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-    width_ = size.ws_col;
-    height_ = size.ws_row;
+    screen_.resize(size.ws_col, size.ws_row);
   } else {
-    width_ = screenColumns;
-    height_ = screenRows;
+    screen_.resize(screenColumns, screenRows);
   }
 }
 
@@ -361,11 +257,7 @@ void Terminal::handleSignals() {
     }
   }
   if (ending) endRun(ending);
-  if (resized && phase_ == Phase::up) {
-    querySize();
-    writer_->forget();
-    noticeShown_ = false;
-  }
+  if (resized && phase_ == Phase::up) querySize();
 }
 
 // ---- output ----
@@ -389,28 +281,6 @@ void Terminal::send(const std::string& bytes) {
   }
 }
 
-void Terminal::showNotice() {
-  std::string text = texts[tooSmallText];
-  if (static_cast<int>(text.size()) > width_ * height_) text.resize(static_cast<std::size_t>(width_ * height_));
-  send("\x1b[m" + controls_->clearScreen() + controls_->hideCursor() + text);
-  noticeShown_ = true;
-  writer_->forget();
-}
-
-void Terminal::paint() {
-  if (width_ < screenColumns || height_ < screenRows) {
-    if (!noticeShown_) showNotice();
-    return;
-  }
-  std::string out;
-  writer_->write(cells_, colours_.styles(), cursorColumn_, cursorRow_, out);
-  send(out);
-  presented_ = cells_;
-  presentedGeneration_ = colours_.generation();
-  presentedColumn_ = cursorColumn_;
-  presentedRow_ = cursorRow_;
-}
-
 void Terminal::present() {
   handleSignals();
   if (phase_ == Phase::suspended && resumeLater_) {
@@ -419,58 +289,37 @@ void Terminal::present() {
     return;
   }
   if (phase_ == Phase::dormant) {
-    if (cells_ == blank_) return;
+    if (screen_.untouched()) return;
     if (!bringUp()) return;
   }
   if (phase_ != Phase::up) return;
-  if (writer_->knowsScreen() && cells_ == presented_ && presentedGeneration_ == colours_.generation() &&
-      presentedColumn_ == cursorColumn_ && presentedRow_ == cursorRow_)
-    return;
-  paint();
+  send(screen_.update());
 }
 
 // ---- input ----
 
-std::optional<std::uint8_t> Terminal::TtySource::get(int milliseconds) {
-  if (buffer_.empty()) fill(milliseconds);
-  if (buffer_.empty()) return std::nullopt;
-  std::uint8_t b = buffer_.front();
-  buffer_.pop_front();
-  return b;
-}
-
-void Terminal::TtySource::fill(int milliseconds) {
-  if (!owner_.tty_ || owner_.closed_) return;
-  pollfd p{owner_.tty_->fd, POLLIN, 0};
+void Terminal::fill(std::deque<std::uint8_t>& bytes, int milliseconds) {
+  if (!tty_ || closed_) return;
+  pollfd p{tty_->fd, POLLIN, 0};
   int ready = ::poll(&p, 1, milliseconds);
   if (ready <= 0) return;
   if (p.revents & POLLIN) {
     std::uint8_t chunk[512];
-    ssize_t n = ::read(owner_.tty_->fd, chunk, sizeof chunk);
+    ssize_t n = ::read(tty_->fd, chunk, sizeof chunk);
     if (n > 0) {
-      buffer_.insert(buffer_.end(), chunk, chunk + n);
+      bytes.insert(bytes.end(), chunk, chunk + n);
       return;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    owner_.closed_ = true;  // end of file or EIO: the terminal is gone
+    closed_ = true;  // end of file or EIO: the terminal is gone
     return;
   }
-  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) owner_.closed_ = true;
+  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) closed_ = true;
 }
 
 void Terminal::pump() {
   if (phase_ != Phase::up) return;
-  source_.fill(0);
-  while (!source_.empty()) {
-    std::optional<InputEvent> event = decoder_.next();
-    if (!event) continue;
-    if (event->kind == InputEvent::Kind::mouse) {
-      pointer_.report(event->mouse);
-    } else {
-      if (event->extended) keys_.push_back(0);
-      keys_.push_back(event->code);
-    }
-  }
+  input_.pump();
   if (closed_) endRun(SIGHUP);
 }
 
@@ -478,14 +327,14 @@ bool Terminal::keyWaiting() {
   if (!ensureUp()) endRun(SIGHUP);
   present();
   pump();
-  if (keys_.empty() && ++emptyPolls_ >= 2) {
+  if (!input_.keyWaiting() && ++emptyPolls_ >= 2) {
     // A loop polling without pausing must not burn a core; a key ends the wait at once.
     pollfd p[2] = {{tty_->fd, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
     ::poll(p, 2, idleWait);
     present();
     pump();
   }
-  if (keys_.empty()) return false;
+  if (!input_.keyWaiting()) return false;
   emptyPolls_ = 0;
   return true;
 }
@@ -495,7 +344,7 @@ bool Terminal::waitForKey(std::uint32_t milliseconds, Clock&) {
   present();
   pump();
   const std::int64_t until = nowMilliseconds() + milliseconds;
-  while (keys_.empty()) {
+  while (!input_.keyWaiting()) {
     const std::int64_t left = until - nowMilliseconds();
     if (left <= 0) break;
     pollfd p[2] = {{tty_->fd, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
@@ -505,7 +354,7 @@ bool Terminal::waitForKey(std::uint32_t milliseconds, Clock&) {
     pump();
   }
   emptyPolls_ = 0;
-  return !keys_.empty();
+  return input_.keyWaiting();
 }
 
 std::uint8_t Terminal::readByte() {
@@ -513,20 +362,18 @@ std::uint8_t Terminal::readByte() {
   for (;;) {
     present();
     pump();
-    if (!keys_.empty()) break;
+    if (input_.keyWaiting()) break;
     pollfd p[2] = {{tty_->fd, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
     ::poll(p, 2, -1);
   }
   emptyPolls_ = 0;
-  std::uint8_t byte = keys_.front();
-  keys_.pop_front();
-  return byte;
+  return input_.takeKey();
 }
 
 void Terminal::flush() {
   if (phase_ != Phase::up) return;
   pump();
-  keys_.clear();
+  input_.flush();
 }
 
 // ---- mouse ----
@@ -548,7 +395,7 @@ bool Terminal::reset() {
     }
   }
   mouseChecked_ = true;
-  pointer_ = MousePointer{};
+  input_.pointer() = MousePointer{};
   bool wasWanted = mouseWanted_;
   mouseWanted_ = mouseCapable_;
   if (phase_ == Phase::up && mouseWanted_ && !wasWanted) send(mouseOn);
@@ -560,10 +407,10 @@ MouseState Terminal::state() {
     handleSignals();
     pump();
   }
-  return pointer_.state();
+  return input_.pointer().state();
 }
 
-void Terminal::setPosition(std::uint16_t x, std::uint16_t y) { pointer_.setPosition(x, y); }
+void Terminal::setPosition(std::uint16_t x, std::uint16_t y) { input_.pointer().setPosition(x, y); }
 
 // ---- time and sound ----
 
