@@ -89,7 +89,7 @@ struct Writer {
   qv::FrameWriter writer{controls};
   std::size_t write(const Frame& f) {
     std::string out;
-    writer.write(f, map.styles(), 0, 0, out);
+    writer.write(f, map.styles(), 0, 0, false, out);
     return out.size();
   }
 };

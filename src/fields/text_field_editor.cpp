@@ -66,6 +66,8 @@ std::uint8_t TextFieldEditor::runLineEditor(std::string& value, std::uint8_t mas
   auto redraw = [&] { video_.writeAt(column, row, editing, PadRight(shownText(text, hidden, cursorPos), ' ', fieldWidth)); };
 
   video_.setFullWindow();
+  // The caret shows only while a field edits.
+  video_.showCursor(true);
   do {
     video_.setTextColours(editFore, editBack);
     // Tab can carry the cursor past the field and the screen; it is shown at
@@ -139,6 +141,7 @@ std::uint8_t TextFieldEditor::runLineEditor(std::string& value, std::uint8_t mas
       }
     }
   } while (!endsEdit(key));
+  video_.showCursor(false);
 
   value = Head(TrimRight(text, ' '), valueLimit);
   return key;

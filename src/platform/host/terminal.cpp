@@ -2,19 +2,21 @@
 
 #include <curses.h>
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
-// term.h names every capability as a macro; these two clash with ours.
+// term.h names every capability as a macro; these clash with ours.
 #undef tone
 #undef bell
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,13 +28,22 @@ namespace qv {
 
 namespace {
 
-// Idle polls without a pause between them wait this long for input.
+// Idle polls without a pause or a wait between them sleep this long on the terminal.
 constexpr int idleWait = 100;
+// How long the terminal may take to say where its cursor is.
+constexpr int cursorReportWait = 200;
 // Tones at least this long ring the bell; the key click is shorter.
 constexpr std::uint32_t audibleTone = 50;
 
-constexpr const char* mouseOn = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
-constexpr const char* mouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
+// Button presses, releases and the wheel; never motion, which floods a slow link.
+constexpr const char* mouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr const char* mouseOff = "\x1b[?1006l\x1b[?1000l";
+
+enum TextId { refusedText, refusedHint };
+constexpr const char* texts[] = {
+    "qv: a terminal of type \"",
+    "\" cannot address the cursor, so the menus cannot be shown; set TERM to the terminal in use\n",
+};
 
 std::int64_t nowMilliseconds() {
   timespec t{};
@@ -59,14 +70,61 @@ TerminalColours terminalColours() {
   return colours;
 }
 
+bool namesUtf8(const char* name) {
+  return name && (strcasestr(name, "UTF-8") != nullptr || strcasestr(name, "UTF8") != nullptr);
+}
+
+// Whether the user's locale writes UTF-8; a locale named but not installed
+// still counts by its name.
+bool utf8Locale() {
+  locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (locale) {
+    bool utf8 = namesUtf8(::nl_langinfo_l(CODESET, locale));
+    ::freelocale(locale);
+    return utf8;
+  }
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) return namesUtf8(value);
+  }
+  return false;
+}
+
+void writeAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// Reads what is there, or what comes within `milliseconds`; false when the terminal is gone.
+bool readSome(int fd, std::string& into, int milliseconds) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, milliseconds) <= 0) return true;
+  char chunk[256];
+  ssize_t n = ::read(fd, chunk, sizeof chunk);
+  if (n > 0) into.append(chunk, static_cast<std::size_t>(n));
+  return n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN));
+}
+
+termios rawModes(termios modes) {
+  modes.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | BRKINT | PARMRK | INPCK));
+  modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | ISIG | IEXTEN));
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
 }  // namespace
 
 struct Terminal::Tty {
   int fd = -1;
-  std::FILE* file = nullptr;
-  SCREEN* screen = nullptr;
-  bool alternateScreen = false;
-  std::string bell;
+  TERMINAL* description = nullptr;
+  termios found{};
+  std::string enter, leave, bell, cursorQuery, eraseLine;
 };
 
 Terminal::Terminal() : screen_(wantsMonochrome()) {}
@@ -80,34 +138,37 @@ bool Terminal::bringUp() {
   phase_ = Phase::unavailable;
   int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return false;
-  std::FILE* file = ::fdopen(fd, "r+");
-  if (!file) {
+  termios found{};
+  int error = 0;
+  const char* name = terminalName();
+  // A type terminfo does not know is most likely a relative of xterm.
+  if (::tcgetattr(fd, &found) != 0 ||
+      (setupterm(const_cast<char*>(name), fd, &error) != OK && setupterm(const_cast<char*>("xterm"), fd, &error) != OK)) {
     ::close(fd);
     return false;
   }
-  // Our handlers first: curses then leaves these signals alone.
-  signals_.install();
-  SCREEN* screen = newterm(terminalName(), file, file);
-  if (!screen) screen = newterm("xterm", file, file);
-  if (!screen) {
-    std::fclose(file);
-    signals_.uninstall();
-    return false;
+  if (capability("cup").empty()) {
+    del_curterm(cur_term);
+    ::close(fd);
+    writeAll(2, std::string(texts[refusedText]) + name + texts[refusedHint]);
+    throw RunEnded{terminalRefused};
   }
-  set_term(screen);
-  raw();
-  noecho();
-  nonl();
-  refresh();  // curses enters the alternate screen and saves the modes it set
+  signals_.install();
   tty_ = std::make_unique<Tty>();
   tty_->fd = fd;
-  tty_->file = file;
-  tty_->screen = screen;
-  tty_->alternateScreen = !capability("rmcup").empty();
+  tty_->description = cur_term;
+  tty_->found = found;
+  // enacs readies the line-drawing set that smacs switches to.
+  tty_->enter = capability("smcup") + capability("enacs");
+  tty_->leave = capability("rmcup");
   tty_->bell = capability("bel");
   if (tty_->bell.empty()) tty_->bell = "\a";
+  tty_->cursorQuery = capability("u7");
+  if (tty_->cursorQuery.empty()) tty_->cursorQuery = "\x1b[6n";
+  tty_->eraseLine = capability("el");
   controls_ = std::make_unique<TerminfoControls>();
-  screen_.attach(*controls_, terminalColours());
+  screen_.attach(*controls_, terminalColours(),
+                 utf8Locale() ? GlyphSet::utf8() : GlyphSet::ascii(controls_->lineDrawingPairs()));
 
   static constexpr struct {
     const char* name;
@@ -120,11 +181,26 @@ bool Terminal::bringUp() {
   mouseCapable_ = !capability("kmous").empty();
 
   phase_ = Phase::up;
-  querySize();
-  std::string start = controls_->hideCursor();
+  enterScreen();
+  return true;
+}
+
+void Terminal::enterScreen() {
+  termios modes = rawModes(tty_->found);
+  ::tcsetattr(tty_->fd, TCSADRAIN, &modes);
+  std::string start = tty_->enter + controls_->hideCursor();
   if (mouseWanted_) start += mouseOn;
   send(start);
-  return true;
+  querySize();
+}
+
+void Terminal::leaveScreen() {
+  std::string last = "\x1b[m";
+  if (mouseWanted_) last += mouseOff;
+  last += controls_->showCursor();
+  last += tty_->leave;
+  send(last);
+  ::tcsetattr(tty_->fd, TCSADRAIN, &tty_->found);
 }
 
 bool Terminal::ensureUp() {
@@ -139,27 +215,15 @@ bool Terminal::ensureUp() {
 void Terminal::shutdown() {
   if (tty_) {
     if (phase_ == Phase::up) {
-      std::string last = "\x1b[m";
-      if (mouseWanted_) last += mouseOff;
-      last += controls_->showCursor();
-      if (!tty_->alternateScreen) last += controls_->clearScreen();
-      send(last);
-      if (mouseWanted_) {
-        // Reports already on their way are swallowed with the rest.
-        pollfd p{tty_->fd, POLLIN, 0};
-        std::int64_t until = nowMilliseconds() + 30;
-        char scratch[256];
-        while (!closed_ && ::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(0, until - nowMilliseconds()))) > 0) {
-          if (::read(tty_->fd, scratch, sizeof scratch) <= 0) break;
-        }
-      }
-      ::tcflush(tty_->fd, TCIFLUSH);
-      endwin();
-    } else {
-      ::tcflush(tty_->fd, TCIFLUSH);
+      // Without an alternate screen the menus would stay in the user's shell.
+      if (tty_->leave.empty()) send("\x1b[m" + controls_->clearScreen());
+      leaveScreen();
     }
-    delscreen(tty_->screen);
-    std::fclose(tty_->file);
+    // Whatever the terminal sent and nobody read stays out of the user's
+    // shell; nothing more is waited for.
+    ::tcflush(tty_->fd, TCIFLUSH);
+    del_curterm(tty_->description);
+    ::close(tty_->fd);
     tty_.reset();
   }
   signals_.releaseInterrupts();
@@ -171,11 +235,7 @@ void Terminal::shutdown() {
 void Terminal::suspend() {
   signals_.holdInterrupts();
   if (phase_ != Phase::up) return;
-  std::string last = "\x1b[m";
-  if (mouseWanted_) last += mouseOff;
-  last += controls_->showCursor();
-  send(last);
-  endwin();
+  leaveScreen();
   phase_ = Phase::suspended;
   send(screen_.handOver());
 }
@@ -183,48 +243,67 @@ void Terminal::suspend() {
 void Terminal::resume() {
   signals_.releaseInterrupts();
   if (phase_ != Phase::suspended) return;
-  refresh();  // curses puts its modes and the alternate screen back
   phase_ = Phase::up;
-  querySize();
-  std::string start = controls_->hideCursor();
-  if (mouseWanted_) start += mouseOn;
-  send(start);
+  enterScreen();
   present();
 }
 
-void Terminal::holdOutput(const std::string& prompt) {
-  int fd = tty_ ? tty_->fd : ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+void Terminal::holdOutput(const std::string& failure, const std::string& prompt) {
+  // A program that could not start: its failure shows where its output would have.
+  if (phase_ == Phase::up) suspend();
+  const bool own = !tty_;
+  int fd = own ? ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY) : tty_->fd;
   if (fd >= 0) {
+    const bool ownSignals = !signals_.installed();
+    signals_.install();
     termios saved{};
-    bool haveModes = ::tcgetattr(fd, &saved) == 0;
-    termios raw = saved;
+    const bool haveModes = ::tcgetattr(fd, &saved) == 0;
     if (haveModes) {
-      raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-      raw.c_cc[VMIN] = 1;
-      raw.c_cc[VTIME] = 0;
-      ::tcsetattr(fd, TCSANOW, &raw);
+      termios modes = saved;
+      modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+      modes.c_cc[VMIN] = 1;
+      modes.c_cc[VTIME] = 0;
+      ::tcsetattr(fd, TCSANOW, &modes);
     }
-    // Cyan and blinking, as the system draws it, on the line below the output.
-    std::string line = "\r\n\x1b[5;36m" + cp437ToUtf8(prompt) + "\x1b[m";
-    if (::write(fd, line.data(), line.size()) < 0) {
+    auto giveUp = [&](int signal) {
+      if (haveModes) ::tcsetattr(fd, TCSANOW, &saved);
+      if (own) ::close(fd);
+      endRun(signal);
+    };
+    // The prompt goes on the row after the output: a new line only when the
+    // program left the cursor inside a row.
+    std::string typed;
+    writeAll(fd, own ? std::string("\x1b[6n") : tty_->cursorQuery);
+    std::optional<CursorReport> where;
+    const std::int64_t until = nowMilliseconds() + cursorReportWait;
+    while (!(where = takeCursorReport(typed))) {
+      const std::int64_t left = until - nowMilliseconds();
+      if (left <= 0) break;
+      if (!readSome(fd, typed, static_cast<int>(left))) giveUp(SIGHUP);
     }
-    unsigned char bytes[64];
-    ssize_t n = -1;
-    do {
-      n = ::read(fd, bytes, 1);
-    } while (n < 0 && errno == EINTR);
-    if (n > 0) {
-      // The rest of an escape sequence arrives at once; keep it whole.
-      pollfd p{fd, POLLIN, 0};
-      ssize_t more = 0;
-      if (::poll(&p, 1, 30) > 0) more = ::read(fd, bytes + 1, sizeof bytes - 1);
-      input_.keep(std::string(reinterpret_cast<char*>(bytes), static_cast<std::size_t>(n + (more > 0 ? more : 0))));
+    std::string out = where && where->column == 1 ? "" : "\r\n";
+    if (!failure.empty()) out += cp437ToUtf8(failure) + "\r\n";
+    // Cyan and blinking, as the system draws it.
+    out += "\x1b[5;36m" + cp437ToUtf8(prompt) + "\x1b[m";
+    writeAll(fd, out);
+
+    while (typed.empty()) {
+      pollfd p[2] = {{fd, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+      ::poll(p, 2, -1);
+      for (int signal : signals_.take())
+        if (signal != SIGWINCH) giveUp(signal);
+      if (!readSome(fd, typed, 0)) giveUp(SIGHUP);
+      takeCursorReport(typed);  // an answer that came late is no key
     }
+    // The rest of an escape sequence arrives at once; keep it whole.
+    if (typed[0] == '\x1b' && !readSome(fd, typed, 30)) giveUp(SIGHUP);
+    input_.keep(typed);
+    // The prompt goes again: the next output starts on its row.
+    writeAll(fd, "\r" + (own || tty_->eraseLine.empty() ? std::string("\x1b[K") : tty_->eraseLine));
     if (haveModes) ::tcsetattr(fd, TCSANOW, &saved);
-    if (phase_ != Phase::suspended && ::write(fd, "\r\n", 2) < 0) {
-      // The menus never came up: leave the user's shell on a fresh line.
-    }
-    if (!tty_) ::close(fd);
+    if (own) ::close(fd);
+    // Nobody would act on a signal noted from now on.
+    if (ownSignals) signals_.uninstall();
   }
   if (phase_ == Phase::suspended) {
     resumeLater_ = false;
@@ -323,14 +402,22 @@ void Terminal::pump() {
   if (closed_) endRun(SIGHUP);
 }
 
+bool Terminal::inputWaiting(bool mouseToo) {
+  return input_.keyWaiting() || (mouseToo && input_.mouse().eventWaiting());
+}
+
+void Terminal::sleepOnTerminal(int milliseconds) {
+  pollfd p[2] = {{tty_->fd, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+  ::poll(p, 2, milliseconds);
+}
+
 bool Terminal::keyWaiting() {
   if (!ensureUp()) endRun(SIGHUP);
   present();
   pump();
   if (!input_.keyWaiting() && ++emptyPolls_ >= 2) {
-    // A loop polling without pausing must not burn a core; a key ends the wait at once.
-    pollfd p[2] = {{tty_->fd, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-    ::poll(p, 2, idleWait);
+    // A loop polling without waiting must not burn a core; a key ends the sleep at once.
+    sleepOnTerminal(idleWait);
     present();
     pump();
   }
@@ -339,21 +426,22 @@ bool Terminal::keyWaiting() {
   return true;
 }
 
-bool Terminal::waitForKey(std::uint32_t milliseconds, Clock&) {
+bool Terminal::waitForKey(Deadline deadline, Clock&, Mouse* mouse) {
   if (!ensureUp()) endRun(SIGHUP);
-  present();
-  pump();
-  const std::int64_t until = nowMilliseconds() + milliseconds;
-  while (!input_.keyWaiting()) {
-    const std::int64_t left = until - nowMilliseconds();
-    if (left <= 0) break;
-    pollfd p[2] = {{tty_->fd, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-    ::poll(p, 2, static_cast<int>(left));
-    handleSignals();
+  emptyPolls_ = 0;
+  const std::int64_t until = nowMilliseconds() + (deadline.limited() ? deadline.milliseconds() : 0);
+  for (;;) {
     present();
     pump();
+    if (inputWaiting(mouse != nullptr)) break;
+    int timeout = -1;
+    if (deadline.limited()) {
+      const std::int64_t left = until - nowMilliseconds();
+      if (left <= 0) break;
+      timeout = static_cast<int>(left);
+    }
+    sleepOnTerminal(timeout);
   }
-  emptyPolls_ = 0;
   return input_.keyWaiting();
 }
 
@@ -363,8 +451,7 @@ std::uint8_t Terminal::readByte() {
     present();
     pump();
     if (input_.keyWaiting()) break;
-    pollfd p[2] = {{tty_->fd, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-    ::poll(p, 2, -1);
+    sleepOnTerminal(-1);
   }
   emptyPolls_ = 0;
   return input_.takeKey();
@@ -395,11 +482,27 @@ bool Terminal::reset() {
     }
   }
   mouseChecked_ = true;
-  input_.pointer() = MousePointer{};
+  input_.mouse().clear();
   bool wasWanted = mouseWanted_;
   mouseWanted_ = mouseCapable_;
   if (phase_ == Phase::up && mouseWanted_ && !wasWanted) send(mouseOn);
   return mouseWanted_;
+}
+
+std::optional<MouseEvent> Terminal::nextEvent() {
+  if (phase_ == Phase::up) {
+    handleSignals();
+    pump();
+  }
+  return input_.mouse().nextEvent();
+}
+
+bool Terminal::eventWaiting() {
+  if (phase_ == Phase::up) {
+    handleSignals();
+    pump();
+  }
+  return input_.mouse().eventWaiting();
 }
 
 MouseState Terminal::state() {
@@ -407,10 +510,10 @@ MouseState Terminal::state() {
     handleSignals();
     pump();
   }
-  return input_.pointer().state();
+  return input_.mouse().state();
 }
 
-void Terminal::setPosition(std::uint16_t x, std::uint16_t y) { input_.pointer().setPosition(x, y); }
+void Terminal::setPosition(std::uint16_t x, std::uint16_t y) { input_.mouse().setPosition(x, y); }
 
 // ---- time and sound ----
 

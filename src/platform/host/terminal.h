@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/host/signal_pipe.h"
@@ -15,13 +16,17 @@ namespace qv {
 
 class TerminalControls;
 
-// The POSIX console: /dev/tty with terminfo, standing in for the adapter's
-// screen, the keyboard, the mouse and the speaker. Video memory (screen()) is
-// the truth; the terminal is shown what changed whenever the system waits. It
-// is brought up only when something is first drawn or read, so a run that only
-// writes a batch never touches the screen. Terminating signals and a closed
-// terminal end the run by throwing RunEnded{128 + signal} after the terminal is
-// restored.
+// The exit code of a run whose terminal cannot show the screen (no cursor addressing).
+inline constexpr int terminalRefused = 1;
+
+// The POSIX console: /dev/tty described by terminfo, standing in for the
+// adapter's screen, the keyboard, the mouse and the speaker. Video memory
+// (screen()) is the truth; the terminal is shown what changed whenever the
+// system waits. It is brought up only when something is first drawn or read,
+// so a run that only writes a batch never touches the screen. A terminal that
+// cannot address the cursor is refused with a message on stderr. Terminating
+// signals and a closed terminal end the run by throwing RunEnded{128 + signal}
+// after the terminal is restored.
 class Terminal : public Keyboard, public Mouse, public Speaker, private ByteFeed {
  public:
   Terminal();
@@ -32,15 +37,16 @@ class Terminal : public Keyboard, public Mouse, public Speaker, private ByteFeed
   // Video memory and the adapter.
   TextScreen& screen() { return screen_; }
 
-  // Keyboard
+  // Keyboard. A wait sleeps on the terminal until input, a signal or the deadline.
   bool keyWaiting() override;
   std::uint8_t readByte() override;
   void flush() override;
-  // Sleeps on the terminal until a key comes or the time is up.
-  bool waitForKey(std::uint32_t milliseconds, Clock& clock) override;
+  bool waitForKey(Deadline deadline, Clock& clock, Mouse* mouse) override;
 
-  // Mouse
+  // Mouse: presses and the wheel, where the terminal reports them.
   bool reset() override;
+  std::optional<MouseEvent> nextEvent() override;
+  bool eventWaiting() override;
   MouseState state() override;
   void setPosition(std::uint16_t x, std::uint16_t y) override;
 
@@ -58,9 +64,11 @@ class Terminal : public Keyboard, public Mouse, public Speaker, private ByteFeed
   // After a program: the terminal is taken back at the next draw or read, so
   // that holdOutput can first keep the program's output in view.
   void resumeLater() { resumeLater_ = true; }
-  // Writes the prompt below what the program left and waits for a key, which
-  // stays for the next read; then takes the terminal back.
-  void holdOutput(const std::string& prompt);
+  // On the terminal's own screen, on the row after what the program left:
+  // `failure` (why a program could not start) when there is one, then the
+  // prompt; waits for a key, which stays for the next read, and clears the
+  // prompt's row again. Then takes the terminal back.
+  void holdOutput(const std::string& failure, const std::string& prompt);
   // Restores the terminal as it was found; safe to call more than once.
   void shutdown();
 
@@ -68,15 +76,20 @@ class Terminal : public Keyboard, public Mouse, public Speaker, private ByteFeed
   struct Tty;
   enum class Phase { dormant, up, suspended, unavailable, finished };
 
-  // ByteFeed: what the terminal has sent, waiting up to `milliseconds` (-1: until something comes).
+  // ByteFeed: what the terminal has sent, waiting up to `milliseconds`.
   void fill(std::deque<std::uint8_t>& bytes, int milliseconds) override;
 
   bool bringUp();
   bool ensureUp();
+  void enterScreen();
+  void leaveScreen();
   void querySize();
   void handleSignals();
   void pump();
-  void endRun(int signal);
+  bool inputWaiting(bool mouseToo);
+  // Sleeps until the terminal sends something or a signal comes; -1: no limit.
+  void sleepOnTerminal(int milliseconds);
+  [[noreturn]] void endRun(int signal);
   void send(const std::string& bytes);
   void sleepWatching(std::uint32_t milliseconds);
 

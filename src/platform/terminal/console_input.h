@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/terminal/key_decoder.h"
-#include "platform/terminal/mouse_pointer.h"
+#include "platform/terminal/mouse_tracker.h"
 
 namespace qv {
 
@@ -17,8 +17,18 @@ class ByteFeed {
   virtual void fill(std::deque<std::uint8_t>& bytes, int milliseconds) = 0;
 };
 
+// Where the terminal says its cursor is, answering "\e[6n": 1-based.
+struct CursorReport {
+  int row = 0;
+  int column = 0;
+  bool operator==(const CursorReport&) const = default;
+};
+// Takes the first cursor report out of what the terminal sent; the bytes
+// around it are left as they came.
+std::optional<CursorReport> takeCursorReport(std::string& bytes);
+
 // The input pump: the terminal's bytes become BIOS keystrokes, waiting to be
-// read one byte at a time, and mouse reports for the pointer.
+// read one byte at a time, and mouse events.
 class ConsoleInput {
  public:
   explicit ConsoleInput(ByteFeed& feed) : source_(feed) {}
@@ -38,7 +48,7 @@ class ConsoleInput {
   // Forgets everything, undecoded bytes included.
   void clear();
 
-  MousePointer& pointer() { return pointer_; }
+  MouseTracker& mouse() { return mouse_; }
 
  private:
   class Source : public ByteSource {
@@ -57,7 +67,7 @@ class ConsoleInput {
   Source source_;
   KeyDecoder decoder_{source_};
   std::deque<std::uint8_t> keys_;
-  MousePointer pointer_;
+  MouseTracker mouse_;
 };
 
 }  // namespace qv

@@ -1,14 +1,11 @@
 #include "platform/terminal/frame_writer.h"
 
+#include <algorithm>
 #include <cstring>
-
-#include "platform/cp437.h"
 
 namespace qv {
 
 namespace {
-
-std::string csi(int n, char final) { return "\x1b[" + std::to_string(n) + final; }
 
 void appendColour(std::string& codes, const Colour& c, bool background) {
   if (!codes.empty()) codes += ';';
@@ -44,34 +41,9 @@ std::string fromReset(const Style& to) {
   return codes.empty() ? "\x1b[m" : "\x1b[0;" + codes + "m";
 }
 
-std::string glyphBytes(std::uint8_t code) {
-  std::string out;
-  appendUtf8(out, cp437ToUnicode(code));
-  return out;
-}
-
-// The glyph table once, as UTF-8.
-const std::array<std::string, 256>& glyphTable() {
-  static const std::array<std::string, 256> table = [] {
-    std::array<std::string, 256> t;
-    for (int i = 0; i < 256; ++i) t[i] = glyphBytes(static_cast<std::uint8_t>(i));
-    return t;
-  }();
-  return table;
-}
+bool blankGlyph(std::uint8_t glyph) { return glyph == ' '; }
 
 }  // namespace
-
-std::string TerminalControls::moveTo(int row, int column) const {
-  if (row == 0 && column == 0) return "\x1b[H";
-  if (column == 0) return "\x1b[" + std::to_string(row + 1) + "H";
-  return "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
-}
-std::string TerminalControls::toColumn(int column) const { return csi(column + 1, 'G'); }
-std::string TerminalControls::right(int count) const { return count == 1 ? "\x1b[C" : csi(count, 'C'); }
-std::string TerminalControls::hideCursor() const { return "\x1b[?25l"; }
-std::string TerminalControls::showCursor() const { return "\x1b[?25h"; }
-std::string TerminalControls::clearScreen() const { return "\x1b[H\x1b[2J"; }
 
 std::string sgrChange(const Style* from, const Style& to) {
   std::string reset = fromReset(to);
@@ -92,31 +64,42 @@ std::string sgrChange(const Style* from, const Style& to) {
   return change.size() < reset.size() ? change : reset;
 }
 
-void FrameWriter::moveTo(int row, int column, std::string& out) {
-  if (row == row_ && column == column_) return;
+void FrameWriter::moveTo(int row, int column, bool printing, std::string& out) {
+  if (wrapPending_) {
+    if (printing && row == row_ + 1 && column == 0) {
+      row_ = row;
+      column_ = 0;
+      wrapPending_ = false;
+      return;
+    }
+  } else if (row == row_ && column == column_) {
+    return;
+  }
   std::string best = controls_.moveTo(row, column);
-  if (row == row_ && column_ >= 0) {
+  if (!wrapPending_ && row == row_ && column_ >= 0) {
     std::string hpa = controls_.toColumn(column);
     if (!hpa.empty() && hpa.size() < best.size()) best = hpa;
     if (column > column_) {
       std::string cuf = controls_.right(column - column_);
       if (!cuf.empty() && cuf.size() < best.size()) best = cuf;
       // Sending the cells in between again can be cheaper than any move.
-      if (styleKnown_ && column - column_ <= 8) {
+      if (styleKnown_ && lineDrawingKnown_ && column - column_ <= 8) {
         std::string again;
-        bool sameStyle = true;
-        for (int c = column_; c < column && sameStyle; ++c) {
+        bool same = true;
+        for (int c = column_; c < column && same; ++c) {
           const Shown& cell = shown_[row * screenColumns + c];
-          sameStyle = cell.style == style_;
-          again += glyphTable()[cell.glyph];
+          const Glyph& glyph = glyphs_[cell.glyph];
+          same = cell.style == style_ && glyph.lineDrawing == lineDrawing_;
+          again += glyph.bytes;
         }
-        if (sameStyle && again.size() < best.size()) best = again;
+        if (same && again.size() < best.size()) best = again;
       }
     }
   }
   out += best;
   row_ = row;
   column_ = column;
+  wrapPending_ = false;
 }
 
 void FrameWriter::setStyle(const Style& style, std::string& out) {
@@ -125,20 +108,72 @@ void FrameWriter::setStyle(const Style& style, std::string& out) {
   styleKnown_ = true;
 }
 
-void FrameWriter::emitRun(std::uint8_t glyph, int count, std::string& out) {
-  const std::string& bytes = glyphTable()[glyph];
-  out += bytes;
-  if (count == 1) return;
-  std::string repeat = csi(count - 1, 'b');
-  if (controls_.canRepeat() && repeat.size() < bytes.size() * static_cast<std::size_t>(count - 1)) {
-    out += repeat;
-  } else {
-    for (int i = 1; i < count; ++i) out += bytes;
+void FrameWriter::setLineDrawing(bool on, std::string& out) {
+  if (lineDrawingKnown_ && on == lineDrawing_) return;
+  out += on ? controls_.enterLineDrawing() : controls_.exitLineDrawing();
+  lineDrawing_ = on;
+  lineDrawingKnown_ = true;
+}
+
+int FrameWriter::emitRun(const Shown& cell, int row, int column, int count, bool toEnd, std::string& out) {
+  const Glyph& glyph = glyphs_[cell.glyph];
+  // The bottom right corner would scroll a terminal that wraps at once.
+  const bool corner = row == screenRows - 1 && column + count == screenColumns;
+  int printable = corner && controls_.scrollsAtLastCell() ? count - 1 : count;
+
+  // Blanks can be erased instead, where erasing gives them this look.
+  const bool erasable = blankGlyph(cell.glyph) && !cell.style.reverse && !cell.style.underline &&
+                        (controls_.erasesInBackground() || cell.style.bg.kind == Colour::Kind::terminalDefault);
+  std::string written;
+  if (printable > 0) {
+    written = glyph.bytes;
+    std::string repeat = glyph.repeatable() ? controls_.repeat(glyph.bytes[0], printable) : std::string();
+    std::string plain;
+    for (int i = 0; i < printable; ++i) plain += glyph.bytes;
+    written = !repeat.empty() && repeat.size() < plain.size() ? repeat : plain;
   }
+  std::string erase;
+  bool eraseToEnd = false;
+  if (erasable) {
+    std::string el = toEnd ? controls_.eraseToEndOfLine() : std::string();
+    std::string ech = controls_.eraseCharacters(count);
+    // After an erase the cursor has not moved; getting past the cells costs a move.
+    std::string past = controls_.right(count);
+    if (past.empty() || column + count >= screenColumns) past = controls_.moveTo(row, std::min(column + count, screenColumns - 1));
+    std::size_t echCost = ech.size() + past.size();
+    if (!el.empty() && (el.size() <= echCost || ech.empty())) {
+      erase = el;
+      eraseToEnd = true;
+    } else if (!ech.empty()) {
+      erase = ech;
+    }
+    std::size_t cost = eraseToEnd ? erase.size() : echCost;
+    if (erase.empty() || (printable == count && cost >= written.size())) erase.clear();
+  }
+
+  if (!erase.empty()) {
+    moveTo(row, column, false, out);
+    setStyle(cell.style, out);
+    out += erase;
+    return eraseToEnd ? screenColumns - column : count;
+  }
+  if (printable == 0) return count;
+  moveTo(row, column, true, out);
+  setStyle(cell.style, out);
+  setLineDrawing(glyph.lineDrawing, out);
+  out += written;
+  column_ = column + printable;
+  if (column_ >= screenColumns) {
+    // After the last column the cursor waits to wrap, or has wrapped already.
+    wrapPending_ = controls_.wrapsAfterLastColumn();
+    column_ = -1;
+    if (!wrapPending_) row_ = -1;
+  }
+  return count;
 }
 
 void FrameWriter::write(const Frame& next, const std::array<Style, 256>& styles, int cursorColumn, int cursorRow,
-                        std::string& out) {
+                        bool cursorShown, std::string& out) {
   bool sameAsLast = known_ && styles == lastStyles_;
   if (!known_) {
     // After a clear every cell shows a blank in the terminal's default colours.
@@ -148,6 +183,10 @@ void FrameWriter::write(const Frame& next, const std::array<Style, 256>& styles,
     styleKnown_ = true;
     row_ = 0;
     column_ = 0;
+    wrapPending_ = false;
+    // Another program may have left the line-drawing set on; a set that never uses it never switches.
+    lineDrawing_ = false;
+    lineDrawingKnown_ = !glyphs_.usesLineDrawing();
     shown_.fill(Shown{});
     known_ = true;
     sameAsLast = false;
@@ -171,34 +210,32 @@ void FrameWriter::write(const Frame& next, const std::array<Style, 256>& styles,
         ++column;
         continue;
       }
-      // A run of equal cells goes out as one glyph and a repeat; it ends at the
-      // last cell of the stretch that actually changed.
+      // A run of equal cells goes out together; it ends at the last cell of
+      // the stretch that actually changed.
       int last = column;
-      for (int k = column + 1; k < screenColumns; ++k) {
+      int k = column + 1;
+      for (; k < screenColumns; ++k) {
         Shown other = wanted(k);
         if (!(other == cell)) break;
         if (!(other == shownLine[k])) last = k;
       }
-      int count = last - column + 1;
-      moveTo(row, column, out);
-      setStyle(cell.style, out);
-      emitRun(cell.glyph, count, out);
-      for (int k = column; k <= last; ++k) shownLine[k] = cell;
-      column += count;
-      // After the last column the terminal's cursor waits to wrap: its place is not to be trusted.
-      column_ = column < screenColumns ? column : -1;
+      int covered = emitRun(cell, row, column, last - column + 1, k == screenColumns, out);
+      for (int c = column; c < column + covered; ++c) shownLine[c] = cell;
+      column += covered;
     }
   }
+  setLineDrawing(false, out);
   lastFrame_ = next;
   if (!sameAsLast) lastStyles_ = styles;
-  bool onScreen = cursorColumn >= 1 && cursorColumn <= screenColumns && cursorRow >= 1 && cursorRow <= screenRows;
-  if (onScreen) {
-    moveTo(cursorRow - 1, cursorColumn - 1, out);
+  bool visible = cursorShown && cursorColumn >= 1 && cursorColumn <= screenColumns && cursorRow >= 1 &&
+                 cursorRow <= screenRows;
+  if (visible) {
+    moveTo(cursorRow - 1, cursorColumn - 1, false, out);
     if (!cursorKnown_ || !cursorVisible_) out += controls_.showCursor();
   } else if (!cursorKnown_ || cursorVisible_) {
     out += controls_.hideCursor();
   }
-  cursorVisible_ = onScreen;
+  cursorVisible_ = visible;
   cursorKnown_ = true;
 }
 
