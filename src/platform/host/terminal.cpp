@@ -261,6 +261,7 @@ void Terminal::holdOutput(const std::string& failure, const std::string& prompt)
     if (haveModes) {
       termios modes = saved;
       modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+      modes.c_oflag &= static_cast<tcflag_t>(~OPOST);
       modes.c_cc[VMIN] = 1;
       modes.c_cc[VTIME] = 0;
       ::tcsetattr(fd, TCSANOW, &modes);

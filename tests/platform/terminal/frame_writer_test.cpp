@@ -12,6 +12,50 @@
 namespace qv::testing {
 namespace {
 
+constexpr const char* xtermPairs = "``aaffggiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+constexpr const char* tmuxPairs = "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttuuvvwwxxyyzz{{||}}~~";
+
+// ECMA-48 with some of a real terminal's habits taken away, as terminfo
+// describes them for xterm, tmux, vt100 and the like.
+struct Controls : TerminalControls {
+  const char* name = "xterm";
+  bool rep = true, eraseChars = true, bce = true, xenl = true;
+  std::string pairs = xtermPairs, enter = "\x1b(0", exit = "\x1b(B";
+
+  std::string repeat(char glyph, int count) const override { return rep ? TerminalControls::repeat(glyph, count) : ""; }
+  std::string eraseCharacters(int count) const override {
+    return eraseChars ? TerminalControls::eraseCharacters(count) : "";
+  }
+  bool erasesInBackground() const override { return bce; }
+  bool wrapsAfterLastColumn() const override { return xenl; }
+  bool scrollsAtLastCell() const override { return !xenl; }
+  std::string lineDrawingPairs() const override { return pairs; }
+  std::string enterLineDrawing() const override { return enter; }
+  std::string exitLineDrawing() const override { return exit; }
+};
+
+Controls xterm() { return Controls{}; }
+Controls tmux() {
+  Controls c;
+  c.name = "tmux";
+  c.rep = false;
+  c.eraseChars = false;
+  c.bce = false;
+  c.pairs = tmuxPairs;
+  c.enter = "\x0e";
+  c.exit = "\x0f";
+  return c;
+}
+// PC-ANSI: REP, but the cursor moves on after the last column at once.
+Controls ansi() {
+  Controls c;
+  c.name = "ansi";
+  c.xenl = false;
+  c.bce = false;
+  c.pairs = "";
+  return c;
+}
+
 struct Fixture {
   TerminalControls controls;
   ColourMap map{TerminalColours{256, false}};
@@ -19,9 +63,9 @@ struct Fixture {
   FrameWriter writer{controls};
   ScreenModel screen;
 
-  std::string write(const Frame& f, int cursorColumn = 0, int cursorRow = 0) {
+  std::string write(const Frame& f, int cursorColumn = 0, int cursorRow = 0, bool cursorShown = true) {
     std::string out;
-    writer.write(f, map.styles(), cursorColumn, cursorRow, true, out);
+    writer.write(f, map.styles(), cursorColumn, cursorRow, cursorShown, out);
     screen.feed(out);
     return out;
   }
@@ -70,6 +114,10 @@ TEST(FrameWriter, ShowsTheHardwareCursorWhereSetAndHidesItOffTheScreen) {
   EXPECT_TRUE(t.screen.cursorVisible());
   EXPECT_EQ(t.screen.row(), 24);
   EXPECT_EQ(t.screen.column(), 79);
+  // Where the system puts no caret the cursor stays hidden, wherever it is.
+  EXPECT_EQ(t.write(f, 80, 25, false), "\x1b[?25l");
+  EXPECT_EQ(t.write(f, 10, 2, false), "");
+  EXPECT_FALSE(t.screen.cursorVisible());
 }
 
 TEST(FrameWriter, EveryGlyphOfTheCodePageReachesTheScreen) {
@@ -168,6 +216,150 @@ TEST(FrameWriter, ColourChangesAreTheShorterOfAResetAndTheDifference) {
   };
   for (const SgrCase& c : cases) EXPECT_EQ(sgrChange(&c.from, c.to), c.bytes) << ::testing::PrintToString(c.bytes);
   EXPECT_EQ(sgrChange(nullptr, blueOnRed), "\x1b[0;34;41m");
+}
+
+// A screen the terminal already shows blank in its default colours, where
+// attribute 07h stands for those colours and 04h, 41h, 4Fh for others.
+struct RunFixture {
+  Controls controls;
+  GlyphSet glyphs;
+  std::array<Style, 256> styles{};
+  FrameWriter writer;
+  Frame frame = filled(' ', 0x07);
+
+  RunFixture(Controls c, GlyphSet g) : controls(std::move(c)), glyphs(std::move(g)), writer(controls, glyphs) {
+    styles[0x04].fg = Colour{Colour::Kind::ansi, 1};
+    styles[0x41].bg = Colour{Colour::Kind::ansi, 4};
+    styles[0x41].fg = Colour{Colour::Kind::ansi, 1};
+    styles[0x4F].bg = Colour{Colour::Kind::ansi, 4};
+    std::string out;
+    writer.write(frame, styles, 0, 0, false, out);
+  }
+  std::string write() {
+    std::string out;
+    writer.write(frame, styles, 0, 0, false, out);
+    return out;
+  }
+};
+
+struct RunCase {
+  const char* what;
+  Controls controls;
+  GlyphSet glyphs;
+  std::vector<std::uint8_t> codes;  // from column 10 of row 5
+  std::uint8_t attribute;
+  std::string bytes;
+};
+
+std::string times(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST(FrameWriter, RepeatsOnlyPrintableAsciiAndOnlyWhereTheTerminalCan) {
+  const GlyphSet utf8 = GlyphSet::utf8();
+  const std::vector<std::uint8_t> tenX(10, 'x'), tenDouble(10, 0xCD), blanksToTheEnd(71, ' '), twentyBlanks(20, ' ');
+  Controls noRepNoBce = tmux();
+  noRepNoBce.eraseChars = true;
+  const RunCase cases[] = {
+      {"ASCII where rep is listed", xterm(), utf8, tenX, 0x04, "\x1b[5;10H\x1b[31mx\x1b[9b"},
+      {"ASCII where it is not", tmux(), utf8, tenX, 0x04, "\x1b[5;10H\x1b[31mxxxxxxxxxx"},
+      {"a multi-byte glyph is written out even with rep", xterm(), utf8, tenDouble, 0x04,
+       "\x1b[5;10H\x1b[31m" + times("\xe2\x95\x90", 10)},
+      {"line drawing repeats its ASCII letter", xterm(), GlyphSet::ascii(xtermPairs), tenDouble, 0x04,
+       "\x1b[5;10H\x1b[31m\x1b(0q\x1b[9b\x1b(B"},
+      {"line drawing by shift-out", tmux(), GlyphSet::ascii(tmuxPairs), {0xC9, 0xCD, 0xCD, 0xBB}, 0x04,
+       "\x1b[5;10H\x1b[31m\x0elqqk\x0f"},
+      {"no line-drawing set: ASCII stand-ins", ansi(), GlyphSet::ascii(""), {0xC9, 0xCD, 0xBA, 0xB0, 0xDB}, 0x04,
+       "\x1b[5;10H\x1b[31m+=|.#"},
+      {"blanks to the end of the row with bce", xterm(), utf8, blanksToTheEnd, 0x4F, "\x1b[5;10H\x1b[44m\x1b[K"},
+      {"without bce they repeat", ansi(), utf8, blanksToTheEnd, 0x4F, "\x1b[5;10H\x1b[44m \x1b[70b"},
+      {"and without rep too they are written out", tmux(), utf8, blanksToTheEnd, 0x4F,
+       "\x1b[5;10H\x1b[44m" + std::string(71, ' ')},
+      {"blanks in the default background are erased", noRepNoBce, utf8, twentyBlanks, 0x04,
+       "\x1b[5;10H\x1b[31m\x1b[20X"},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFixture t(c.controls, c.glyphs);
+    for (std::size_t i = 0; i < c.codes.size(); ++i) put(t.frame, 10 + static_cast<int>(i), 5, c.codes[i], c.attribute);
+    EXPECT_EQ(t.write(), c.bytes);
+  }
+}
+
+// Whole rows one after the other: the terminal's own wrap at the margin
+// carries the cursor on, where it is delayed; where it is not, the bottom
+// right corner is left alone rather than scroll the screen.
+TEST(FrameWriter, RowsCarryOnThroughTheMarginAndTheCornerNeverScrolls) {
+  for (Controls controls : {tmux(), ansi()}) {
+    SCOPED_TRACE(controls.name);
+    RunFixture t(controls, GlyphSet::utf8());
+    for (int r = 20; r <= 25; ++r)
+      for (int c = 1; c <= 80; ++c) put(t.frame, c, r, static_cast<std::uint8_t>('a' + (c + r) % 26), 0x04);
+    std::string out = t.write();
+    ScreenModel screen(controls.xenl, controls.bce);
+    screen.feed("\x1b[m\x1b[H\x1b[2J" + out);
+    std::size_t moves = 0;
+    for (std::size_t at = out.find('H'); at != std::string::npos; at = out.find('H', at + 1)) ++moves;
+    if (controls.xenl) {
+      EXPECT_EQ(moves, 1u) << "one move to row 20, none after it";
+    } else {
+      EXPECT_EQ(screen.at(24, 79).glyph, U' ') << "the corner stays as it was";
+    }
+    for (int r = 20; r <= 25; ++r)
+      for (int c = 1; c <= (r == 25 && !controls.xenl ? 79 : 80); ++c)
+        ASSERT_EQ(screen.at(r - 1, c - 1).glyph, static_cast<char32_t>('a' + (c + r) % 26)) << c << "," << r;
+  }
+}
+
+// What follows a REP: the byte before it is one printable ASCII character.
+void expectRepeatsOnlyAscii(const std::string& out) {
+  for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
+    std::size_t end = out.find_first_not_of("0123456789", at + 2);
+    if (end == std::string::npos || out[end] != 'b') continue;
+    ASSERT_GT(at, 0u);
+    auto before = static_cast<std::uint8_t>(out[at - 1]);
+    ASSERT_TRUE(before >= 0x20 && before <= 0x7E) << "REP after byte " << int(before);
+  }
+}
+
+// Random windows over a desktop under every kind of terminal, glyphs and
+// colours: the screen always shows the frame, and REP never follows anything
+// but a printable ASCII character.
+TEST(FrameWriter, EveryKindOfTerminalShowsTheFrame) {
+  struct Kind {
+    Controls controls;
+    GlyphSet glyphs;
+  };
+  const Kind kinds[] = {
+      {xterm(), GlyphSet::utf8()},  {xterm(), GlyphSet::ascii(xtermPairs)}, {tmux(), GlyphSet::utf8()},
+      {tmux(), GlyphSet::ascii(tmuxPairs)}, {ansi(), GlyphSet::utf8()},  {ansi(), GlyphSet::ascii("")},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.controls.name);
+    ColourMap map{TerminalColours{16, false}};
+    FrameWriter writer(kind.controls, kind.glyphs);
+    ScreenModel screen(kind.controls.xenl, kind.controls.bce);
+    std::mt19937 random(99);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    Frame f = filled(0xB0, 0x17);
+    for (int step = 0; step < 120; ++step) {
+      int left = pick(1, 80), top = pick(1, 25);
+      int right = pick(left, 80), bottom = pick(top, 25);
+      auto attr = static_cast<std::uint8_t>(pick(0, 255));
+      const std::uint8_t glyphsToUse[] = {' ', ' ', 'x', 0xCD, 0xBA, 0xC9, 0xB0, 0xDB, 0x1E, 0x82};
+      for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c) put(f, c, r, glyphsToUse[pick(0, 9)], attr);
+      if (step % 40 == 39) writer.forget();
+      std::string out;
+      writer.write(f, map.styles(), pick(0, 81), pick(0, 26), pick(0, 1) == 1, out);
+      screen.feed(out);
+      expectRepeatsOnlyAscii(out);
+      ASSERT_FALSE(screen.lineDrawingOn()) << "a write ends in the normal set";
+      expectShows(screen, f, map, kind.glyphs, !kind.controls.xenl);
+    }
+  }
 }
 
 }  // namespace

@@ -140,10 +140,12 @@ class ScreenModel {
 
   void control(const std::string& params, char final) {
     if (!params.empty() && params[0] == '?') {
-      ASSERT_EQ(params, "?25");
-      cursorVisible_ = final == 'h';
+      if (params == "?25") cursorVisible_ = final == 'h';
+      // Otherwise the cursor's blink or shape, as cnorm and civis of some terminals set them.
+      ASSERT_TRUE(params == "?25" || params == "?12" || final == 'c') << params << final;
       return;
     }
+    if (params == "34" && (final == 'h' || final == 'l')) return;  // screen's cursor visibility
     std::vector<int> n = numbers(params);
     auto arg = [&](std::size_t k, int fallback) { return k < n.size() && n[k] >= 0 ? n[k] : fallback; };
     switch (final) {
@@ -161,7 +163,8 @@ class ScreenModel {
         column_ = std::min(screenColumns - 1, column_ + arg(0, 1));
         break;
       case 'J':
-        ASSERT_EQ(arg(0, 0), 2);
+        // All of it, or from the cursor on, which after a home is all of it too.
+        ASSERT_TRUE(arg(0, 0) == 2 || (arg(0, 0) == 0 && row_ == 0 && column_ == 0));
         for (Cell& c : cells_) c = erased();
         break;
       case 'K':
