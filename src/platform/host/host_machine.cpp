@@ -87,6 +87,10 @@ DosError HostPrograms::run(const std::string& path, const std::string& commandTa
     failure_ = path + ": " + std::strerror(error);
     return dosErrorFor(error);
   };
+  // A program that cannot start gets the terminal all the same: why it failed
+  // shows where its output would have.
+  terminal_.suspend();
+  terminal_.resumeLater();
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return failed(errno);
   if (S_ISDIR(st.st_mode)) return failed(EISDIR);
@@ -95,7 +99,6 @@ DosError HostPrograms::run(const std::string& path, const std::string& commandTa
   // The child tells through this pipe why exec failed; it closes unwritten when exec works.
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return failed(errno);
-  terminal_.suspend();
   pid_t child = ::fork();
   if (child == 0) {
     defaultSignalsForChild();
@@ -122,7 +125,6 @@ DosError HostPrograms::run(const std::string& path, const std::string& commandTa
     if (n == static_cast<ssize_t>(sizeof error)) result = failed(error);
   }
   ::close(report[0]);
-  terminal_.resumeLater();
   return result;
 }
 

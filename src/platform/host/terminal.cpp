@@ -249,8 +249,12 @@ void Terminal::resume() {
 }
 
 void Terminal::holdOutput(const std::string& failure, const std::string& prompt) {
-  // A program that could not start: its failure shows where its output would have.
-  if (phase_ == Phase::up) suspend();
+  // No program ran: the prompt goes below what the terminal's own screen shows.
+  if (phase_ == Phase::up) {
+    signals_.holdInterrupts();
+    leaveScreen();
+    phase_ = Phase::suspended;
+  }
   const bool own = !tty_;
   int fd = own ? ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY) : tty_->fd;
   if (fd >= 0) {
@@ -309,6 +313,8 @@ void Terminal::holdOutput(const std::string& failure, const std::string& prompt)
   if (phase_ == Phase::suspended) {
     resumeLater_ = false;
     resume();
+  } else {
+    signals_.releaseInterrupts();
   }
 }
 
