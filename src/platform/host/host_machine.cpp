@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "platform/host/signal_pipe.h"
+#include "platform/host/write_all.h"
 
 namespace qv {
 
@@ -148,15 +149,9 @@ std::uint8_t HostPrinter::status() {
 bool HostPrinter::write(const std::string& bytes) {
   int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  bool written = writeAll(fd, bytes);
   ::close(fd);
-  return done == bytes.size();
+  return written;
 }
 
 HostMachine::HostMachine() = default;

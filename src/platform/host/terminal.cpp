@@ -22,6 +22,7 @@
 
 #include "platform/cp437.h"
 #include "platform/host/terminfo_controls.h"
+#include "platform/host/write_all.h"
 #include "platform/run_end.h"
 
 namespace qv {
@@ -90,16 +91,6 @@ bool utf8Locale() {
   return false;
 }
 
-void writeAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
-}
-
 // Reads what is there, or what comes within `milliseconds`; false when the terminal is gone.
 bool readSome(int fd, std::string& into, int milliseconds) {
   pollfd p{fd, POLLIN, 0};
@@ -137,7 +128,10 @@ bool Terminal::bringUp() {
   if (phase_ != Phase::dormant) return phase_ == Phase::up;
   phase_ = Phase::unavailable;
   int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    writeAll(2, std::string("qv: a terminal is needed to show the menus (/dev/tty: ") + std::strerror(errno) + ")\n");
+    return false;
+  }
   termios found{};
   int error = 0;
   const char* name = terminalName();
@@ -350,21 +344,7 @@ void Terminal::handleSignals() {
 
 void Terminal::send(const std::string& bytes) {
   if (!tty_ || closed_) return;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(tty_->fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      pollfd p{tty_->fd, POLLOUT, 0};
-      ::poll(&p, 1, 100);
-      continue;
-    }
-    if (n <= 0) {
-      closed_ = true;
-      return;
-    }
-    done += static_cast<std::size_t>(n);
-  }
+  if (!writeAll(tty_->fd, bytes)) closed_ = true;
 }
 
 void Terminal::present() {
