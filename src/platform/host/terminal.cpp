@@ -254,6 +254,8 @@ void Terminal::holdOutput(const std::string& failure, const std::string& prompt)
   if (fd >= 0) {
     const bool ownSignals = !signals_.installed();
     signals_.install();
+    // Ctrl-C is no key here either.
+    signals_.holdInterrupts();
     termios saved{};
     const bool haveModes = ::tcgetattr(fd, &saved) == 0;
     if (haveModes) {

@@ -122,15 +122,17 @@ int FrameWriter::emitRun(const Shown& cell, int row, int column, int count, bool
   int printable = corner && controls_.scrollsAtLastCell() ? count - 1 : count;
 
   // Blanks can be erased instead, where erasing gives them this look.
-  const bool erasable = blankGlyph(cell.glyph) && !cell.style.reverse && !cell.style.underline &&
+  // (No erase is shorter than three blanks.)
+  const bool erasable = count > 3 && blankGlyph(cell.glyph) && !cell.style.reverse && !cell.style.underline &&
                         (controls_.erasesInBackground() || cell.style.bg.kind == Colour::Kind::terminalDefault);
   std::string written;
   if (printable > 0) {
-    written = glyph.bytes;
-    std::string repeat = glyph.repeatable() ? controls_.repeat(glyph.bytes[0], printable) : std::string();
-    std::string plain;
-    for (int i = 0; i < printable; ++i) plain += glyph.bytes;
-    written = !repeat.empty() && repeat.size() < plain.size() ? repeat : plain;
+    if (printable > 3 && glyph.repeatable()) written = controls_.repeat(glyph.bytes[0], printable);
+    if (written.empty() || written.size() >= glyph.bytes.size() * static_cast<std::size_t>(printable)) {
+      written.clear();
+      written.reserve(glyph.bytes.size() * static_cast<std::size_t>(printable));
+      for (int i = 0; i < printable; ++i) written += glyph.bytes;
+    }
   }
   std::string erase;
   bool eraseToEnd = false;
