@@ -12,8 +12,8 @@
 
 #include "lists/list_pick_box.h"
 #include "lists/system_menus.h"
-#include "platform/host/colour_map.h"
-#include "platform/host/frame_writer.h"
+#include "platform/terminal/colour_map.h"
+#include "platform/terminal/frame_writer.h"
 #include "platform/testing/scripted_machine.h"
 #include "shell/subsystems.h"
 #include "../tests/support/supplied_files.h"
@@ -42,7 +42,7 @@ struct Rig {
   // What the terminal is sent to show video memory as it is now.
   std::size_t bytesNow() {
     std::string out;
-    writer.write(m.video.cells(), colours.styles(), 0, 0, out);
+    writer.write(m.video.cells(), colours.styles(), 0, 0, false, out);
     return out.size();
   }
   // Calls `look` with the number of each key the menu reads (1, 2, ...).

@@ -1,7 +1,7 @@
 // The real qv in a pseudo-terminal of 80 x 25: time from process start to the
 // first complete menu screen, the bytes that paint sends, the bytes for one
-// Down arrow and for a question box opening and closing, and the CPU used
-// while the menus sit idle.
+// Down arrow and for a question box opening and closing, and the CPU used and
+// the wake-ups while the menus and the time screen sit idle.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -59,12 +59,14 @@ struct Session {
     if (::write(fd, keys.data(), keys.size()) < 0) std::abort();
   }
 
-  // Time on the CPU, from the scheduler's own count in nanoseconds.
-  double cpuSeconds() const {
+  // Time on the CPU in nanoseconds and the times it was woken to run, from the
+  // scheduler's own counts.
+  void schedstat(double& cpuSeconds, double& wakeups) const {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
-    double nanoseconds = 0;
-    stat >> nanoseconds;
-    return nanoseconds / 1e9;
+    double nanoseconds = 0, waited = 0, slices = 0;
+    stat >> nanoseconds >> waited >> slices;
+    cpuSeconds = nanoseconds / 1e9;
+    wakeups = slices;
   }
 };
 
@@ -92,6 +94,7 @@ bool start(Session& s, Clock::time_point& started) {
     std::string dir = dataDirectory().path() + "/data";
     if (::chdir(dir.c_str()) != 0) ::_exit(97);
     ::setenv("TERM", "xterm-256color", 1);
+    ::setenv("LANG", "C.UTF-8", 1);
     std::string qv = std::string(QV_BINARY_DIR) + "/qv";
     ::execl(qv.c_str(), "qv", "L011101", static_cast<char*>(nullptr));
     ::_exit(98);
@@ -136,22 +139,38 @@ void BM_KeysInTheMenus(benchmark::State& state) {
 }
 BENCHMARK(BM_KeysInTheMenus)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-void BM_IdleInTheMenus(benchmark::State& state) {
+// Ten seconds without a key, after `keys` were sent: CPU time and wake-ups.
+void idleFor10s(benchmark::State& state, const std::string& keys) {
   dataDirectory();
-  double cpu = 0;
+  double cpu = 0, wakeups = 0;
   for (auto _ : state) {
     Session s;
     Clock::time_point started, last;
     if (!start(s, started)) state.SkipWithError("forkpty failed");
     s.readUntilQuiet(200, last);
-    double before = s.cpuSeconds();
+    if (!keys.empty()) {
+      s.send(keys);
+      s.readUntilQuiet(200, last);
+    }
+    double cpuBefore = 0, wakeupsBefore = 0, cpuAfter = 0, wakeupsAfter = 0;
+    s.schedstat(cpuBefore, wakeupsBefore);
     ::sleep(10);
-    cpu = s.cpuSeconds() - before;
+    s.schedstat(cpuAfter, wakeupsAfter);
+    cpu = cpuAfter - cpuBefore;
+    wakeups = wakeupsAfter - wakeupsBefore;
     state.SetIterationTime(10.0);
   }
   state.counters["cpu_seconds_in_10s"] = cpu;
+  state.counters["wakeups_in_10s"] = wakeups;
 }
+
+// The blanker's delay as supplied (5 minutes) is the only deadline: no wake-up.
+void BM_IdleInTheMenus(benchmark::State& state) { idleFor10s(state, ""); }
 BENCHMARK(BM_IdleInTheMenus)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+// F9: the time screen wakes once a second to show the next one.
+void BM_IdleOnTheTimeScreen(benchmark::State& state) { idleFor10s(state, "\x1b[20~"); }
+BENCHMARK(BM_IdleOnTheTimeScreen)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/host/colour_map.h"
-#include "platform/host/frame_writer.h"
+#include "platform/terminal/colour_map.h"
+#include "platform/terminal/frame_writer.h"
 
 namespace {
 
@@ -89,7 +89,7 @@ struct Writer {
   qv::FrameWriter writer{controls};
   std::size_t write(const Frame& f) {
     std::string out;
-    writer.write(f, map.styles(), 0, 0, out);
+    writer.write(f, map.styles(), 0, 0, false, out);
     return out.size();
   }
 };

@@ -33,9 +33,12 @@ struct Pair {
   const char* to;  // a folder, or one header
 };
 const std::vector<Pair> allowedPairs = {
-    // The two machines lie below the interfaces they implement. Only the
+    // The two machines lie below the interfaces they implement; the portable
+    // terminal core lies under the host's console. Only the
     // programs, the launcher and the scripted machine reach the real one.
     {"platform/host", "platform"},
+    {"platform/host", "platform/terminal"},
+    {"platform/terminal", "platform"},
     {"platform/testing", "platform"},
     {"platform/testing", "platform/host"},
     {"main", "platform/host"},
@@ -50,6 +53,7 @@ const std::vector<Pair> allowedPairs = {
 std::vector<std::string> allFolders() {
   std::vector<std::string> folders = layers;
   folders.push_back("platform/host");
+  folders.push_back("platform/terminal");
   folders.push_back("platform/testing");
   return folders;
 }

@@ -67,6 +67,8 @@ std::uint8_t TextFieldEditor::runLineEditor(std::string& value, const Field& fie
   auto redraw = [&] { video_.writeAt(column, row, editing, PadRight(shownText(text, hidden, cursorPos), ' ', fieldWidth)); };
 
   video_.setFullWindow();
+  // The caret shows only while a field edits.
+  video_.showCursor(true);
   do {
     video_.setTextColours(editFore, editBack);
     // Tab can carry the cursor past the field and the screen; it is shown at
@@ -137,6 +139,7 @@ std::uint8_t TextFieldEditor::runLineEditor(std::string& value, const Field& fie
       }
     }
   } while (!endsEdit(key));
+  video_.showCursor(false);
 
   value = Head(TrimRight(text, ' '), valueLimit);
   return key;

@@ -2,8 +2,11 @@
 #include <cstdint>
 
 #include "platform/clock.h"
+#include "platform/deadline.h"
 
 namespace qv {
+
+class Mouse;
 
 // The BIOS keyboard: one byte at a time; an extended key is 0, then its scan code.
 class Keyboard {
@@ -14,15 +17,11 @@ class Keyboard {
   virtual std::uint8_t readByte() = 0;
   // Empties the type-ahead buffer.
   virtual void flush() = 0;
-  // Looks for a key every millisecond for up to `milliseconds`; true as soon as
-  // one is waiting. A machine that can sleep until a key comes does so instead.
-  virtual bool waitForKey(std::uint32_t milliseconds, Clock& clock) {
-    for (std::uint32_t i = 0; i < milliseconds; ++i) {
-      if (keyWaiting()) return true;
-      clock.pause(1);
-    }
-    return keyWaiting();
-  }
+  // Waits until a key is waiting or the deadline has come; with `mouse`, a
+  // mouse event waiting ends the wait too. True when a key is waiting. This
+  // looks every millisecond; a machine that can sleep until its input comes
+  // does so instead, and an idle system costs it nothing.
+  virtual bool waitForKey(Deadline deadline, Clock& clock, Mouse* mouse = nullptr);
 };
 
 }  // namespace qv

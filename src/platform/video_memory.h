@@ -17,6 +17,9 @@ class VideoMemory {
   // The hardware cursor, 1-based; hidden when off the screen.
   virtual void setCursor(int column, int row) = 0;
   virtual void cursor(int& column, int& row) const = 0;
+  // The cursor's shape: shown only while the system puts a caret somewhere (a
+  // field being edited), hidden otherwise.
+  virtual void showCursor(bool shown) = 0;
   // CGA snow avoidance; a modern display has no retrace to wait for.
   virtual void waitRetrace() {}
 

@@ -34,6 +34,7 @@ std::uint8_t KeyboardInput::readKey() {
   if (blanker_.blanking()) blanker_.stopBlanker();
   while (!keyboard_.keyWaiting()) {
     if (!blanker_.blanking() && idle_.idleDelayPassed(start)) blanker_.startBlanker();
+    else keyboard_.waitForKey(blanker_.blanking() ? Deadline::none() : idle_.idleDeadline(start), clock_);
   }
   std::uint8_t byte = keyboard_.readByte();
   // The key that ends the blanker only ends it.
@@ -78,8 +79,11 @@ std::uint8_t KeyboardInput::readEvent() {
       code = mouseEvent();
       fromMouse = code != 0;
     }
-    if (!fromMouse && !blanker_.blanking() && idle_.idleDelayPassed(start)) blanker_.startBlanker();
-  } while (!fromMouse && !keyboard_.keyWaiting());
+    if (fromMouse) break;
+    if (!blanker_.blanking() && idle_.idleDelayPassed(start)) blanker_.startBlanker();
+    else keyboard_.waitForKey(blanker_.blanking() ? Deadline::none() : idle_.idleDeadline(start), clock_,
+                              mousePresent_ ? &mouse_ : nullptr);
+  } while (!keyboard_.keyWaiting());
 
   lastEventExtended_ = false;
   if (!fromMouse) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/clock.h"
+#include "platform/deadline.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -28,6 +29,8 @@ class IdleWatch {
   virtual ~IdleWatch() = default;
   virtual std::int32_t idleStart() = 0;
   virtual bool idleDelayPassed(std::int32_t start) = 0;
+  // When idleDelayPassed(start) can next turn true, so a reader sleeps until then.
+  virtual Deadline idleDeadline(std::int32_t start) = 0;
 };
 
 // All input of the system: one byte of the keyboard, or one event of keyboard
@@ -44,6 +47,8 @@ class KeyboardInput {
   std::uint8_t readKey();
   std::uint8_t readEvent();
   bool keyWaiting() { return keyboard_.keyWaiting(); }
+  // Sleeps until a key is waiting or the deadline has come.
+  bool waitForKey(Deadline deadline) { return keyboard_.waitForKey(deadline, clock_); }
   void keyClick();
   void errorBeep();
   void flushKeyboard();

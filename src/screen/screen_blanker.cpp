@@ -46,7 +46,7 @@ void ScreenBlanker::startBlanker() {
     video_.resetScreen();
     clock_.pause(20);
     video_.writeAt(column, static_cast<int>(step % 18) + 5, attribute, text);
-    if (keyboard_.waitForKey(static_cast<std::uint32_t>(pauses), clock_)) return;
+    if (keyboard_.waitForKey(Deadline::in(static_cast<std::uint32_t>(pauses)), clock_)) return;
     if (step > lastStep) break;
   }
   if (step > lastStep) video_.writeAt(column, 12, static_cast<std::uint8_t>(attribute | 0x80), text);

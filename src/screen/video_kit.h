@@ -73,6 +73,8 @@ class VideoKit {
   void clearWindow();
   // Column and row inside the text window; a place outside it is ignored.
   void moveCursor(int column, int row);
+  // The cursor shows only where the system puts a caret.
+  void showCursor(bool shown) { memory_.showCursor(shown); }
   int cursorColumn() const;  // inside the text window
   int cursorRow() const;
   // Writes at the cursor in the text colours and advances it, wrapping at the

@@ -80,6 +80,19 @@ bool DateTime::idleDelayPassed(std::int32_t start) {
   return secondsBetween(start, idleStart()) > delay;
 }
 
+Deadline DateTime::idleDeadline(std::int32_t start) {
+  // While the timer is armed its own screen wakes the wait.
+  if (timerArmed_ && timerArmed_()) return Deadline::none();
+  ClockTime t = getClockTime();
+  const std::int32_t now = secondsOfDay(t.hour, t.minute, t.second);
+  // Past midnight the difference is negative until a reader notes a new start.
+  if (secondsBetween(start, now) < 0) return Deadline::none();
+  const std::int32_t delay = static_cast<std::int32_t>(settings_.numeric(1)) * 60;
+  const std::int32_t seconds = start + delay + 1 - now;
+  if (seconds <= 0) return Deadline::in(0);
+  return Deadline::in(static_cast<std::uint32_t>(seconds * 1000 - t.hundredths * 10));
+}
+
 std::string DateTime::formatDate(std::uint16_t century, std::uint16_t year, std::uint16_t month, std::uint16_t day,
                                  std::uint16_t weekday) const {
   return Head(weekdayName(weekday), 3) + ", " + twoDigits(day) + " " + Head(monthName(month), 3) + ", " +

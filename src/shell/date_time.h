@@ -52,6 +52,7 @@ class DateTime : public IdleWatch {
   // IdleWatch
   std::int32_t idleStart() override;
   bool idleDelayPassed(std::int32_t start) override;
+  Deadline idleDeadline(std::int32_t start) override;
 
   // "Www, dd Mmm, ccyy".
   std::string formatDate(std::uint16_t century, std::uint16_t year, std::uint16_t month, std::uint16_t day,

@@ -55,7 +55,11 @@ void TimeScreen::showTimeScreen() {
     ClockTime t = dateTime_.getClockTime();
     video_.writeAt(61, frameTop + 1, shown, dateTime_.formatDate(d.century, d.year, d.month, d.day, d.weekday));
     video_.writeAt(47, frameTop + 1, shown, formatTime(t.hour, t.minute, t.second, t.hundredths));
-    if (!input_.keyWaiting()) continue;
+    // Asleep until the next second, unless a key comes first.
+    if (!input_.keyWaiting()) {
+      input_.waitForKey(Deadline::in(static_cast<std::uint32_t>(1000 - t.hundredths * 10)));
+      continue;
+    }
     // Only the F9 key ends it; a plain "C" has the same code but no 0 before it.
     if (input_.readKey() == 0 && input_.readKey() == f9) break;
   }

@@ -115,6 +115,15 @@ TEST_F(TextFieldTest, EndingKeysAndEscape) {
   EXPECT_THROW(core(value), testing::ScriptExhausted);
 }
 
+TEST_F(TextFieldTest, TheCursorShowsOnlyWhileTheFieldEdits) {
+  std::vector<bool> shown;
+  m.input.onKeyRead = [&] { shown.push_back(m.video.cursorShown()); };
+  m.input.type("ab\r");
+  edit("");
+  EXPECT_EQ(shown, (std::vector<bool>{true, true, true}));
+  EXPECT_FALSE(m.video.cursorShown());
+}
+
 TEST_F(TextFieldTest, ResultIsCutToEightyCharacters) {
   std::string value(90, 'a');
   m.input.byte(13);

@@ -16,8 +16,10 @@
 #include <functional>
 #include <string>
 
+#include "platform/host/host_machine.h"
 #include "platform/host/terminal.h"
 #include "platform/run_end.h"
+#include "platform/testing/scripted_machine.h"
 
 namespace qv {
 namespace {
@@ -27,21 +29,24 @@ class PtyRun {
   // Runs `body` in a child whose controlling terminal is a fresh 80 x 25 pty.
   // Its return value (or 128 + signal from RunEnded) is the exit code; what it
   // writes to `report` the test reads back.
-  explicit PtyRun(const std::function<int(Terminal&, int report)>& body) {
+  explicit PtyRun(const std::function<int(Terminal&, int report)>& body, const char* term = "xterm-256color") {
     winsize size{};
     size.ws_col = 80;
     size.ws_row = 25;
     if (::openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
     ::tcgetattr(slave_, &before_);
-    int fds[2];
-    if (::pipe(fds) != 0) return;
+    int fds[2], errors[2];
+    if (::pipe(fds) != 0 || ::pipe(errors) != 0) return;
     child_ = ::fork();
     if (child_ == 0) {
       ::close(master_);
       ::close(fds[0]);
+      ::close(errors[0]);
+      ::dup2(errors[1], 2);
       ::setsid();
       ::ioctl(slave_, TIOCSCTTY, 0);
-      ::setenv("TERM", "xterm-256color", 1);
+      ::setenv("TERM", term, 1);
+      ::setenv("LANG", "C.UTF-8", 1);
       ::unsetenv("COLORTERM");
       ::unsetenv("QV_VIDEO");
       int code = 0;
@@ -57,7 +62,9 @@ class PtyRun {
       ::_exit(code);
     }
     ::close(fds[1]);
+    ::close(errors[1]);
     report_ = fds[0];
+    errors_ = errors[0];
   }
 
   ~PtyRun() {
@@ -65,7 +72,7 @@ class PtyRun {
       ::kill(child_, SIGKILL);
       ::waitpid(child_, nullptr, 0);
     }
-    for (int fd : {master_, slave_, report_})
+    for (int fd : {master_, slave_, report_, errors_})
       if (fd >= 0) ::close(fd);
   }
 
@@ -98,13 +105,9 @@ class PtyRun {
     return -1;
   }
 
-  std::string report() {
-    std::string out;
-    char buffer[256];
-    ssize_t n;
-    while ((n = ::read(report_, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
-    return out;
-  }
+  std::string report() { return readAll(report_); }
+  // What the child wrote on stderr; read once it has ended.
+  std::string errors() { return readAll(errors_); }
 
   bool modesAsBefore() const {
     termios after{};
@@ -141,7 +144,15 @@ class PtyRun {
     if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
   }
 
-  int master_ = -1, slave_ = -1, report_ = -1;
+  static std::string readAll(int fd) {
+    std::string out;
+    char buffer[256];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(n));
+    return out;
+  }
+
+  int master_ = -1, slave_ = -1, report_ = -1, errors_ = -1;
   pid_t child_ = -1;
   bool exited_ = false;
   termios before_{};
@@ -150,8 +161,8 @@ class PtyRun {
 
 void draw(Terminal& t, const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    t.bytes()[VideoMemory::offset(static_cast<int>(i) + 1, 1)] = static_cast<std::uint8_t>(text[i]);
-    t.bytes()[VideoMemory::offset(static_cast<int>(i) + 1, 1) + 1] = 0x1E;
+    t.screen().bytes()[VideoMemory::offset(static_cast<int>(i) + 1, 1)] = static_cast<std::uint8_t>(text[i]);
+    t.screen().bytes()[VideoMemory::offset(static_cast<int>(i) + 1, 1) + 1] = 0x1E;
   }
 }
 
@@ -203,7 +214,7 @@ TEST(TerminalPty, CtrlCIsAKey) {
 TEST(TerminalPty, ARunThatDrawsNothingNeverTouchesTheTerminal) {
   PtyRun run([](Terminal& t, int) {
     t.reset();
-    t.setVideoMode(3);
+    t.screen().setVideoMode(3);
     t.pause(50);
     t.present();
     return 7;
@@ -226,6 +237,166 @@ TEST(TerminalPty, InputLeftUnreadIsDrainedOnTheWayOut) {
   run.type("dir\r");
   EXPECT_EQ(run.exitCode(), 0);
   EXPECT_EQ(run.unreadInput(), "");
+}
+
+TEST(TerminalPty, ATerminalThatCannotAddressTheCursorIsRefusedInOneLine) {
+  PtyRun run(
+      [](Terminal& t, int) {
+        draw(t, "HELLO");
+        t.present();
+        return 0;
+      },
+      "dumb");
+  ASSERT_TRUE(run.started());
+  EXPECT_EQ(run.exitCode(), terminalRefused);
+  EXPECT_EQ(run.output(), "") << "nothing reaches a terminal that cannot show it";
+  const std::string errors = run.errors();
+  EXPECT_NE(errors.find("\"dumb\""), std::string::npos) << errors;
+  EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+  EXPECT_TRUE(run.modesAsBefore());
+}
+
+TEST(TerminalPty, PaddingOfTheDescriptionNeverReachesTheScreen) {
+  PtyRun run(
+      [](Terminal& t, int) {
+        draw(t, "HELLO");
+        t.screen().bytes()[VideoMemory::offset(1, 12)] = 0xCD;
+        return t.readByte() == 'q' ? 0 : 1;
+      },
+      "vt100");
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.waitFor("HELLO"));
+  run.type("q");
+  EXPECT_EQ(run.exitCode(), 0);
+  EXPECT_EQ(run.output().find("$<"), std::string::npos);
+}
+
+TEST(TerminalPty, AsksForButtonsAndTheWheelOnlyAndReportsTheCellOfAClick) {
+  PtyRun run([](Terminal& t, int report) {
+    t.reset();
+    draw(t, "HELLO");
+    testing::VirtualClock clock;
+    while (!t.eventWaiting()) t.waitForKey(Deadline::none(), clock, &t);
+    std::optional<MouseEvent> e = t.nextEvent();
+    std::string text = e ? std::to_string(static_cast<int>(e->kind)) + " " + std::to_string(e->column) + " " +
+                               std::to_string(e->row)
+                         : "none";
+    [[maybe_unused]] ssize_t n = ::write(report, text.data(), text.size());
+    return 0;
+  });
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.waitFor("HELLO"));
+  EXPECT_NE(run.output().find("\x1b[?1000h"), std::string::npos);
+  EXPECT_NE(run.output().find("\x1b[?1006h"), std::string::npos);
+  EXPECT_EQ(run.output().find("\x1b[?1003h"), std::string::npos) << "no motion tracking";
+  EXPECT_EQ(run.output().find("\x1b[?1002h"), std::string::npos) << "no motion tracking";
+  run.type("\x1b[<35;3;3M\x1b[<0;12;7M\x1b[<0;12;7m");
+  EXPECT_EQ(run.exitCode(), 0);
+  EXPECT_EQ(run.report(), "0 12 7");
+  EXPECT_NE(run.output().find("\x1b[?1000l"), std::string::npos) << "mouse reports off on the way out";
+}
+
+TEST(TerminalPty, TheCursorShowsOnlyWhereTheSystemPutsACaret) {
+  PtyRun run([](Terminal& t, int) {
+    draw(t, "HELLO");
+    t.screen().setCursor(3, 5);
+    t.pause(1);
+    t.readByte();
+    t.screen().showCursor(true);
+    t.pause(1);
+    return t.readByte() == 'q' ? 0 : 1;
+  });
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.waitFor("HELLO"));
+  EXPECT_EQ(run.output().find("\x1b[?25h"), std::string::npos);
+  run.type("a");
+  ASSERT_TRUE(run.waitFor("\x1b[?25h")) << ::testing::PrintToString(run.output());
+  run.type("q");
+  EXPECT_EQ(run.exitCode(), 0);
+}
+
+// A run-now program: it writes on the terminal's own screen, then the prompt.
+int runNowProgram(Terminal& t, int report, const char* output, const char* failure) {
+  draw(t, "MENUS");
+  t.present();
+  t.suspend();
+  int fd = ::open("/dev/tty", O_WRONLY | O_CLOEXEC);
+  [[maybe_unused]] ssize_t n = ::write(fd, output, std::strlen(output));
+  ::close(fd);
+  t.resumeLater();
+  t.holdOutput(failure, "Any Key to Return");
+  std::uint8_t key = t.readByte();
+  n = ::write(report, &key, 1);
+  return 0;
+}
+
+struct HoldCase {
+  const char* what;
+  const char* output;
+  const char* cursorReport;  // the terminal's answer to "\e[6n"
+  const char* failure;
+  std::string beforePrompt;
+};
+
+TEST(TerminalPty, TheReturnPromptGoesOnTheRowAfterTheOutputAndIsClearedAfterTheKey) {
+  const HoldCase cases[] = {
+      {"output ending in a new line", "two\nlines\n", "\x1b[3;1R", "", "lines\r\n\x1b[6n\x1b[5;36m"},
+      {"output ending inside a row", "no new line", "\x1b[2;12R", "", "no new line\x1b[6n\r\n\x1b[5;36m"},
+      {"a program that could not start", "", "\x1b[2;1R", "/no/such: No such file or directory",
+       "\x1b[6n/no/such: No such file or directory\r\n\x1b[5;36m"},
+  };
+  for (const HoldCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    PtyRun run([&](Terminal& t, int report) { return runNowProgram(t, report, c.output, c.failure); });
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.waitFor("\x1b[6n"));
+    run.type(c.cursorReport);
+    ASSERT_TRUE(run.waitFor("Any Key to Return"));
+    const std::string& out = run.output();
+    const std::size_t prompt = out.find("Any Key to Return");
+    EXPECT_EQ(out.substr(prompt - c.beforePrompt.size(), c.beforePrompt.size()), c.beforePrompt);
+    run.type("k");
+    ASSERT_TRUE(run.waitFor("\r\x1b[K"));
+    EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_EQ(run.report(), "k") << "the key stays for the next read";
+    EXPECT_LT(prompt, out.find("\r\x1b[K"));
+  }
+}
+
+TEST(TerminalPty, TerminatingSignalsEndTheWaitAtTheReturnPrompt) {
+  for (int number : {SIGTERM, SIGHUP}) {
+    PtyRun run([](Terminal& t, int report) { return runNowProgram(t, report, "done\n", ""); });
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.waitFor("\x1b[6n"));
+    run.type("\x1b[3;1R");
+    ASSERT_TRUE(run.waitFor("Any Key to Return"));
+    run.signal(number);
+    EXPECT_EQ(run.exitCode(), 128 + number) << number;
+    EXPECT_TRUE(run.modesAsBefore()) << number;
+  }
+}
+
+TEST(TerminalPty, AProgramThatCannotStartSaysWhyAboveThePrompt) {
+  PtyRun run([](Terminal& t, int report) {
+    draw(t, "MENUS");
+    t.present();
+    HostPrograms programs(t);
+    DosError error = programs.run("/no/such/program", "");
+    programs.holdOutput("Any Key to Return");
+    t.readByte();
+    std::string code = std::to_string(error);
+    [[maybe_unused]] ssize_t n = ::write(report, code.data(), code.size());
+    return 0;
+  });
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.waitFor("\x1b[6n"));
+  run.type("\x1b[1;1R");
+  ASSERT_TRUE(run.waitFor("Any Key to Return"));
+  EXPECT_NE(run.output().find("/no/such/program: No such file or directory\r\n"), std::string::npos)
+      << ::testing::PrintToString(run.output());
+  run.type("x");
+  EXPECT_EQ(run.exitCode(), 0);
+  EXPECT_EQ(run.report(), "2");
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 
 #include "platform/host/signal_pipe.h"
+#include "platform/host/write_all.h"
 
 namespace qv {
 
@@ -57,7 +59,22 @@ std::vector<std::string> splitCommandTail(const std::string& tail) {
   return words;
 }
 
+namespace {
+
+DosError dosErrorFor(int error) {
+  switch (error) {
+    case ENOENT: return dos::fileNotFound;
+    case ENOTDIR: return dos::pathNotFound;
+    case EACCES: case EPERM: case EISDIR: return dos::accessDenied;
+    case ENOMEM: case E2BIG: return dos::insufficientMemory;
+    default: return dos::generalFailure;
+  }
+}
+
+}  // namespace
+
 DosError HostPrograms::run(const std::string& path, const std::string& commandTail) {
+  failure_.clear();
   if (path.empty()) return dos::fileNotFound;
   std::vector<std::string> args{path};
   if (commandTail.size() >= 2 && commandTail[0] == '/' && (commandTail[1] == 'C' || commandTail[1] == 'c') &&
@@ -67,11 +84,22 @@ DosError HostPrograms::run(const std::string& path, const std::string& commandTa
   } else {
     for (std::string& word : splitCommandTail(commandTail)) args.push_back(word);
   }
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return errno == ENOTDIR ? dos::pathNotFound : dos::fileNotFound;
-  if (S_ISDIR(st.st_mode) || ::access(path.c_str(), X_OK) != 0) return dos::accessDenied;
-
+  auto failed = [&](int error) {
+    failure_ = path + ": " + std::strerror(error);
+    return dosErrorFor(error);
+  };
+  // A program that cannot start gets the terminal all the same: why it failed
+  // shows where its output would have.
   terminal_.suspend();
+  terminal_.resumeLater();
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return failed(errno);
+  if (S_ISDIR(st.st_mode)) return failed(EISDIR);
+  if (::access(path.c_str(), X_OK) != 0) return failed(errno);
+
+  // The child tells through this pipe why exec failed; it closes unwritten when exec works.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return failed(errno);
   pid_t child = ::fork();
   if (child == 0) {
     defaultSignalsForChild();
@@ -79,19 +107,31 @@ DosError HostPrograms::run(const std::string& path, const std::string& commandTa
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     ::execv(path.c_str(), argv.data());
+    int error = errno;
+    [[maybe_unused]] ssize_t n = ::write(report[1], &error, sizeof error);
     ::_exit(127);
   }
+  ::close(report[1]);
   DosError result = dos::ok;
   if (child < 0) {
-    result = dos::insufficientMemory;
+    result = failed(errno);
   } else {
+    int error = 0;
+    ssize_t n;
+    while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) result = dos::fileNotFound;
+    if (n == static_cast<ssize_t>(sizeof error)) result = failed(error);
   }
-  terminal_.resumeLater();
+  ::close(report[0]);
   return result;
+}
+
+void HostPrograms::holdOutput(const std::string& prompt) {
+  terminal_.holdOutput(failure_, prompt);
+  failure_.clear();
 }
 
 HostPrinter::HostPrinter() {
@@ -109,21 +149,15 @@ std::uint8_t HostPrinter::status() {
 bool HostPrinter::write(const std::string& bytes) {
   int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  bool written = writeAll(fd, bytes);
   ::close(fd);
-  return done == bytes.size();
+  return written;
 }
 
 HostMachine::HostMachine() = default;
 
 Machine HostMachine::machine() {
-  return Machine{terminal_, terminal_, terminal_, terminal_, clock_, disk_, dos_, programs_, printer_, terminal_};
+  return Machine{terminal_.screen(), terminal_.screen(), terminal_, terminal_, clock_, disk_, dos_, programs_, printer_, terminal_};
 }
 
 }  // namespace qv

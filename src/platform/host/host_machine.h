@@ -29,14 +29,17 @@ class HostDos : public Dos {
 
 // Runs host programs directly (no shell in between). A command tail that starts
 // with "/C " is what a DOS command processor takes; the host shell gets "-c".
+// Why a program could not start (its path and the host's reason) is shown
+// above the prompt of holdOutput.
 class HostPrograms : public Programs {
  public:
   explicit HostPrograms(Terminal& terminal) : terminal_(terminal) {}
   DosError run(const std::string& path, const std::string& commandTail) override;
-  void holdOutput(const std::string& prompt) override { terminal_.holdOutput(prompt); }
+  void holdOutput(const std::string& prompt) override;
 
  private:
   Terminal& terminal_;
+  std::string failure_;
 };
 
 // A file or pipe named by QV_PRINTER, default LPT1.PRN in the data directory.

@@ -16,6 +16,7 @@ class SignalPipe {
   void install();
   // The dispositions found at install() come back.
   void uninstall();
+  bool installed() const { return installed_; }
   // While another program has the terminal, Ctrl-C and Ctrl-\ are its own.
   void holdInterrupts();
   void releaseInterrupts();

@@ -2,82 +2,48 @@
 
 #include <curses.h>
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
-// term.h names every capability as a macro; these two clash with ours.
+// term.h names every capability as a macro; these clash with ours.
 #undef tone
 #undef bell
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/host/terminfo_controls.h"
+#include "platform/host/write_all.h"
 #include "platform/run_end.h"
 
 namespace qv {
 
 namespace {
 
-enum TextId { tooSmallText };
-constexpr const char* texts[] = {
-    "QUORVANTELLIS needs a terminal of at least 80 x 25. Please make this one larger.",
-};
-
-// Idle polls without a pause between them wait this long for input.
+// Idle polls without a pause or a wait between them sleep this long on the terminal.
 constexpr int idleWait = 100;
+// How long the terminal may take to say where its cursor is.
+constexpr int cursorReportWait = 200;
 // Tones at least this long ring the bell; the key click is shorter.
 constexpr std::uint32_t audibleTone = 50;
 
-constexpr const char* mouseOn = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
-constexpr const char* mouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
+// Button presses, releases and the wheel; never motion, which floods a slow link.
+constexpr const char* mouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr const char* mouseOff = "\x1b[?1006l\x1b[?1000l";
 
-std::string capability(const char* name) {
-  char* s = tigetstr(const_cast<char*>(name));
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
-  return s;
-}
-
-// The terminal's own control strings, from terminfo; ECMA-48 where it has none.
-class TerminfoControls : public TerminalControls {
- public:
-  TerminfoControls()
-      : cup_(capability("cup")),
-        hpa_(capability("hpa")),
-        cuf_(capability("cuf")),
-        cuf1_(capability("cuf1")),
-        civis_(capability("civis")),
-        cnorm_(capability("cnorm")),
-        clear_(capability("clear")),
-        repeat_(!capability("rep").empty()) {}
-
-  std::string moveTo(int row, int column) const override {
-    if (cup_.empty()) return TerminalControls::moveTo(row, column);
-    return tiparm(cup_.c_str(), row, column);
-  }
-  std::string toColumn(int column) const override {
-    if (hpa_.empty()) return {};
-    return tiparm(hpa_.c_str(), column);
-  }
-  std::string right(int count) const override {
-    if (count == 1 && !cuf1_.empty()) return cuf1_;
-    if (cuf_.empty()) return {};
-    return tiparm(cuf_.c_str(), count);
-  }
-  std::string hideCursor() const override { return civis_.empty() ? TerminalControls::hideCursor() : civis_; }
-  std::string showCursor() const override { return cnorm_.empty() ? TerminalControls::showCursor() : cnorm_; }
-  std::string clearScreen() const override { return clear_.empty() ? TerminalControls::clearScreen() : clear_; }
-  bool canRepeat() const override { return repeat_; }
-
- private:
-  std::string cup_, hpa_, cuf_, cuf1_, civis_, cnorm_, clear_;
-  bool repeat_;
+enum TextId { refusedText, refusedHint };
+constexpr const char* texts[] = {
+    "qv: a terminal of type \"",
+    "\" cannot address the cursor, so the menus cannot be shown; set TERM to the terminal in use\n",
 };
 
 std::int64_t nowMilliseconds() {
@@ -105,55 +71,56 @@ TerminalColours terminalColours() {
   return colours;
 }
 
+bool namesUtf8(const char* name) {
+  return name && (strcasestr(name, "UTF-8") != nullptr || strcasestr(name, "UTF8") != nullptr);
+}
+
+// Whether the user's locale writes UTF-8; a locale named but not installed
+// still counts by its name.
+bool utf8Locale() {
+  locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (locale) {
+    bool utf8 = namesUtf8(::nl_langinfo_l(CODESET, locale));
+    ::freelocale(locale);
+    return utf8;
+  }
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) return namesUtf8(value);
+  }
+  return false;
+}
+
+// Reads what is there, or what comes within `milliseconds`; false when the terminal is gone.
+bool readSome(int fd, std::string& into, int milliseconds) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, milliseconds) <= 0) return true;
+  char chunk[256];
+  ssize_t n = ::read(fd, chunk, sizeof chunk);
+  if (n > 0) into.append(chunk, static_cast<std::size_t>(n));
+  return n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN));
+}
+
+termios rawModes(termios modes) {
+  modes.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | BRKINT | PARMRK | INPCK));
+  modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | ISIG | IEXTEN));
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
 }  // namespace
 
 struct Terminal::Tty {
   int fd = -1;
-  std::FILE* file = nullptr;
-  SCREEN* screen = nullptr;
-  bool alternateScreen = false;
-  std::string bell;
+  TERMINAL* description = nullptr;
+  termios found{};
+  std::string enter, leave, bell, cursorQuery, eraseLine;
 };
 
-Terminal::Terminal() : monochrome_(wantsMonochrome()), mode_(monochrome_ ? 7 : 3), colours_({}, monochrome_) {
-  for (int i = 0; i < videoBytes; i += 2) {
-    cells_[i] = ' ';
-    cells_[i + 1] = 7;
-  }
-  blank_ = cells_;
-  presented_ = cells_;
-}
+Terminal::Terminal() : screen_(wantsMonochrome()) {}
 
 Terminal::~Terminal() { shutdown(); }
-
-void Terminal::setCursor(int column, int row) {
-  cursorColumn_ = column;
-  cursorRow_ = row;
-}
-
-void Terminal::cursor(int& column, int& row) const {
-  column = cursorColumn_;
-  row = cursorRow_;
-}
-
-void Terminal::setVideoMode(std::uint8_t mode) {
-  mode_ = mode;
-  for (int i = 0; i < videoBytes; i += 2) {
-    cells_[i] = ' ';
-    cells_[i + 1] = 7;
-  }
-  colours_.resetPalette();
-  colours_.setMonochrome(mode == 7);
-}
-
-EgaInformation Terminal::egaInformation() {
-  if (monochrome_) return {};
-  return EgaInformation{true, 0};
-}
-
-void Terminal::setPaletteRegister(std::uint8_t index, std::uint8_t value) {
-  if (!monochrome_) colours_.setPaletteRegister(index, value);
-}
 
 // ---- bringing the terminal up and down ----
 
@@ -162,38 +129,40 @@ bool Terminal::bringUp() {
   phase_ = Phase::unavailable;
   int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    std::fprintf(stderr, "qv: a terminal is needed to show the menus (/dev/tty: %s)\n", std::strerror(errno));
+    writeAll(2, std::string("qv: a terminal is needed to show the menus (/dev/tty: ") + std::strerror(errno) + ")\n");
     return false;
   }
-  std::FILE* file = ::fdopen(fd, "r+");
-  if (!file) {
+  termios found{};
+  int error = 0;
+  const char* name = terminalName();
+  // A type terminfo does not know is most likely a relative of xterm.
+  if (::tcgetattr(fd, &found) != 0 ||
+      (setupterm(const_cast<char*>(name), fd, &error) != OK && setupterm(const_cast<char*>("xterm"), fd, &error) != OK)) {
     ::close(fd);
     return false;
   }
-  // Our handlers first: curses then leaves these signals alone.
-  signals_.install();
-  SCREEN* screen = newterm(terminalName(), file, file);
-  if (!screen) screen = newterm("xterm", file, file);
-  if (!screen) {
-    std::fclose(file);
-    signals_.uninstall();
-    return false;
+  if (capability("cup").empty()) {
+    del_curterm(cur_term);
+    ::close(fd);
+    writeAll(2, std::string(texts[refusedText]) + name + texts[refusedHint]);
+    throw RunEnded{terminalRefused};
   }
-  set_term(screen);
-  raw();
-  noecho();
-  nonl();
-  refresh();  // curses enters the alternate screen and saves the modes it set
+  signals_.install();
   tty_ = std::make_unique<Tty>();
   tty_->fd = fd;
-  tty_->file = file;
-  tty_->screen = screen;
-  tty_->alternateScreen = !capability("rmcup").empty();
+  tty_->description = cur_term;
+  tty_->found = found;
+  // enacs readies the line-drawing set that smacs switches to.
+  tty_->enter = capability("smcup") + capability("enacs");
+  tty_->leave = capability("rmcup");
   tty_->bell = capability("bel");
   if (tty_->bell.empty()) tty_->bell = "\a";
+  tty_->cursorQuery = capability("u7");
+  if (tty_->cursorQuery.empty()) tty_->cursorQuery = "\x1b[6n";
+  tty_->eraseLine = capability("el");
   controls_ = std::make_unique<TerminfoControls>();
-  writer_ = std::make_unique<FrameWriter>(*controls_);
-  colours_.setTerminalColours(terminalColours());
+  screen_.attach(*controls_, terminalColours(),
+                 utf8Locale() ? GlyphSet::utf8() : GlyphSet::ascii(controls_->lineDrawingPairs()));
 
   static constexpr struct {
     const char* name;
@@ -202,16 +171,30 @@ bool Terminal::bringUp() {
               {"kf7", 65},   {"kf8", 66},   {"kf9", 67},   {"kf10", 68},  {"khome", 71}, {"kcuu1", 72},
               {"kpp", 73},   {"kcub1", 75}, {"kcuf1", 77}, {"kend", 79},  {"kcud1", 80}, {"knp", 81},
               {"kich1", 82}, {"kdch1", 83}, {"kcbt", 15}};
-  for (const auto& k : keys) decoder_.addSequence(capability(k.name), k.scanCode);
+  for (const auto& k : keys) input_.addSequence(capability(k.name), k.scanCode);
   mouseCapable_ = !capability("kmous").empty();
 
   phase_ = Phase::up;
-  querySize();
-  std::string start = controls_->hideCursor();
+  enterScreen();
+  return true;
+}
+
+void Terminal::enterScreen() {
+  termios modes = rawModes(tty_->found);
+  ::tcsetattr(tty_->fd, TCSADRAIN, &modes);
+  std::string start = tty_->enter + controls_->hideCursor();
   if (mouseWanted_) start += mouseOn;
   send(start);
-  writer_->forget();
-  return true;
+  querySize();
+}
+
+void Terminal::leaveScreen() {
+  std::string last = "\x1b[m";
+  if (mouseWanted_) last += mouseOff;
+  last += controls_->showCursor();
+  last += tty_->leave;
+  send(last);
+  ::tcsetattr(tty_->fd, TCSADRAIN, &tty_->found);
 }
 
 bool Terminal::ensureUp() {
@@ -226,114 +209,108 @@ bool Terminal::ensureUp() {
 void Terminal::shutdown() {
   if (tty_) {
     if (phase_ == Phase::up) {
-      std::string last = "\x1b[m";
-      if (mouseWanted_) last += mouseOff;
-      last += controls_->showCursor();
-      if (!tty_->alternateScreen) last += controls_->clearScreen();
-      send(last);
-      if (mouseWanted_) {
-        // Reports already on their way are swallowed with the rest.
-        pollfd p{tty_->fd, POLLIN, 0};
-        std::int64_t until = nowMilliseconds() + 30;
-        char scratch[256];
-        while (!closed_ && ::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(0, until - nowMilliseconds()))) > 0) {
-          if (::read(tty_->fd, scratch, sizeof scratch) <= 0) break;
-        }
-      }
-      ::tcflush(tty_->fd, TCIFLUSH);
-      endwin();
-    } else {
-      ::tcflush(tty_->fd, TCIFLUSH);
+      // Without an alternate screen the menus would stay in the user's shell.
+      if (tty_->leave.empty()) send("\x1b[m" + controls_->clearScreen());
+      leaveScreen();
     }
-    delscreen(tty_->screen);
-    std::fclose(tty_->file);
+    // Whatever the terminal sent and nobody read stays out of the user's
+    // shell; nothing more is waited for.
+    ::tcflush(tty_->fd, TCIFLUSH);
+    del_curterm(tty_->description);
+    ::close(tty_->fd);
     tty_.reset();
   }
   signals_.releaseInterrupts();
   signals_.uninstall();
-  source_.clear();
-  keys_.clear();
+  input_.clear();
   phase_ = Phase::finished;
 }
 
 void Terminal::suspend() {
   signals_.holdInterrupts();
   if (phase_ != Phase::up) return;
-  std::string last = "\x1b[m";
-  if (mouseWanted_) last += mouseOff;
-  last += controls_->showCursor();
-  send(last);
-  endwin();
+  leaveScreen();
   phase_ = Phase::suspended;
-  // The program gets the screen the system prepared for it (cleared, perhaps
-  // with a banner) on the terminal's own screen, and starts below what it shows.
-  int lastUsed = 0;
-  for (int r = screenRows; r >= 1 && !lastUsed; --r)
-    for (int c = 1; c <= screenColumns; ++c)
-      if (cells_[VideoMemory::offset(c, r)] != ' ') {
-        lastUsed = r;
-        break;
-      }
-  const bool below = lastUsed >= cursorRow_;
-  const int row = below ? std::min(lastUsed + 1, screenRows) : cursorRow_;
-  std::string console;
-  FrameWriter writer(*controls_);
-  writer.write(cells_, colours_.styles(), below ? 1 : cursorColumn_, row, console);
-  console += "\x1b[m";
-  send(console);
+  send(screen_.handOver());
 }
 
 void Terminal::resume() {
   signals_.releaseInterrupts();
   if (phase_ != Phase::suspended) return;
-  refresh();  // curses puts its modes and the alternate screen back
   phase_ = Phase::up;
-  querySize();
-  std::string start = controls_->hideCursor();
-  if (mouseWanted_) start += mouseOn;
-  send(start);
-  writer_->forget();
-  noticeShown_ = false;
+  enterScreen();
   present();
 }
 
-void Terminal::holdOutput(const std::string& prompt) {
-  int fd = tty_ ? tty_->fd : ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+void Terminal::holdOutput(const std::string& failure, const std::string& prompt) {
+  // No program ran: the prompt goes below what the terminal's own screen shows.
+  if (phase_ == Phase::up) {
+    signals_.holdInterrupts();
+    leaveScreen();
+    phase_ = Phase::suspended;
+  }
+  const bool own = !tty_;
+  int fd = own ? ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY) : tty_->fd;
   if (fd >= 0) {
+    const bool ownSignals = !signals_.installed();
+    signals_.install();
+    // Ctrl-C is no key here either.
+    signals_.holdInterrupts();
     termios saved{};
-    bool haveModes = ::tcgetattr(fd, &saved) == 0;
-    termios raw = saved;
+    const bool haveModes = ::tcgetattr(fd, &saved) == 0;
     if (haveModes) {
-      raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-      raw.c_cc[VMIN] = 1;
-      raw.c_cc[VTIME] = 0;
-      ::tcsetattr(fd, TCSANOW, &raw);
+      termios modes = saved;
+      modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+      modes.c_oflag &= static_cast<tcflag_t>(~OPOST);
+      modes.c_cc[VMIN] = 1;
+      modes.c_cc[VTIME] = 0;
+      ::tcsetattr(fd, TCSANOW, &modes);
     }
-    // Cyan and blinking, as the system draws it, on the line below the output.
-    std::string line = "\r\n\x1b[5;36m" + cp437ToUtf8(prompt) + "\x1b[m";
-    if (::write(fd, line.data(), line.size()) < 0) {
+    auto giveUp = [&](int signal) {
+      if (haveModes) ::tcsetattr(fd, TCSANOW, &saved);
+      if (own) ::close(fd);
+      endRun(signal);
+    };
+    // The prompt goes on the row after the output: a new line only when the
+    // program left the cursor inside a row.
+    std::string typed;
+    writeAll(fd, own ? std::string("\x1b[6n") : tty_->cursorQuery);
+    std::optional<CursorReport> where;
+    const std::int64_t until = nowMilliseconds() + cursorReportWait;
+    while (!(where = takeCursorReport(typed))) {
+      const std::int64_t left = until - nowMilliseconds();
+      if (left <= 0) break;
+      if (!readSome(fd, typed, static_cast<int>(left))) giveUp(SIGHUP);
     }
-    unsigned char bytes[64];
-    ssize_t n = -1;
-    do {
-      n = ::read(fd, bytes, 1);
-    } while (n < 0 && errno == EINTR);
-    if (n > 0) {
-      // The rest of an escape sequence arrives at once; keep it whole.
-      pollfd p{fd, POLLIN, 0};
-      ssize_t more = 0;
-      if (::poll(&p, 1, 30) > 0) more = ::read(fd, bytes + 1, sizeof bytes - 1);
-      for (ssize_t i = 0; i < n + (more > 0 ? more : 0); ++i) source_.pushBack(bytes[i]);
+    std::string out = where && where->column == 1 ? "" : "\r\n";
+    if (!failure.empty()) out += cp437ToUtf8(failure) + "\r\n";
+    // Cyan and blinking, as the system draws it.
+    out += "\x1b[5;36m" + cp437ToUtf8(prompt) + "\x1b[m";
+    writeAll(fd, out);
+
+    while (typed.empty()) {
+      pollfd p[2] = {{fd, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+      ::poll(p, 2, -1);
+      for (int signal : signals_.take())
+        if (signal != SIGWINCH) giveUp(signal);
+      if (!readSome(fd, typed, 0)) giveUp(SIGHUP);
+      takeCursorReport(typed);  // an answer that came late is no key
     }
+    // The rest of an escape sequence arrives at once; keep it whole.
+    if (typed[0] == '\x1b' && !readSome(fd, typed, 30)) giveUp(SIGHUP);
+    input_.keep(typed);
+    // The prompt goes again: the next output starts on its row.
+    writeAll(fd, "\r" + (own || tty_->eraseLine.empty() ? std::string("\x1b[K") : tty_->eraseLine));
     if (haveModes) ::tcsetattr(fd, TCSANOW, &saved);
-    if (phase_ != Phase::suspended && ::write(fd, "\r\n", 2) < 0) {
-      // The menus never came up: leave the user's shell on a fresh line.
-    }
-    if (!tty_) ::close(fd);
+    if (own) ::close(fd);
+    // Nobody would act on a signal noted from now on.
+    if (ownSignals) signals_.uninstall();
   }
   if (phase_ == Phase::suspended) {
     resumeLater_ = false;
     resume();
+  } else {
+    signals_.releaseInterrupts();
   }
 }
 
@@ -345,11 +322,9 @@ void Terminal::endRun(int signal) {
 void Terminal::querySize() {
   winsize size{};
   if (tty_ && ::ioctl(tty_->fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-    width_ = size.ws_col;
-    height_ = size.ws_row;
+    screen_.resize(size.ws_col, size.ws_row);
   } else {
-    width_ = screenColumns;
-    height_ = screenRows;
+    screen_.resize(screenColumns, screenRows);
   }
 }
 
@@ -364,54 +339,14 @@ void Terminal::handleSignals() {
     }
   }
   if (ending) endRun(ending);
-  if (resized && phase_ == Phase::up) {
-    querySize();
-    writer_->forget();
-    noticeShown_ = false;
-  }
+  if (resized && phase_ == Phase::up) querySize();
 }
 
 // ---- output ----
 
 void Terminal::send(const std::string& bytes) {
   if (!tty_ || closed_) return;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(tty_->fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      pollfd p{tty_->fd, POLLOUT, 0};
-      ::poll(&p, 1, 100);
-      continue;
-    }
-    if (n <= 0) {
-      closed_ = true;
-      return;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-}
-
-void Terminal::showNotice() {
-  std::string text = texts[tooSmallText];
-  if (static_cast<int>(text.size()) > width_ * height_) text.resize(static_cast<std::size_t>(width_ * height_));
-  send("\x1b[m" + controls_->clearScreen() + controls_->hideCursor() + text);
-  noticeShown_ = true;
-  writer_->forget();
-}
-
-void Terminal::paint() {
-  if (width_ < screenColumns || height_ < screenRows) {
-    if (!noticeShown_) showNotice();
-    return;
-  }
-  std::string out;
-  writer_->write(cells_, colours_.styles(), cursorColumn_, cursorRow_, out);
-  send(out);
-  presented_ = cells_;
-  presentedGeneration_ = colours_.generation();
-  presentedColumn_ = cursorColumn_;
-  presentedRow_ = cursorRow_;
+  if (!writeAll(tty_->fd, bytes)) closed_ = true;
 }
 
 void Terminal::present() {
@@ -422,93 +357,81 @@ void Terminal::present() {
     return;
   }
   if (phase_ == Phase::dormant) {
-    if (cells_ == blank_) return;
+    if (screen_.untouched()) return;
     if (!bringUp()) return;
   }
   if (phase_ != Phase::up) return;
-  if (writer_->knowsScreen() && cells_ == presented_ && presentedGeneration_ == colours_.generation() &&
-      presentedColumn_ == cursorColumn_ && presentedRow_ == cursorRow_)
-    return;
-  paint();
+  send(screen_.update());
 }
 
 // ---- input ----
 
-std::optional<std::uint8_t> Terminal::TtySource::get(int milliseconds) {
-  if (buffer_.empty()) fill(milliseconds);
-  if (buffer_.empty()) return std::nullopt;
-  std::uint8_t b = buffer_.front();
-  buffer_.pop_front();
-  return b;
-}
-
-void Terminal::TtySource::fill(int milliseconds) {
-  if (!owner_.tty_ || owner_.closed_) return;
-  pollfd p{owner_.tty_->fd, POLLIN, 0};
+void Terminal::fill(std::deque<std::uint8_t>& bytes, int milliseconds) {
+  if (!tty_ || closed_) return;
+  pollfd p{tty_->fd, POLLIN, 0};
   int ready = ::poll(&p, 1, milliseconds);
   if (ready <= 0) return;
   if (p.revents & POLLIN) {
     std::uint8_t chunk[512];
-    ssize_t n = ::read(owner_.tty_->fd, chunk, sizeof chunk);
+    ssize_t n = ::read(tty_->fd, chunk, sizeof chunk);
     if (n > 0) {
-      buffer_.insert(buffer_.end(), chunk, chunk + n);
+      bytes.insert(bytes.end(), chunk, chunk + n);
       return;
     }
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    owner_.closed_ = true;  // end of file or EIO: the terminal is gone
+    closed_ = true;  // end of file or EIO: the terminal is gone
     return;
   }
-  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) owner_.closed_ = true;
+  if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) closed_ = true;
 }
 
 void Terminal::pump() {
   if (phase_ != Phase::up) return;
-  source_.fill(0);
-  while (!source_.empty()) {
-    std::optional<InputEvent> event = decoder_.next();
-    if (!event) continue;
-    if (event->kind == InputEvent::Kind::mouse) {
-      pointer_.report(event->mouse);
-    } else {
-      if (event->extended) keys_.push_back(0);
-      keys_.push_back(event->code);
-    }
-  }
+  input_.pump();
   if (closed_) endRun(SIGHUP);
+}
+
+bool Terminal::inputWaiting(bool mouseToo) {
+  return input_.keyWaiting() || (mouseToo && input_.mouse().eventWaiting());
+}
+
+void Terminal::sleepOnTerminal(int milliseconds) {
+  pollfd p[2] = {{tty_->fd, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+  ::poll(p, 2, milliseconds);
 }
 
 bool Terminal::keyWaiting() {
   if (!ensureUp()) endRun(SIGHUP);
   present();
   pump();
-  if (keys_.empty() && ++emptyPolls_ >= 2) {
-    // A loop polling without pausing must not burn a core; a key ends the wait at once.
-    pollfd p[2] = {{tty_->fd, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-    ::poll(p, 2, idleWait);
+  if (!input_.keyWaiting() && ++emptyPolls_ >= 2) {
+    // A loop polling without waiting must not burn a core; a key ends the sleep at once.
+    sleepOnTerminal(idleWait);
     present();
     pump();
   }
-  if (keys_.empty()) return false;
+  if (!input_.keyWaiting()) return false;
   emptyPolls_ = 0;
   return true;
 }
 
-bool Terminal::waitForKey(std::uint32_t milliseconds, Clock&) {
+bool Terminal::waitForKey(Deadline deadline, Clock&, Mouse* mouse) {
   if (!ensureUp()) endRun(SIGHUP);
-  present();
-  pump();
-  const std::int64_t until = nowMilliseconds() + milliseconds;
-  while (keys_.empty()) {
-    const std::int64_t left = until - nowMilliseconds();
-    if (left <= 0) break;
-    pollfd p[2] = {{tty_->fd, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-    ::poll(p, 2, static_cast<int>(left));
-    handleSignals();
+  emptyPolls_ = 0;
+  const std::int64_t until = nowMilliseconds() + (deadline.limited() ? deadline.milliseconds() : 0);
+  for (;;) {
     present();
     pump();
+    if (inputWaiting(mouse != nullptr)) break;
+    int timeout = -1;
+    if (deadline.limited()) {
+      const std::int64_t left = until - nowMilliseconds();
+      if (left <= 0) break;
+      timeout = static_cast<int>(left);
+    }
+    sleepOnTerminal(timeout);
   }
-  emptyPolls_ = 0;
-  return !keys_.empty();
+  return input_.keyWaiting();
 }
 
 std::uint8_t Terminal::readByte() {
@@ -516,20 +439,17 @@ std::uint8_t Terminal::readByte() {
   for (;;) {
     present();
     pump();
-    if (!keys_.empty()) break;
-    pollfd p[2] = {{tty_->fd, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-    ::poll(p, 2, -1);
+    if (input_.keyWaiting()) break;
+    sleepOnTerminal(-1);
   }
   emptyPolls_ = 0;
-  std::uint8_t byte = keys_.front();
-  keys_.pop_front();
-  return byte;
+  return input_.takeKey();
 }
 
 void Terminal::flush() {
   if (phase_ != Phase::up) return;
   pump();
-  keys_.clear();
+  input_.flush();
 }
 
 // ---- mouse ----
@@ -551,11 +471,27 @@ bool Terminal::reset() {
     }
   }
   mouseChecked_ = true;
-  pointer_ = MousePointer{};
+  input_.mouse().clear();
   bool wasWanted = mouseWanted_;
   mouseWanted_ = mouseCapable_;
   if (phase_ == Phase::up && mouseWanted_ && !wasWanted) send(mouseOn);
   return mouseWanted_;
+}
+
+std::optional<MouseEvent> Terminal::nextEvent() {
+  if (phase_ == Phase::up) {
+    handleSignals();
+    pump();
+  }
+  return input_.mouse().nextEvent();
+}
+
+bool Terminal::eventWaiting() {
+  if (phase_ == Phase::up) {
+    handleSignals();
+    pump();
+  }
+  return input_.mouse().eventWaiting();
 }
 
 MouseState Terminal::state() {
@@ -563,10 +499,10 @@ MouseState Terminal::state() {
     handleSignals();
     pump();
   }
-  return pointer_.state();
+  return input_.mouse().state();
 }
 
-void Terminal::setPosition(std::uint16_t x, std::uint16_t y) { pointer_.setPosition(x, y); }
+void Terminal::setPosition(std::uint16_t x, std::uint16_t y) { input_.mouse().setPosition(x, y); }
 
 // ---- time and sound ----
 

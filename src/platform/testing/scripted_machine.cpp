@@ -193,6 +193,12 @@ void InputScript::mouse(int dx, int dy, std::uint16_t buttons) {
   steps_.push_back(step);
 }
 
+void InputScript::click(int column, int row, MouseEvent::Kind kind) {
+  Step step{Kind::click};
+  step.event = MouseEvent{kind, column, row};
+  steps_.push_back(step);
+}
+
 void InputScript::settleIdle() {
   while (!steps_.empty() && steps_.front().kind == Kind::idle) {
     if (!idleUntil_) idleUntil_ = clock_.now() + steps_.front().milliseconds;
@@ -204,9 +210,13 @@ void InputScript::settleIdle() {
 
 void InputScript::emptyPoll() {
   clock_.advance(1);
+  countEmptyPoll();
+}
+
+void InputScript::countEmptyPoll() {
   // A mouse report that nobody reads counts as nothing waiting, so a system that
   // only polls the keyboard still fails instead of hanging.
-  bool nothingComing = steps_.empty() || steps_.front().kind == Kind::mouse;
+  bool nothingComing = steps_.empty() || mouseNext();
   if (nothingComing && ++emptyPolls_ > emptyPollLimit) throw ScriptExhausted();
 }
 
@@ -226,7 +236,7 @@ std::uint8_t InputScript::readByte() {
     settleIdle();
     if (steps_.empty()) throw ScriptExhausted();
     if (steps_.front().kind == Kind::key) break;
-    if (steps_.front().kind == Kind::mouse) steps_.pop_front();  // a key read looks past mouse reports
+    if (mouseNext()) steps_.pop_front();  // a key read looks past mouse reports
     else clock_.advance(1);
   }
   emptyPolls_ = 0;
@@ -241,10 +251,52 @@ void InputScript::flush() {
   while (!steps_.empty() && steps_.front().kind == Kind::key) steps_.pop_front();
 }
 
+bool InputScript::waitForKey(Deadline deadline, Clock&, Mouse* mouse) {
+  const std::uint64_t until = clock_.now() + (deadline.limited() ? deadline.milliseconds() : 0);
+  for (;;) {
+    settleIdle();
+    if (!steps_.empty() && steps_.front().kind == Kind::key) {
+      emptyPolls_ = 0;
+      return true;
+    }
+    if (mouse && mouseNext()) return false;
+    if (deadline.limited() && clock_.now() >= until) return false;
+    clock_.advance(1);
+    // A wait that has come to its deadline ends before the script counts as run out.
+    if (deadline.limited() && clock_.now() >= until) return false;
+    countEmptyPoll();
+  }
+}
+
+std::optional<MouseEvent> InputScript::nextEvent() {
+  settleIdle();
+  if (steps_.empty() || steps_.front().kind != Kind::click) return std::nullopt;
+  MouseEvent event = steps_.front().event;
+  steps_.pop_front();
+  emptyPolls_ = 0;
+  return event;
+}
+
+bool InputScript::eventWaiting() {
+  settleIdle();
+  return !steps_.empty() && steps_.front().kind == Kind::click;
+}
+
 MouseState InputScript::state() {
   settleIdle();
   mouse_.buttons = 0;
-  if (!steps_.empty() && steps_.front().kind == Kind::mouse) {
+  if (!steps_.empty() && steps_.front().kind == Kind::click) {
+    // As the host's pointer shows an event: a button held, or a wheel notch as two rows.
+    const MouseEvent& event = steps_.front().event;
+    if (event.kind == MouseEvent::Kind::leftButton) mouse_.buttons = 1;
+    if (event.kind == MouseEvent::Kind::rightButton) mouse_.buttons = 2;
+    int y = static_cast<int>(mouse_.y) + (event.kind == MouseEvent::Kind::wheelUp     ? -16
+                                          : event.kind == MouseEvent::Kind::wheelDown ? 16
+                                                                                       : 0);
+    mouse_.y = static_cast<std::uint16_t>(std::clamp(y, 0, 199));
+    steps_.pop_front();
+    emptyPolls_ = 0;
+  } else if (!steps_.empty() && steps_.front().kind == Kind::mouse) {
     const Step& step = steps_.front();
     int x = static_cast<int>(mouse_.x) + step.dx;
     int y = static_cast<int>(mouse_.y) + step.dy;

@@ -96,6 +96,8 @@ class InputScript : public Keyboard, public Mouse {
   // A mouse report: pointer moved by (dx, dy) pixels from where it is, buttons held for that one reading.
   void mouse(int dx, int dy, std::uint16_t buttons = 0);
   void mouseCells(int columns, int rows, std::uint16_t buttons = 0) { mouse(columns * 8, rows * 8, buttons); }
+  // A press or a wheel notch at a cell, as nextEvent() hands it out.
+  void click(int column, int row, MouseEvent::Kind kind = MouseEvent::Kind::leftButton);
   bool empty() const { return steps_.empty(); }
   void setMousePresent(bool present) { mousePresent_ = present; }
 
@@ -103,8 +105,12 @@ class InputScript : public Keyboard, public Mouse {
   bool keyWaiting() override;
   std::uint8_t readByte() override;
   void flush() override;
+  // Advances the clock until a key (or, with `mouse`, a mouse step) is next or the deadline has come.
+  bool waitForKey(Deadline deadline, Clock& clock, Mouse* mouse) override;
   // Mouse
   bool reset() override { return mousePresent_; }
+  std::optional<MouseEvent> nextEvent() override;
+  bool eventWaiting() override;
   MouseState state() override;
   void setPosition(std::uint16_t x, std::uint16_t y) override;
 
@@ -113,16 +119,19 @@ class InputScript : public Keyboard, public Mouse {
   std::function<void()> onKeyRead;
 
  private:
-  enum class Kind { key, idle, mouse };
+  enum class Kind { key, idle, mouse, click };
   struct Step {
     Kind kind;
     std::uint8_t key = 0;
     std::uint64_t milliseconds = 0;
     int dx = 0, dy = 0;
     std::uint16_t buttons = 0;
+    MouseEvent event{};
   };
+  bool mouseNext() const { return !steps_.empty() && (steps_.front().kind == Kind::mouse || steps_.front().kind == Kind::click); }
   void settleIdle();
   void emptyPoll();
+  void countEmptyPoll();
 
   VirtualClock& clock_;
   std::deque<Step> steps_;
@@ -148,6 +157,8 @@ class ScriptedVideo : public VideoMemory, public VideoBios {
     column = cursorColumn_;
     row = cursorRow_;
   }
+  void showCursor(bool shown) override { cursorShown_ = shown; }
+  bool cursorShown() const { return cursorShown_; }
   void waitRetrace() override { ++retraceWaits_; }
   // VideoBios
   std::uint8_t videoMode() override { return mode_; }
@@ -178,6 +189,7 @@ class ScriptedVideo : public VideoMemory, public VideoBios {
   Adapter adapter_ = Adapter::vga;
   std::uint8_t mode_ = 3;
   int cursorColumn_ = 1, cursorRow_ = 1;
+  bool cursorShown_ = false;
   int modeSets_ = 0;
   long retraceWaits_ = 0;
 };

@@ -1,4 +1,4 @@
-#include "platform/host/colour_map.h"
+#include "platform/terminal/colour_map.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/host/colour_map.h"
+#include "platform/terminal/colour_map.h"
+#include "platform/terminal/glyph_set.h"
+#include "platform/terminal/terminal_controls.h"
 #include "platform/video_memory.h"
 
 namespace qv {
@@ -11,29 +13,12 @@ namespace qv {
 // Video memory as it was last shown: character and attribute of each cell.
 using Frame = std::array<std::uint8_t, videoBytes>;
 
-// The control strings the writer needs. This base speaks ECMA-48, which is
-// what tests use; the host fills them from terminfo.
-class TerminalControls {
- public:
-  virtual ~TerminalControls() = default;
-  // Rows and columns from 0.
-  virtual std::string moveTo(int row, int column) const;
-  // Empty when the terminal has no such move.
-  virtual std::string toColumn(int column) const;
-  virtual std::string right(int count) const;
-  virtual std::string hideCursor() const;
-  virtual std::string showCursor() const;
-  // Clears to the terminal's default colours and homes the cursor.
-  virtual std::string clearScreen() const;
-  // ECMA-48 REP: "\e[Nb" repeats the graphic character just written.
-  virtual bool canRepeat() const { return true; }
-};
-
 // Sends a frame as the bytes that turn what the terminal shows into it: only
 // cells that differ, the cheapest cursor moves and the fewest colour changes.
 class FrameWriter {
  public:
-  explicit FrameWriter(const TerminalControls& controls) : controls_(controls) {}
+  explicit FrameWriter(const TerminalControls& controls, GlyphSet glyphs = GlyphSet::utf8())
+      : controls_(controls), glyphs_(std::move(glyphs)) {}
 
   // The terminal's screen is unknown (first paint, resize, a program ran): the
   // next write clears it and sends every cell.
@@ -41,8 +26,9 @@ class FrameWriter {
   bool knowsScreen() const { return known_; }
 
   // Appends to `out` what shows `next` with the hardware cursor at (column,
-  // row), 1-based, hidden when off the screen.
-  void write(const Frame& next, const std::array<Style, 256>& styles, int cursorColumn, int cursorRow, std::string& out);
+  // row), 1-based. The cursor shows only when `cursorShown` and on the screen.
+  void write(const Frame& next, const std::array<Style, 256>& styles, int cursorColumn, int cursorRow,
+             bool cursorShown, std::string& out);
 
  private:
   struct Shown {
@@ -50,19 +36,27 @@ class FrameWriter {
     Style style;
     bool operator==(const Shown&) const = default;
   };
-  void moveTo(int row, int column, std::string& out);
+  // `printing`: a glyph follows at once, so a pending wrap may carry the cursor there.
+  void moveTo(int row, int column, bool printing, std::string& out);
   void setStyle(const Style& style, std::string& out);
-  void emitRun(std::uint8_t glyph, int count, std::string& out);
+  void setLineDrawing(bool on, std::string& out);
+  // Writes `count` equal cells from (row, column); `toEnd` when the same cells
+  // go on to the end of the row. Returns how many cells it covered.
+  int emitRun(const Shown& cell, int row, int column, int count, bool toEnd, std::string& out);
 
   const TerminalControls& controls_;
+  GlyphSet glyphs_;
   std::array<Shown, screenColumns * screenRows> shown_{};
   // The frame and styles last written: rows whose bytes did not change are passed over at once.
   Frame lastFrame_{};
   std::array<Style, 256> lastStyles_{};
   bool known_ = false;
   int row_ = -1, column_ = -1;  // the terminal's cursor; -1 when unknown
+  bool wrapPending_ = false;    // the cursor waits after the last column of row_
   Style style_;
   bool styleKnown_ = false;
+  bool lineDrawing_ = false;
+  bool lineDrawingKnown_ = false;
   bool cursorVisible_ = false;
   bool cursorKnown_ = false;
 };

@@ -1,0 +1,68 @@
+#include "platform/terminal/text_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/terminal/screen_model.h"
+
+namespace qv::testing {
+namespace {
+
+TEST(WrapWords, BreaksBetweenWordsAndCutsOnlyWhatCannotFit) {
+  const std::string notice = "QUORVANTELLIS needs a terminal of at least 80 x 25. Please make this one larger.";
+  EXPECT_EQ(wrapWords(notice, 40, 10),
+            (std::vector<std::string>{"QUORVANTELLIS needs a terminal of at", "least 80 x 25. Please make this one",
+                                      "larger."}));
+  EXPECT_EQ(wrapWords("one  two", 3, 5), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(wrapWords("QUORVANTELLIS is", 5, 9), (std::vector<std::string>{"QUORV", "ANTEL", "LIS", "is"}));
+  EXPECT_EQ(wrapWords("a b c d", 1, 2), (std::vector<std::string>{"a", "b"}));
+  EXPECT_TRUE(wrapWords("a", 0, 5).empty());
+}
+
+TEST(TextScreen, ASmallTerminalGetsTheNoticeCentredOnceAndTheScreenWhenLargeAgain) {
+  TerminalControls controls;
+  TextScreen screen(false);
+  screen.attach(controls, TerminalColours{16, false}, GlyphSet::utf8());
+  screen.bytes()[0] = 'Q';
+  screen.resize(40, 11);
+  std::string notice = screen.update();
+  ScreenModel model;
+  model.feed(notice);
+  auto rowText = [&](int row) {
+    std::string text;
+    for (int c = 0; c < 40; ++c) text += static_cast<char>(model.at(row, c).glyph);
+    return text;
+  };
+  // Three lines in the middle of eleven rows, each centred in forty columns.
+  EXPECT_EQ(rowText(4), "  QUORVANTELLIS needs a terminal of at  ");
+  EXPECT_EQ(rowText(5), "  least 80 x 25. Please make this one   ");
+  EXPECT_EQ(rowText(6), "                larger.                 ");
+  EXPECT_EQ(screen.update(), "") << "shown once";
+  screen.resize(80, 25);
+  std::string frame = screen.update();
+  ScreenModel fresh;
+  fresh.feed(frame);
+  EXPECT_EQ(fresh.at(0, 0).glyph, U'Q');
+}
+
+TEST(TextScreen, TheCursorShowsOnlyWhileTheSystemAsksForIt) {
+  TerminalControls controls;
+  TextScreen screen(false);
+  EXPECT_TRUE(screen.untouched());
+  screen.attach(controls, TerminalColours{16, false}, GlyphSet::utf8());
+  screen.setCursor(5, 3);
+  ScreenModel model;
+  model.feed(screen.update());
+  EXPECT_FALSE(model.cursorVisible());
+  screen.showCursor(true);
+  model.feed(screen.update());
+  EXPECT_TRUE(model.cursorVisible());
+  EXPECT_EQ(model.row(), 2);
+  EXPECT_EQ(model.column(), 4);
+  EXPECT_EQ(screen.update(), "");
+  screen.showCursor(false);
+  model.feed(screen.update());
+  EXPECT_FALSE(model.cursorVisible());
+}
+
+}  // namespace
+}  // namespace qv::testing
