@@ -19,7 +19,8 @@ void InputSubsystems::buildCalendarNames() { dateTime.buildCalendarNames(); }
 bool InputSubsystems::resetMouse() { return input.resetMouse(); }
 
 Subsystems::Subsystems(Machine m, ShowHelpTopic help)
-    : InputSubsystems(m, [this] { return interpreter.timer().armed(); }, std::move(help)),
+    : InputSubsystems(m, [this] { return interpreter.timer().armed(); }, help),
+      menus(m.disk, m.clock, kit, input, std::move(help)),
       files(m.disk, tables, [this](int number) { messages.fatalFileError(number); }),
       batch(m.disk, m.dos),
       users(m.disk, kit, state, [this](int number) { messages.showMessage(number); }),

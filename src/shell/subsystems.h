@@ -6,6 +6,7 @@
 #include "command/batch_file.h"
 #include "command/command_interpreter.h"
 #include "fields/text_field_editor.h"
+#include "lists/system_menus.h"
 #include "menu/menu_display.h"
 #include "menu/menu_files.h"
 #include "menu/menu_tables.h"
@@ -62,6 +63,7 @@ class Subsystems : public InputSubsystems {
   explicit Subsystems(Machine machine, ShowHelpTopic help = {});
 
   ShellState state;
+  SystemMenus menus;
   MenuTables tables;
   MenuFiles files;
   BatchFile batch;
