@@ -17,6 +17,7 @@ inline constexpr int notAuthorized = 12;
 inline constexpr int invalidAccessCode = 13;
 inline constexpr int passwordNotRecognized = 14;
 inline constexpr int unableToClose = 26;
+inline constexpr int printerNotResponding = 33;
 }  // namespace message
 
 namespace question {

@@ -26,6 +26,7 @@ Subsystems::Subsystems(Machine m, ShowHelpTopic help)
       users(m.disk, kit, state, [this](int number) { messages.showMessage(number); }),
       interpreter(files, tables, state.location, batch, m.programs, kit, input, messages),
       display(kit.video(), kit.windows(), kit.mainScreen(), kit.settings(), tables, state),
+      tools(m.disk, m.clock, m.keyboard, m.printer, kit, messages, tables, files, display, state.location),
       timeScreen(dateTime, input, kit.settings(), kit.video(), kit.windows(), kit.mainScreen(),
                  [this] { display.closeBox(); }),
       logon(users, fields, kit, tables, state, [this](int number) { messages.showMessage(number); }),

@@ -16,6 +16,7 @@
 #include "screen/screen_blanker.h"
 #include "screen/screen_kit.h"
 #include "shell/date_time.h"
+#include "shell/maintenance_tools.h"
 #include "shell/navigator.h"
 #include "shell/shell_state.h"
 #include "shell/time_screen.h"
@@ -70,6 +71,7 @@ class Subsystems : public InputSubsystems {
   UserFile users;
   CommandInterpreter interpreter;
   MenuDisplay display;
+  MaintenanceTools tools;
   TimeScreen timeScreen;
   LogonControl logon;
   Navigator navigator;

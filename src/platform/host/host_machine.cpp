@@ -94,32 +94,6 @@ DosError HostPrograms::run(const std::string& path, const std::string& commandTa
   return result;
 }
 
-HostPrinter::HostPrinter() {
-  const char* name = std::getenv("QV_PRINTER");
-  path_ = (name && *name) ? name : "LPT1.PRN";
-}
-
-std::uint8_t HostPrinter::status() {
-  int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-  if (fd < 0) return printerstatus::ioError | printerstatus::timeOut;
-  ::close(fd);
-  return printerstatus::notBusy | printerstatus::selected;
-}
-
-bool HostPrinter::write(const std::string& bytes) {
-  int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  return done == bytes.size();
-}
-
 HostMachine::HostMachine() = default;
 
 Machine HostMachine::machine() {

@@ -198,16 +198,47 @@ class ScriptedPrograms : public Programs {
   std::function<void(const Run&)> onRun;  // e.g. the program draws on the screen
 };
 
+// A printer that takes every byte into `output`, or, as a test sets it, is not
+// ready, refuses bytes after a number of them, stalls, or ends its job badly.
 class ScriptedPrinter : public Printer {
  public:
-  std::uint8_t status() override { return statusByte; }
-  bool write(const std::string& bytes) override {
-    if (!(statusByte & printerstatus::notBusy)) return false;
-    output += bytes;
-    return true;
+  void select(const std::string& name) override { selected = name; }
+  std::uint8_t startJob() override {
+    jobOpen = statusByte == printerstatus::ready;
+    if (jobOpen) ++jobs;
+    return statusByte;
   }
-  std::uint8_t statusByte = printerstatus::notBusy | printerstatus::selected;
+  PrintResult write(const std::string& bytes, const KeepWaiting& keepWaiting) override {
+    if (!jobOpen) return PrintResult::failed;
+    while (stalled) {
+      if (!keepWaiting()) return PrintResult::gaveUp;
+    }
+    if (output.size() + bytes.size() > refuseAfter) {
+      output += bytes.substr(0, refuseAfter > output.size() ? refuseAfter - output.size() : 0);
+      return PrintResult::failed;
+    }
+    output += bytes;
+    return PrintResult::done;
+  }
+  PrintResult endJob(const KeepWaiting&) override {
+    if (!jobOpen) return PrintResult::failed;
+    jobOpen = false;
+    return endsBadly ? PrintResult::failed : PrintResult::done;
+  }
+  void cancelJob() override {
+    if (jobOpen) ++cancelled;
+    jobOpen = false;
+  }
+
+  std::uint8_t statusByte = printerstatus::ready;
+  std::string selected;
   std::string output;
+  std::size_t refuseAfter = std::string::npos;
+  bool stalled = false;
+  bool endsBadly = false;
+  bool jobOpen = false;
+  int jobs = 0;
+  int cancelled = 0;
 };
 
 class ScriptedSpeaker : public Speaker {
