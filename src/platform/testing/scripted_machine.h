@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -49,11 +50,20 @@ class VirtualClock : public Clock {
 // The host disk on a temporary directory, with fault injection.
 class ScriptedDisk : public HostDisk {
  public:
-  enum class Operation { create, open, read, write, seek, close, erase, rename, replace };
+  enum class Operation { create, open, read, write, seek, close, erase, rename, replace, lock };
   explicit ScriptedDisk(const std::string& root) : HostDisk(root) {}
 
   // The next call of the operation (optionally only for a name) fails with the error.
   void failNext(Operation operation, DosError error, std::string name = {});
+
+  // Another session takes the shared-files lock of the directory now, for
+  // real. The next time the system asks for the lock it waits: `meanwhile`
+  // runs (that session's work, done while it holds the lock), then the other
+  // session lets go and the system gets the lock.
+  void holdLockAsAnotherSession(std::function<void()> meanwhile);
+  // How often the system waited for another session's lock.
+  int lockWaits() const { return lockWaits_; }
+  DosError lockSharedFiles() override;
 
   DosError create(const std::string& name, FileHandle& handle) override;
   DosError open(const std::string& name, OpenMode mode, FileHandle& handle) override;
@@ -73,6 +83,9 @@ class ScriptedDisk : public HostDisk {
   };
   std::optional<DosError> takeFault(Operation operation, const std::string& name);
   std::vector<Fault> faults_;
+  std::unique_ptr<HostDisk> otherSession_;
+  std::function<void()> meanwhile_;
+  int lockWaits_ = 0;
 };
 
 // Keys and mouse moves the test has lined up, in order.
