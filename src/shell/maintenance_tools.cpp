@@ -182,10 +182,13 @@ void MaintenanceTools::purgePage(int level, int page) {
 }
 
 // Other sessions may read or save these files meanwhile: the check and the
-// erase of one file set belong under the lock of the shared files.
-// NOT BUILT YET: the disk offers no such lock so far; until it does, this runs
-// the work unlocked, and it is the one place where the lock is to be taken.
-void MaintenanceTools::withSharedFilesLock(const std::function<void()>& work) { work(); }
+// erase of one level's button file, or of one page's files, are one step for
+// them, never a page erased while another session saves it.
+void MaintenanceTools::withSharedFilesLock(const std::function<void()>& work) {
+  SharedFilesLock lock(disk_);
+  if (lock.error()) throw RuntimeError{lock.error()};
+  work();
+}
 
 bool MaintenanceTools::exists(const std::string& name) {
   FileHandle handle;

@@ -7,6 +7,7 @@
 
 #include "shell/menu_rig.h"
 #include "support/menu_fixture.h"
+#include "platform/host/host_disk.h"
 #include "text/text_helpers.h"
 
 namespace qv::testing {
@@ -81,6 +82,62 @@ TEST_F(MaintenanceToolsTest, ACurrentPageThatHeldNothingComesBackEmptyAtTheSameL
   EXPECT_EQ(rig.dir().size("QV024.POD"), 132);
   EXPECT_EQ(rig.dir().size("QV024.MOD"), 33600);
   EXPECT_EQ(Trim(video.text(56, 1, 15), ' '), "L02 M4 B3 O01");
+}
+
+// The scripted disk, noting for every erase whether the shared-files lock was held.
+class LockWatchingDisk : public Disk {
+ public:
+  explicit LockWatchingDisk(ScriptedDisk& disk) : d_(disk) {}
+  std::vector<std::pair<std::string, bool>> erased;  // name, under the lock
+
+  DosError erase(const std::string& name) override {
+    erased.emplace_back(name, d_.holdsSharedFilesLock());
+    return d_.erase(name);
+  }
+  DosError create(const std::string& n, FileHandle& h) override { return d_.create(n, h); }
+  DosError open(const std::string& n, OpenMode m, FileHandle& h) override { return d_.open(n, m, h); }
+  DosError read(FileHandle h, void* b, std::uint32_t c, std::uint32_t& g) override { return d_.read(h, b, c, g); }
+  DosError write(FileHandle h, const void* b, std::uint32_t c) override { return d_.write(h, b, c); }
+  DosError seek(FileHandle h, std::uint32_t p) override { return d_.seek(h, p); }
+  DosError fileSize(FileHandle h, std::uint32_t& s) override { return d_.fileSize(h, s); }
+  DosError close(FileHandle h) override { return d_.close(h); }
+  DosError rename(const std::string& f, const std::string& t) override { return d_.rename(f, t); }
+  DosError replace(const std::string& f, const std::string& t) override { return d_.replace(f, t); }
+  DosError findFirst(const std::string& p, std::uint8_t a, FoundFile& f) override { return d_.findFirst(p, a, f); }
+  DosError findNext(FoundFile& f) override { return d_.findNext(f); }
+  std::string currentDirectory() override { return d_.currentDirectory(); }
+  std::uint8_t currentDrive() override { return d_.currentDrive(); }
+  DosError lockSharedFiles() override { return d_.lockSharedFiles(); }
+  void unlockSharedFiles() override { d_.unlockSharedFiles(); }
+
+ private:
+  ScriptedDisk& d_;
+};
+
+TEST_F(MaintenanceToolsTest, ThePurgeWaitsForAnotherSessionsSaveAndErasesOnlyUnderTheLock) {
+  rig.writePages(2, {});
+  writeBoxFile(rig.dir(), 3, 1, {});
+  writeOptionFile(rig.dir(), 3, 1, {});
+  writeBoxFile(rig.dir(), 3, 2, {});
+  writeOptionFile(rig.dir(), 3, 2, {});
+  start(1, 1, 1, 1);
+  // While the purge waits for the lock, the other session gives page 3.1 an option.
+  rig.m.disk.holdLockAsAnotherSession([this] {
+    writeBoxFile(rig.dir(), 3, 1, {0, 1});
+    writeOptionFile(rig.dir(), 3, 1, {{2, 1, "Saved meanwhile", "DIR"}});
+  });
+  LockWatchingDisk disk(rig.m.disk);
+  MaintenanceTools watched(disk, rig.m.clock, rig.m.input, printer, rig.kit, rig.messages, rig.tables, rig.files,
+                           rig.display, rig.state.location);
+  watched.purgeDataFiles();
+
+  EXPECT_EQ(rig.m.disk.lockWaits(), 1);
+  EXPECT_TRUE(exists("QV031.POD"));
+  EXPECT_TRUE(exists("QV031.MOD"));
+  EXPECT_FALSE(exists("QV032.POD"));
+  EXPECT_FALSE(exists("QV02.BOD"));
+  ASSERT_FALSE(disk.erased.empty());
+  for (const auto& [name, locked] : disk.erased) EXPECT_TRUE(locked) << name;
 }
 
 // --- the report
