@@ -28,7 +28,7 @@ struct MaintenanceToolsTest : ::testing::Test {
   }
   // Runs `look` at each pause of the given length, after what the rig does there.
   void atPause(std::uint32_t milliseconds, std::function<void()> look) {
-    rig.m.clock.onPause = [this, milliseconds, look, rigs = rig.m.clock.onPause](std::uint32_t ms) {
+    rig.m.clock.onPause = [milliseconds, look, rigs = rig.m.clock.onPause](std::uint32_t ms) {
       if (rigs) rigs(ms);
       if (ms == milliseconds) look();
     };
