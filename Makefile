@@ -12,7 +12,7 @@ CMAKE_OPTIONS = -DQV_WERROR=ON
 PROGRAMS = qv qvl qvmenu qv_data
 CTEST = ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all deps deps-clang configure build programs test run bench clean \
+.PHONY: all deps deps-clang configure build programs test run bench package clean \
         test-sanitize test-release test-clang ci-builds
 
 all: build
@@ -46,6 +46,12 @@ run: programs
 	  printf 'Note the password, then press Enter to start the menus. ' && read reply; \
 	fi
 	$(BUILD)/qvl -d $(DEMO)
+
+# build/quorvantellis_VERSION_ARCH.deb: the programs, the supplied files and the
+# man pages as cmake --install puts them under /usr (CPack, needs dpkg-deb).
+package: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS) qv_man
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@for b in $(BUILD)/bench/qv_bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -1,6 +1,7 @@
 #include "menu/menu_description.h"
 
 #include <cstring>
+#include <optional>
 
 #include "menu/menu_files.h"
 #include "platform/cp437.h"
@@ -26,6 +27,12 @@ struct Texts {
   const char* separatorInCommand = "a command cannot hold \"\xE2\x96\xA0\"; give each command its own \"command =\" line";
   const char* commandsTooLong = "the commands of this option come to more than 255 characters";
   const char* levelValue = "\"level\" is a number from 0 to 99";
+  const char* byteValue = " is a number from 0 to 255";
+  const char* numbersValue = " numbers from 0 to 255";
+  const char* notBetweenQuotes = " takes a text between double quotes";
+  const char* unknownEscape = " holds an escape other than \\\", \\\\ and \\xHH";
+  const char* bareQuote = " holds a \" that is not written \\\"";
+  const char* exportHeading = "# QUORVANTELLIS menus as qvmenu --export wrote them; qvmenu reads them back.";
 };
 constexpr Texts texts;
 
@@ -85,12 +92,225 @@ constexpr Field optionField{"option", "option", 1, optionsPerBox};
 
 std::string quoted(const std::string& key) { return "\"" + key + "\""; }
 
+// "key.exact" takes a text between double quotes that keeps every byte:
+// blanks at either end, and any byte as \xHH.
+const std::string exactSuffix = ".exact";
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Decimal numbers from 0 to 255, exactly `count` of them.
+std::optional<std::vector<std::uint8_t>> byteNumbers(const std::string& text, std::size_t count) {
+  std::vector<std::uint8_t> values;
+  for (const std::string& word : words(text)) {
+    const int n = number(word, 0, 255);
+    if (n < 0) return std::nullopt;
+    values.push_back(static_cast<std::uint8_t>(n));
+  }
+  if (values.size() != count) return std::nullopt;
+  return values;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+enum class TextProblem { none, controlCharacter, noGlyph, notBetweenQuotes, unknownEscape, bareQuote };
+
+// UTF-8 as code page 437, when every character has its glyph there.
+TextProblem fromGlyphs(const std::string& utf8, std::string& cp437) {
+  for (char c : utf8) {
+    if (static_cast<unsigned char>(c) < 32 || c == '\x7F') return TextProblem::controlCharacter;
+  }
+  cp437 = utf8ToCp437(utf8);
+  return cp437ToUtf8(cp437) == utf8 ? TextProblem::none : TextProblem::noGlyph;
+}
+
+TextProblem fromExact(const std::string& value, std::string& cp437) {
+  cp437.clear();
+  if (value.size() < 2 || value.front() != '"' || value.back() != '"') return TextProblem::notBetweenQuotes;
+  std::string run;  // UTF-8 up to the next escape
+  auto endRun = [&] {
+    std::string part;
+    const TextProblem problem = fromGlyphs(run, part);
+    cp437 += part;
+    run.clear();
+    return problem;
+  };
+  for (std::size_t i = 1; i + 1 < value.size(); ++i) {
+    const char c = value[i];
+    if (c == '"') return TextProblem::bareQuote;
+    if (c != '\\') {
+      run.push_back(c);
+      continue;
+    }
+    if (TextProblem problem = endRun(); problem != TextProblem::none) return problem;
+    const char next = i + 2 < value.size() ? value[i + 1] : '\0';
+    if (next == '"' || next == '\\') {
+      cp437.push_back(next);
+      ++i;
+    } else if (next == 'x' && i + 4 < value.size() && hexDigit(value[i + 2]) >= 0 && hexDigit(value[i + 3]) >= 0) {
+      cp437.push_back(static_cast<char>(hexDigit(value[i + 2]) * 16 + hexDigit(value[i + 3])));
+      i += 3;
+    } else {
+      return TextProblem::unknownEscape;
+    }
+  }
+  return endRun();
+}
+
+// A text in the plain form when that gives back every byte, else the exact form.
+bool plainWritable(const std::string& cp437) {
+  const std::string utf8 = cp437ToUtf8(cp437);
+  return !cp437.empty() && utf8ToCp437(utf8) == cp437 && trimmed(utf8) == utf8;
+}
+
+std::string exactForm(const std::string& cp437) {
+  std::string out = "\"";
+  for (char c : cp437) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+      continue;
+    }
+    const std::string glyph = cp437ToUtf8(std::string(1, c));
+    if (utf8ToCp437(glyph) == std::string(1, c)) {
+      out += glyph;
+    } else {
+      static constexpr char hex[] = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(c);
+      out += "\\x";
+      out += hex[byte >> 4];
+      out += hex[byte & 15];
+    }
+  }
+  return out + "\"";
+}
+
+DescribedLevel defaultLevel() {
+  DescribedLevel level;
+  for (int p = 1; p <= pagesPerLevel; ++p) level.pages[static_cast<std::size_t>(p - 1)] = MenuPage::defaults(p);
+  return level;
+}
+
+DescribedPage defaultPage() {
+  DescribedPage page;
+  for (int b = 1; b <= boxesPerPage; ++b) page.boxes[static_cast<std::size_t>(b - 1)] = MenuBox::defaults(b);
+  page.options.fill(MenuOption::defaults());
+  return page;
+}
+
 template <typename Record>
 std::string recordBytes(const Record& record) {
   std::string bytes(sizeof(Record), '\0');
   std::memcpy(bytes.data(), &record, sizeof(Record));
   return bytes;
 }
+
+// The layout bytes of a record, before its texts.
+template <typename Record>
+bool sameLayout(const Record& a, const Record& b, std::size_t count) {
+  return std::memcmp(&a, &b, count) == 0;
+}
+
+template <typename Record>
+std::string layoutNumbers(const Record& record, std::size_t count) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out += (i ? " " : "") + std::to_string(bytes[i]);
+  return out;
+}
+
+constexpr std::size_t pageLayoutBytes = 5;
+constexpr std::size_t boxLayoutBytes = 10;
+
+bool isDefault(const MenuOption& o) {
+  return o.optionText.empty() && o.informativeText.empty() && o.commandString.empty() && o.securityLevel == 0 &&
+         o.accessCode.empty();
+}
+
+// Writes the sections of a description, each text in the form that keeps it.
+class DescriptionWriter {
+ public:
+  std::vector<std::string> lines{texts.exportHeading};
+
+  void level(int number, const DescribedLevel& level) {
+    for (int p = 1; p <= pagesPerLevel; ++p) {
+      page(number, p, level.pages[static_cast<std::size_t>(p - 1)]);
+      const auto described = level.describedPages.find(p);
+      if (described == level.describedPages.end()) continue;
+      for (int b = 1; b <= boxesPerPage; ++b) box(number, p, b, described->second);
+    }
+  }
+
+ private:
+  void section(const std::string& header) {
+    lines.push_back("");
+    lines.push_back(header);
+  }
+  void text(const std::string& key, const std::string& cp437, bool plainAllowed = true) {
+    if (plainAllowed && plainWritable(cp437)) lines.push_back(key + " = " + cp437ToUtf8(cp437));
+    else lines.push_back(key + exactSuffix + " = " + exactForm(cp437));
+  }
+
+  void page(int level, int p, const MenuPage& page) {
+    const bool layout = !sameLayout(page, MenuPage::defaults(p), pageLayoutBytes);
+    if (page.title.empty() && page.buttonText.empty() && !layout) return;
+    section("[page " + std::to_string(level) + " " + std::to_string(p) + "]");
+    if (!page.title.empty()) text("title", page.title.str());
+    if (!page.buttonText.empty()) text("button", page.buttonText.str());
+    if (layout) lines.push_back("layout = " + layoutNumbers(page, pageLayoutBytes));
+  }
+
+  void box(int level, int p, int b, const DescribedPage& page) {
+    const MenuBox& box = page.boxes[static_cast<std::size_t>(b - 1)];
+    const MenuOption* options = &page.options[static_cast<std::size_t>((b - 1) * optionsPerBox)];
+    int highest = 0;
+    for (int o = 1; o <= optionsPerBox; ++o) {
+      if (!isDefault(options[o - 1])) highest = o;
+    }
+    // The reader counts up to the highest option described: an empty section
+    // stands for blank lines at the end, "options =" for records not shown.
+    const bool blankLast = box.optionCount > highest && box.optionCount <= optionsPerBox;
+    const bool count = box.optionCount != highest && !blankLast;
+    MenuBox expected = MenuBox::defaults(b);
+    expected.listBottom = static_cast<std::uint8_t>(expected.listTop + box.optionCount + 2);
+    const bool layout = !sameLayout(box, expected, boxLayoutBytes);
+    const std::string where = std::to_string(level) + " " + std::to_string(p) + " " + std::to_string(b);
+    if (!box.padText.empty() || count || layout) {
+      section("[box " + where + "]");
+      if (!box.padText.empty()) text("pad", box.padText.str());
+      if (count) lines.push_back("options = " + std::to_string(box.optionCount));
+      if (layout) lines.push_back("layout = " + layoutNumbers(box, boxLayoutBytes));
+    }
+    for (int o = 1; o <= optionsPerBox; ++o) {
+      if (isDefault(options[o - 1]) && !(blankLast && o == box.optionCount)) continue;
+      section("[option " + where + " " + std::to_string(o) + "]");
+      option(options[o - 1]);
+    }
+  }
+
+  void option(const MenuOption& o) {
+    if (!o.optionText.empty()) text("text", o.optionText.str());
+    if (!o.informativeText.empty()) text("info", o.informativeText.str());
+    const std::string commands = o.commandString.str();
+    for (std::size_t begin = 0; !commands.empty();) {
+      const std::size_t end = commands.find(fieldSeparator, begin);
+      const std::string command = commands.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+      text("command", command, command.size() <= commandLineLimit);
+      if (end == std::string::npos) break;
+      begin = end + 1;
+    }
+    if (o.securityLevel > highestSecurityLevel) lines.push_back("level" + exactSuffix + " = " + std::to_string(o.securityLevel));
+    else if (o.securityLevel != 0) lines.push_back("level = " + std::to_string(o.securityLevel));
+    // A plain code is read upper-cased.
+    if (!o.accessCode.empty()) text("code", o.accessCode.str(), UpperCase(o.accessCode.str()) == o.accessCode.str());
+  }
+};
 
 }  // namespace
 
@@ -99,20 +319,11 @@ std::string DescriptionError::text() const { return texts.linePrefix + std::to_s
 void MenuDescriptionReader::error(int line, std::string message) { errors_.push_back({line, std::move(message)}); }
 
 DescribedLevel& MenuDescriptionReader::levelOf(int level) {
-  auto [it, added] = description_.levels.try_emplace(level);
-  if (added) {
-    for (int p = 1; p <= pagesPerLevel; ++p) it->second.pages[static_cast<std::size_t>(p - 1)] = MenuPage::defaults(p);
-  }
-  return it->second;
+  return description_.levels.try_emplace(level, defaultLevel()).first->second;
 }
 
 DescribedPage& MenuDescriptionReader::pageOf(int level, int page) {
-  auto [it, added] = levelOf(level).describedPages.try_emplace(page);
-  if (added) {
-    for (int b = 1; b <= boxesPerPage; ++b) it->second.boxes[static_cast<std::size_t>(b - 1)] = MenuBox::defaults(b);
-    it->second.options.fill(MenuOption::defaults());
-  }
-  return it->second;
+  return levelOf(level).describedPages.try_emplace(page, defaultPage()).first->second;
 }
 
 bool MenuDescriptionReader::read(const std::vector<std::string>& lines) {
@@ -120,7 +331,7 @@ bool MenuDescriptionReader::read(const std::vector<std::string>& lines) {
   errors_.clear();
   section_ = {};
   sectionsSeen_.clear();
-  highestOption_.clear();
+  boxFacts_.clear();
   bool broken = false;  // the current section's header was wrong: its entries are not checked
 
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -208,37 +419,56 @@ void MenuDescriptionReader::startSection(int line, const std::string& header) {
   section_.line = line;
   pageOf(section_.level, section_.page);
   if (k == Kind::option) {
-    int& highest = highestOption_[{section_.level, section_.page, section_.box}];
+    int& highest = boxFacts_[{section_.level, section_.page, section_.box}].highestOption;
     highest = std::max(highest, section_.option);
   }
 }
 
-void MenuDescriptionReader::entry(int line, const std::string& key, const std::string& value) {
+void MenuDescriptionReader::entry(int line, const std::string& written, const std::string& value) {
+  enum class Value { text, number, numbers };
   struct Key {
     const char* name;
-    std::size_t limit;  // characters of a text; 0 for the others
-    bool repeats;
+    Value kind;
+    std::size_t limit;  // characters of a text, numbers of a layout, highest number
+    bool repeats = false;
+    bool exactForm = false;  // may be written "key.exact"
   };
   std::vector<Key> keys;
   switch (section_.kind) {
-    case Kind::page: keys = {{"title", 51, false}, {"button", 12, false}}; break;
-    case Kind::box: keys = {{"pad", 10, false}}; break;
+    case Kind::page:
+      keys = {{"title", Value::text, 51, false, true},
+              {"button", Value::text, 12, false, true},
+              {"layout", Value::numbers, 5}};
+      break;
+    case Kind::box:
+      keys = {{"pad", Value::text, 10, false, true}, {"options", Value::number, 255}, {"layout", Value::numbers, 10}};
+      break;
     case Kind::option:
-      keys = {{"text", 24, false}, {"info", 60, false}, {"command", commandLineLimit, true}, {"level", 0, false},
-              {"code", 6, false}};
+      keys = {{"text", Value::text, 24, false, true},
+              {"info", Value::text, 60, false, true},
+              {"command", Value::text, commandLineLimit, true, true},
+              {"level", Value::number, highestSecurityLevel, false, true},
+              {"code", Value::text, 6, false, true}};
       break;
     case Kind::none: return;
   }
+  const bool exact = endsWith(written, exactSuffix);
+  const std::string key = exact ? written.substr(0, written.size() - exactSuffix.size()) : written;
   const Key* found = nullptr;
   for (const Key& k : keys) {
-    if (key == k.name) found = &k;
+    if (key == k.name && (!exact || k.exactForm)) found = &k;
   }
   if (found == nullptr) {
-    std::string expected;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      expected += (i == 0 ? "" : i + 1 == keys.size() ? " or " : ", ") + quoted(keys[i].name);
+    // The exact forms, the layout and the count are for what --export writes; not offered here.
+    std::vector<std::string> offered;
+    for (const Key& k : keys) {
+      if (k.kind == Value::text || std::string(k.name) == "level") offered.push_back(quoted(k.name));
     }
-    error(line, "unknown key " + quoted(key) + " here; expected " + expected);
+    std::string expected;
+    for (std::size_t i = 0; i < offered.size(); ++i) {
+      expected += (i == 0 ? "" : i + 1 == offered.size() ? " or " : ", ") + offered[i];
+    }
+    error(line, "unknown key " + quoted(written) + " here; expected " + expected);
     return;
   }
   if (!found->repeats) {
@@ -249,29 +479,53 @@ void MenuDescriptionReader::entry(int line, const std::string& key, const std::s
     }
   }
 
-  // Texts as the system holds them.
-  for (char c : value) {
-    if (static_cast<unsigned char>(c) < 32 || c == '\x7F') {
-      error(line, quoted(key) + texts.controlCharacter);
-      return;
-    }
-  }
-  const std::string cp437 = utf8ToCp437(value);
-  if (cp437ToUtf8(cp437) != value) {
-    error(line, quoted(key) + texts.noGlyph);
-    return;
-  }
-  if (found->limit > 0 && cp437.size() > found->limit) {
-    error(line, quoted(key) + " is " + std::to_string(cp437.size()) + texts.tooLong + std::to_string(found->limit));
-    return;
-  }
-
   DescribedPage& page = pageOf(section_.level, section_.page);
   MenuPage& pageRecord = levelOf(section_.level).pages[static_cast<std::size_t>(section_.page - 1)];
   auto box = [&]() -> MenuBox& { return page.boxes[static_cast<std::size_t>(section_.box - 1)]; };
   auto option = [&]() -> MenuOption& {
     return page.options[static_cast<std::size_t>((section_.box - 1) * optionsPerBox + section_.option - 1)];
   };
+
+  if (found->kind == Value::numbers) {
+    const auto values = byteNumbers(value, found->limit);
+    if (!values) {
+      error(line, quoted(key) + " takes " + std::to_string(found->limit) + texts.numbersValue);
+      return;
+    }
+    // The bytes before the texts, in record order.
+    std::uint8_t* bytes = section_.kind == Kind::page ? &pageRecord.buttonColumn : &box().buttonLeft;
+    std::copy(values->begin(), values->end(), bytes);
+    if (section_.kind == Kind::box) boxFacts_[{section_.level, section_.page, section_.box}].layout = true;
+    return;
+  }
+  if (found->kind == Value::number) {
+    const int limit = exact ? 255 : static_cast<int>(found->limit);
+    const int n = number(value, 0, limit);
+    if (n < 0) {
+      error(line, key == "level" && !exact ? std::string(texts.levelValue) : quoted(written) + texts.byteValue);
+      return;
+    }
+    if (key == "level") option().securityLevel = static_cast<std::uint8_t>(n);
+    else boxFacts_[{section_.level, section_.page, section_.box}].options = n;
+    return;
+  }
+
+  // Texts as the system holds them.
+  std::string cp437;
+  switch (exact ? fromExact(value, cp437) : fromGlyphs(value, cp437)) {
+    case TextProblem::none: break;
+    case TextProblem::controlCharacter: error(line, quoted(written) + texts.controlCharacter); return;
+    case TextProblem::noGlyph: error(line, quoted(written) + texts.noGlyph); return;
+    case TextProblem::notBetweenQuotes: error(line, quoted(written) + texts.notBetweenQuotes); return;
+    case TextProblem::unknownEscape: error(line, quoted(written) + texts.unknownEscape); return;
+    case TextProblem::bareQuote: error(line, quoted(written) + texts.bareQuote); return;
+  }
+  // A command in the exact form is one command as the record holds it, however long.
+  const std::size_t limit = exact && key == "command" ? commandStringLimit : found->limit;
+  if (cp437.size() > limit) {
+    error(line, quoted(written) + " is " + std::to_string(cp437.size()) + texts.tooLong + std::to_string(limit));
+    return;
+  }
 
   if (key == "title") {
     pageRecord.title = cp437;
@@ -285,16 +539,9 @@ void MenuDescriptionReader::entry(int line, const std::string& key, const std::s
     option().informativeText = cp437;
   } else if (key == "code") {
     // Typed codes come upper-cased, so a code is kept that way to be matchable.
-    option().accessCode = UpperCase(cp437);
-  } else if (key == "level") {
-    const int n = number(value, 0, highestSecurityLevel);
-    if (n < 0) {
-      error(line, texts.levelValue);
-      return;
-    }
-    option().securityLevel = static_cast<std::uint8_t>(n);
+    option().accessCode = exact ? cp437 : UpperCase(cp437);
   } else if (key == "command") {
-    if (cp437.empty()) {
+    if (cp437.empty() && !exact) {
       error(line, texts.emptyCommand);
       return;
     }
@@ -302,8 +549,9 @@ void MenuDescriptionReader::entry(int line, const std::string& key, const std::s
       error(line, texts.separatorInCommand);
       return;
     }
-    std::string joined = option().commandString.str();
-    joined += (joined.empty() ? "" : std::string(1, fieldSeparator)) + cp437;
+    // Each line is one command, the text between two separators.
+    std::string& joined = section_.commands;
+    joined += (section_.commandLines++ == 0 ? "" : std::string(1, fieldSeparator)) + cp437;
     if (joined.size() > commandStringLimit) {
       error(line, texts.commandsTooLong);
       return;
@@ -313,11 +561,12 @@ void MenuDescriptionReader::entry(int line, const std::string& key, const std::s
 }
 
 void MenuDescriptionReader::finish() {
-  for (const auto& [where, highest] : highestOption_) {
+  for (const auto& [where, facts] : boxFacts_) {
     auto [level, page, box] = where;
     MenuBox& record = pageOf(level, page).boxes[static_cast<std::size_t>(box - 1)];
-    record.optionCount = static_cast<std::uint8_t>(highest);
-    record.listBottom = static_cast<std::uint8_t>(record.listTop + highest + 2);
+    const int count = facts.options ? *facts.options : facts.highestOption;
+    record.optionCount = static_cast<std::uint8_t>(count);
+    if (!facts.layout) record.listBottom = static_cast<std::uint8_t>(record.listTop + count + 2);
   }
 }
 
@@ -341,6 +590,50 @@ DosError writeMenuFiles(Disk& disk, const MenuDescription& description, std::vec
     }
   }
   return dos::ok;
+}
+
+DosError readMenuFiles(Disk& disk, MenuDescription& description, std::string& failed) {
+  description = {};
+  failed.clear();
+  // A missing file is not there to describe; a short one is damaged.
+  auto load = [&](const std::string& name, void* records, std::size_t size, bool& present) {
+    std::string bytes;
+    DosError error = readWholeFile(disk, name, bytes);
+    present = error != dos::fileNotFound;
+    if (!present) return dos::ok;
+    if (!error && bytes.size() < size) error = dos::readPastEnd;
+    if (error) {
+      failed = name;
+      return error;
+    }
+    std::memcpy(records, bytes.data(), size);
+    return dos::ok;
+  };
+  for (int l = 1; l <= 99; ++l) {
+    DescribedLevel level = defaultLevel();
+    bool any = false, present = false;
+    if (DosError e = load(menuDataFileName(MenuFileKind::buttons, l, 0), level.pages.data(), sizeof level.pages, present))
+      return e;
+    any = present;
+    for (int p = 1; p <= pagesPerLevel; ++p) {
+      DescribedPage page = defaultPage();
+      bool boxes = false, options = false;
+      if (DosError e = load(menuDataFileName(MenuFileKind::boxes, l, p), page.boxes.data(), sizeof page.boxes, boxes))
+        return e;
+      if (DosError e = load(menuDataFileName(MenuFileKind::options, l, p), page.options.data(), sizeof page.options, options))
+        return e;
+      if (boxes || options) level.describedPages.emplace(p, page);
+      any = any || boxes || options;
+    }
+    if (any) description.levels.emplace(l, std::move(level));
+  }
+  return dos::ok;
+}
+
+std::vector<std::string> describeMenus(const MenuDescription& description) {
+  DescriptionWriter writer;
+  for (const auto& [number, level] : description.levels) writer.level(number, level);
+  return writer.lines;
 }
 
 }  // namespace qv

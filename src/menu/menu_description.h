@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -51,6 +52,14 @@ class MenuDescriptionReader {
     int level = 0, page = 0, box = 0, option = 0;
     int line = 0;
     std::map<std::string, int> keysSeen;  // key -> line
+    std::string commands;  // the option's command lines so far, joined
+    int commandLines = 0;
+  };
+  // What a box's option count and list depend on.
+  struct BoxFacts {
+    int highestOption = 0;
+    std::optional<int> options;  // "options =": the count, whatever options are described
+    bool layout = false;         // "layout =": the list's bottom row as given
   };
   void error(int line, std::string message);
   void startSection(int line, const std::string& header);
@@ -63,11 +72,22 @@ class MenuDescriptionReader {
   std::vector<DescriptionError> errors_;
   Section section_;
   std::map<std::string, int> sectionsSeen_;  // canonical header -> line
-  std::map<std::tuple<int, int, int>, int> highestOption_;  // (level, page, box) -> option
+  std::map<std::tuple<int, int, int>, BoxFacts> boxFacts_;  // by (level, page, box)
 };
 
 // Writes the button, box and option data files of every level and page of the
 // description (QV01.BOD, QV011.POD, QV011.MOD, ...). `written` receives the names.
 DosError writeMenuFiles(Disk& disk, const MenuDescription& description, std::vector<std::string>& written);
+
+// Reads the menu data files of every level and page that has one into a
+// description; where a level or page has some of its files, the missing ones
+// hold the defaults they would be created with. `failed` names a file that
+// could not be read (a short file is damaged: dos::readPastEnd).
+DosError readMenuFiles(Disk& disk, MenuDescription& description, std::string& failed);
+
+// The description as the text the reader takes (UTF-8 lines), giving back the
+// same records. Only what differs from the defaults of new menu data files is
+// written, so a missing file and one of default records describe alike.
+std::vector<std::string> describeMenus(const MenuDescription& description);
 
 }  // namespace qv

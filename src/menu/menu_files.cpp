@@ -1,6 +1,7 @@
 #include "menu/menu_files.h"
 
 #include "platform/run_end.h"
+#include "platform/text_file.h"
 #include "screen/messages.h"
 #include "text/text_helpers.h"
 
@@ -19,6 +20,29 @@ std::string menuDataFileName(MenuFileKind kind, int level, int page) {
 MenuFiles::MenuFiles(Disk& disk, MenuTables& tables, std::function<void(int)> fatalFileError)
     : disk_(disk), tables_(tables), fatalFileError_(std::move(fatalFileError)) {}
 
+std::string MenuFiles::defaultRecords(MenuFileKind kind) {
+  // Each default record is built in its table entry and taken from there.
+  std::string bytes;
+  auto append = [&bytes](const auto& record) { bytes.append(reinterpret_cast<const char*>(&record), sizeof record); };
+  switch (kind) {
+    case MenuFileKind::buttons:
+      for (int p = 1; p <= pagesPerLevel; ++p) append(tables_.page(p) = MenuPage::defaults(p));
+      break;
+    case MenuFileKind::boxes:
+      for (int b = 1; b <= boxesPerPage; ++b) append(tables_.box(b) = MenuBox::defaults(b));
+      break;
+    case MenuFileKind::options:
+      for (int b = 1; b <= boxesPerPage; ++b) {
+        for (int o = 1; o <= optionsPerBox; ++o) {
+          tables_.blankOption(b, o);
+          append(tables_.option(b, o));
+        }
+      }
+      break;
+  }
+  return bytes;
+}
+
 FileHandle MenuFiles::openOrCreate(MenuFileKind kind, int level, int page) {
   const std::string name = menuDataFileName(kind, level, page);
   FileHandle handle;
@@ -28,36 +52,17 @@ FileHandle MenuFiles::openOrCreate(MenuFileKind kind, int level, int page) {
   if (!error) return handle;
   if (error != dos::fileNotFound) throw RuntimeError{error};
 
-  // Each default record is built in its table entry and written from there.
-  error = disk_.create(name, handle);
-  if (!error) {
-    switch (kind) {
-      case MenuFileKind::buttons:
-        for (int p = 1; p <= pagesPerLevel && !error; ++p) {
-          tables_.page(p) = MenuPage::defaults(p);
-          error = disk_.write(handle, &tables_.page(p), sizeof(MenuPage));
-        }
-        break;
-      case MenuFileKind::boxes:
-        for (int b = 1; b <= boxesPerPage && !error; ++b) {
-          tables_.box(b) = MenuBox::defaults(b);
-          error = disk_.write(handle, &tables_.box(b), sizeof(MenuBox));
-        }
-        break;
-      case MenuFileKind::options:
-        for (int b = 1; b <= boxesPerPage && !error; ++b) {
-          for (int o = 1; o <= optionsPerBox && !error; ++o) {
-            tables_.blankOption(b, o);
-            error = disk_.write(handle, &tables_.option(b, o), sizeof(MenuOption));
-          }
-        }
-        break;
-    }
-    if (!error) error = disk_.seek(handle, 0);
-    if (error) {
-      // A half-written file would read as short next time: take it away again.
-      disk_.close(handle);
-      disk_.erase(name);
+  {
+    // Another session may make the same file at the same time: the one that
+    // comes second finds it made.
+    SharedFilesLock lock(disk_);
+    error = lock.error();
+    if (!error) {
+      error = disk_.open(name, OpenMode::read, handle);
+      if (!error) return handle;
+      if (error != dos::fileNotFound) throw RuntimeError{error};
+      error = writeWholeFileSafely(disk_, name, defaultRecords(kind));
+      if (!error) error = disk_.open(name, OpenMode::read, handle);
     }
   }
   if (error) {
@@ -67,7 +72,8 @@ FileHandle MenuFiles::openOrCreate(MenuFileKind kind, int level, int page) {
   return handle;
 }
 
-void MenuFiles::readRecords(FileHandle handle, void* records, std::uint32_t bytes) {
+void MenuFiles::readRecords(FileHandle handle, void* records, std::uint32_t bytes, Loaded& loaded, int level,
+                            int page) {
   // Reads are checked once, when the file is closed, so that a short or
   // unreadable file never leaves a half-loaded table on screen.
   std::uint32_t got = 0;
@@ -76,26 +82,52 @@ void MenuFiles::readRecords(FileHandle handle, void* records, std::uint32_t byte
   DosError closeError = disk_.close(handle);
   if (!error) error = closeError;
   if (error) throw RuntimeError{error};
+  loaded = {level, page, std::string(static_cast<const char*>(records), bytes)};
+}
+
+DosError MenuFiles::saveRecords(const std::string& name, std::uint32_t recordSize, std::uint32_t first,
+                                std::uint32_t count, void* records, Loaded& loaded, int level, int page) {
+  SharedFilesLock lock(disk_);
+  if (lock.error()) return lock.error();
+  std::string file;
+  if (DosError error = readWholeFile(disk_, name, file)) return error;
+  const std::size_t end = static_cast<std::size_t>(first + count) * recordSize;
+  if (file.size() < end) file.resize(end, '\0');
+  // Only what loaded this very file tells which records this run changed.
+  const bool known = loaded.level == level && loaded.page == page && loaded.bytes.size() >= end;
+  char* ours = static_cast<char*>(records);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    char* record = ours + static_cast<std::size_t>(i) * recordSize;
+    const std::size_t at = static_cast<std::size_t>(first + i) * recordSize;
+    if (known && loaded.bytes.compare(at, recordSize, record, recordSize) == 0) {
+      file.copy(record, recordSize, at);  // unchanged here: theirs stands
+    } else {
+      file.replace(at, recordSize, record, recordSize);
+    }
+  }
+  if (DosError error = writeWholeFileSafely(disk_, name, file)) return error;
+  loaded = {level, page, file};
+  return dos::ok;
 }
 
 void MenuFiles::loadPages(int level) {
   FileHandle handle = openOrCreate(MenuFileKind::buttons, level, 0);
   std::array<MenuPage, pagesPerLevel> pages;
-  readRecords(handle, pages.data(), sizeof pages);
+  readRecords(handle, pages.data(), sizeof pages, pages_, level, 0);
   for (int p = 1; p <= pagesPerLevel; ++p) tables_.page(p) = pages[static_cast<std::size_t>(p - 1)];
 }
 
 void MenuFiles::loadBoxes(int level, int page) {
   FileHandle handle = openOrCreate(MenuFileKind::boxes, level, page);
   std::array<MenuBox, boxesPerPage> boxes;
-  readRecords(handle, boxes.data(), sizeof boxes);
+  readRecords(handle, boxes.data(), sizeof boxes, boxes_, level, page);
   for (int b = 1; b <= boxesPerPage; ++b) tables_.box(b) = boxes[static_cast<std::size_t>(b - 1)];
 }
 
 void MenuFiles::loadOptions(int level, int page) {
   FileHandle handle = openOrCreate(MenuFileKind::options, level, page);
   std::array<MenuOption, optionsPerPage> options;
-  readRecords(handle, options.data(), sizeof options);
+  readRecords(handle, options.data(), sizeof options, options_, level, page);
   for (int b = 1; b <= boxesPerPage; ++b)
     for (int o = 1; o <= optionsPerBox; ++o)
       tables_.option(b, o) = options[static_cast<std::size_t>((b - 1) * optionsPerBox + (o - 1))];
@@ -118,32 +150,21 @@ void MenuFiles::loadLocation(MenuLocation& location) {
 }
 
 void MenuFiles::savePages(int level) {
-  FileHandle handle;
-  DosError error = disk_.open(menuDataFileName(MenuFileKind::buttons, level, 0), OpenMode::readWrite, handle);
-  if (error) throw RuntimeError{error};
-  for (int p = 1; p <= pagesPerLevel && !error; ++p) error = disk_.write(handle, &tables_.page(p), sizeof(MenuPage));
-  DosError closeError = disk_.close(handle);
-  if (!error) error = closeError;
-  if (error) throw RuntimeError{error};
+  if (DosError error = saveRecords(menuDataFileName(MenuFileKind::buttons, level, 0), sizeof(MenuPage), 0,
+                                   pagesPerLevel, &tables_.page(1), pages_, level, 0))
+    throw RuntimeError{error};
 }
 
 DosError MenuFiles::saveBoxes(int level, int page) {
-  FileHandle handle;
-  DosError error = disk_.open(menuDataFileName(MenuFileKind::boxes, level, page), OpenMode::readWrite, handle);
-  if (error) return error;
-  for (int b = 1; b <= boxesPerPage && !error; ++b) error = disk_.write(handle, &tables_.box(b), sizeof(MenuBox));
-  DosError closeError = disk_.close(handle);
-  return error ? error : closeError;
+  return saveRecords(menuDataFileName(MenuFileKind::boxes, level, page), sizeof(MenuBox), 0, boxesPerPage,
+                     &tables_.box(1), boxes_, level, page);
 }
 
 DosError MenuFiles::saveBoxOptions(int level, int page, int box) {
-  FileHandle handle;
-  DosError error = disk_.open(menuDataFileName(MenuFileKind::options, level, page), OpenMode::readWrite, handle);
-  if (error) return error;
-  error = disk_.seek(handle, static_cast<std::uint32_t>((box - 1) * optionsPerBox) * sizeof(MenuOption));
-  for (int o = 1; o <= optionsPerBox && !error; ++o) error = disk_.write(handle, &tables_.option(box, o), sizeof(MenuOption));
-  DosError closeError = disk_.close(handle);
-  return error ? error : closeError;
+  if (box < 1 || box > boxesPerPage) return dos::invalidFunction;
+  return saveRecords(menuDataFileName(MenuFileKind::options, level, page), sizeof(MenuOption),
+                     static_cast<std::uint32_t>((box - 1) * optionsPerBox), optionsPerBox, &tables_.option(box, 1),
+                     options_, level, page);
 }
 
 DosError MenuFiles::readOneOption(int level, int page, int box, int option) {

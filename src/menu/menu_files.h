@@ -16,6 +16,12 @@ std::string menuDataFileName(MenuFileKind kind, int level, int page);
 
 // The menu data files: fixed-size records without header, one set per level and
 // page. A missing file is created with default records on first use.
+//
+// Sessions on one data directory share the files. Every file is written whole
+// under a temporary name and renamed into place, holding the shared-files
+// lock, so a reader always finds either no file or a whole one, and every
+// record old or new. A save puts in only the records this run changed since it
+// loaded them and keeps what another session saved meanwhile.
 class MenuFiles {
  public:
   // `fatalFileError` shows the fatal screen for a file that cannot be created and
@@ -28,9 +34,10 @@ class MenuFiles {
   // Makes the location valid and loads its pages, boxes and options.
   void loadLocation(MenuLocation& location);
 
-  // Saves overwrite records of existing files in place and never create one.
-  // A failed page save ends the run with the run-time error report; the box and
-  // option saves return their error so the editor can tell the user.
+  // Saves rewrite records of existing files and never create one. A failed
+  // page save ends the run with the run-time error report; the box and option
+  // saves return their error so the editor can tell the user. Afterwards the
+  // tables hold the records as saved, another session's changes included.
   void savePages(int level);
   DosError saveBoxes(int level, int page);
   DosError saveBoxOptions(int level, int page, int box);
@@ -40,12 +47,22 @@ class MenuFiles {
   DosError readOneOption(int level, int page, int box, int option);
 
  private:
+  // A file's records as this run last loaded or saved them.
+  struct Loaded {
+    int level = 0, page = 0;
+    std::string bytes;
+  };
+
   FileHandle openOrCreate(MenuFileKind kind, int level, int page);
-  void readRecords(FileHandle handle, void* records, std::uint32_t bytes);
+  std::string defaultRecords(MenuFileKind kind);
+  void readRecords(FileHandle handle, void* records, std::uint32_t bytes, Loaded& loaded, int level, int page);
+  DosError saveRecords(const std::string& name, std::uint32_t recordSize, std::uint32_t first, std::uint32_t count,
+                       void* records, Loaded& loaded, int level, int page);
 
   Disk& disk_;
   MenuTables& tables_;
   std::function<void(int)> fatalFileError_;
+  Loaded pages_, boxes_, options_;
 };
 
 }  // namespace qv

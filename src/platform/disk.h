@@ -71,6 +71,31 @@ class Disk {
   virtual std::string currentDirectory() = 0;
   // Current drive, 0 = A, 1 = B, 2 = C.
   virtual std::uint8_t currentDrive() = 0;
+
+  // The one lock of the shared files of the data directory (the user file, the
+  // menu data files, the settings file), for the sessions that work on it at
+  // once. It is held around one operation that reads and rewrites a shared
+  // file, never while a key is awaited, and waits while another session holds
+  // it. Taken again before it is released, it is only counted.
+  virtual DosError lockSharedFiles() = 0;
+  virtual void unlockSharedFiles() = 0;
+};
+
+// Holds the shared-files lock while it lives.
+class SharedFilesLock {
+ public:
+  explicit SharedFilesLock(Disk& disk) : disk_(disk), error_(disk.lockSharedFiles()) {}
+  ~SharedFilesLock() {
+    if (!error_) disk_.unlockSharedFiles();
+  }
+  SharedFilesLock(const SharedFilesLock&) = delete;
+  SharedFilesLock& operator=(const SharedFilesLock&) = delete;
+  // Why the lock could not be taken; the operation then does not go on.
+  DosError error() const { return error_; }
+
+ private:
+  Disk& disk_;
+  DosError error_;
 };
 
 }  // namespace qv

@@ -25,6 +25,7 @@ inline constexpr int firstRecordShown = 25;
 inline constexpr int unableToClose = 26;
 inline constexpr int renameError = 28;
 inline constexpr int commandSetTooLong = 31;
+inline constexpr int printerNotResponding = 33;
 inline constexpr int userFileFull = 34;
 }  // namespace message
 

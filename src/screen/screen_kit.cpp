@@ -22,6 +22,7 @@ void ScreenKit::initScreenKit(const std::string& windowFileName, StartSteps* ste
   settings_.paletteRow(1) = {};
 
   ReadInitializationFile(settings_.fileName(), settings_, disk_, *this);
+  settingsAsRead_ = settings_;
   video_.screenLimits() = ScreenLimits{};
   if (steps) steps->buildCalendarNames();
   readWindowFile(windowFileName, windows_, disk_, video_, clock_);
@@ -31,7 +32,9 @@ void ScreenKit::initScreenKit(const std::string& windowFileName, StartSteps* ste
 
 void ScreenKit::applyPalette(int row) { video_.applyPalette(settings_.paletteRow(row)); }
 
-DosError ScreenKit::writeInitializationFile() { return WriteInitializationFile(settings_.fileName(), settings_, disk_); }
+DosError ScreenKit::writeInitializationFile() {
+  return WriteInitializationFile(settings_.fileName(), settings_, settingsAsRead_, disk_);
+}
 
 void ScreenKit::flashNotice(std::string_view text) {
   constexpr std::uint8_t whiteOnRed = 0x4F;

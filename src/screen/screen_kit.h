@@ -52,7 +52,8 @@ class ScreenKit : public SettingsFileScreen {
 
   // Palette registers 0 to 15 from palette row 0 or 1.
   void applyPalette(int row);
-  // Writes the tables back to the settings file in use.
+  // Writes the tables back to the settings file in use, keeping what another
+  // session changed in it since this run read it.
   DosError writeInitializationFile();
 
   // SettingsFileScreen
@@ -63,6 +64,7 @@ class ScreenKit : public SettingsFileScreen {
   Disk& disk_;
   Clock& clock_;
   SettingsTables settings_;
+  SettingsTables settingsAsRead_;
   VideoKit video_;
   MemoryBudget memory_;
   Windows windows_;

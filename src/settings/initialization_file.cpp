@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/run_end.h"
 #include "platform/text_file.h"
 #include "text/file_lines.h"
 #include "text/text_helpers.h"
@@ -59,6 +60,48 @@ class SectionReader {
   std::size_t next_ = 0;
   std::string empty_;
 };
+
+// Reads the file as it is now, for a merge: quietly, and a file that would halt
+// a start-up only means there is nothing to merge.
+class QuietScreen : public SettingsFileScreen {
+ public:
+  struct Unreadable {};
+  void flashNotice(std::string_view) override {}
+  [[noreturn]] void halt(std::string_view) override { throw Unreadable{}; }
+};
+
+// Entry by entry: where ours is as it was read, theirs stands.
+template <class T, class Get, class Set>
+void mergeEntries(int first, int last, Get get, Set set, const SettingsTables& asRead, const SettingsTables& theirs,
+                  SettingsTables& ours) {
+  for (int n = first; n <= last; ++n) {
+    const T mine = get(ours, n);
+    if (mine == get(asRead, n)) set(ours, n, get(theirs, n));
+  }
+}
+
+void mergeTables(const SettingsTables& asRead, const SettingsTables& theirs, SettingsTables& ours) {
+  constexpr int colourBytes = SettingsTables::colourSetCount * ColourSet::size;
+  mergeEntries<std::uint8_t>(
+      0, colourBytes - 1,
+      [](const SettingsTables& t, int n) { return t.colourSet(n / ColourSet::size + 1).byte(n % ColourSet::size); },
+      [](SettingsTables& t, int n, std::uint8_t v) { t.colourSet(n / ColourSet::size + 1).byte(n % ColourSet::size) = v; },
+      asRead, theirs, ours);
+  mergeEntries<std::uint8_t>(
+      0, 31, [](const SettingsTables& t, int n) { return t.paletteRow(n / 16)[static_cast<std::size_t>(n % 16)]; },
+      [](SettingsTables& t, int n, std::uint8_t v) { t.paletteRow(n / 16)[static_cast<std::size_t>(n % 16)] = v; },
+      asRead, theirs, ours);
+  const int last = SettingsTables::entryCount;
+  mergeEntries<bool>(
+      1, last, [](const SettingsTables& t, int n) { return t.switchOn(n); },
+      [](SettingsTables& t, int n, bool v) { t.setSwitch(n, v); }, asRead, theirs, ours);
+  mergeEntries<std::int16_t>(
+      1, last, [](const SettingsTables& t, int n) { return t.numeric(n); },
+      [](SettingsTables& t, int n, std::int16_t v) { t.setNumeric(n, v); }, asRead, theirs, ours);
+  mergeEntries<std::string>(
+      1, last, [](const SettingsTables& t, int n) { return t.string(n); },
+      [](SettingsTables& t, int n, const std::string& v) { t.setString(n, v); }, asRead, theirs, ours);
+}
 
 std::string field(int value) {
   int clamped = std::clamp(value, static_cast<int>(SettingsTables::numericMin), static_cast<int>(SettingsTables::numericMax));
@@ -144,7 +187,30 @@ DosError WriteInitializationFile(const std::string& fileName, const SettingsTabl
   lines.push_back(stringHeader);
   for (int n = 1; n <= SettingsTables::entryCount; ++n) lines.push_back(tables.string(n));
   lines.push_back("");
+  SharedFilesLock lock(disk);
+  if (lock.error()) return lock.error();
   return writeTextLinesSafely(disk, fileName, lines);
+}
+
+DosError WriteInitializationFile(const std::string& fileName, SettingsTables& tables, SettingsTables& asRead,
+                                 Disk& disk) {
+  SharedFilesLock lock(disk);
+  if (lock.error()) return lock.error();
+  SettingsTables merged = tables;
+  try {
+    SettingsTables theirs;
+    QuietScreen quiet;
+    ReadInitializationFile(fileName, theirs, disk, quiet);
+    mergeTables(asRead, theirs, merged);
+  } catch (const QuietScreen::Unreadable&) {
+    // Gone or spoilt: ours is all there is.
+  } catch (const RuntimeError&) {
+  }
+  DosError error = WriteInitializationFile(fileName, merged, disk);
+  if (error) return error;
+  tables = merged;
+  asRead = merged;
+  return dos::ok;
 }
 
 }  // namespace qv

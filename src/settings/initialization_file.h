@@ -28,4 +28,12 @@ void ReadInitializationFile(const std::string& fileName, SettingsTables& tables,
 // the old file as it was; the DOS error is returned and the tables stay.
 DosError WriteInitializationFile(const std::string& fileName, const SettingsTables& tables, Disk& disk);
 
+// The same for a run that shares the file with other sessions: holding the
+// shared-files lock, it reads the file as it is now, and every entry this run
+// has not changed since `asRead` (the tables as it last read or wrote the
+// file) takes the file's value, so another session's change stays. After a
+// write, the tables and `asRead` both hold what the file holds.
+DosError WriteInitializationFile(const std::string& fileName, SettingsTables& tables, SettingsTables& asRead,
+                                 Disk& disk);
+
 }  // namespace qv

@@ -10,6 +10,7 @@ namespace qv {
 namespace setting {
 inline constexpr int securitySwitch = 8;     // switch: logon and levels are enforced
 inline constexpr int commandProcessor = 2;   // string: the host shell
+inline constexpr int printer = 3;            // string: a file, or "|" and a host command (empty: LPT1.PRN)
 }  // namespace setting
 
 // The colours and look of a window, as they lie in the settings file's colour

@@ -13,6 +13,8 @@ struct Texts {
   const char* menuHelpKey = "SEL01";
   const char* jumpHelpKey = "JTO01";
   const char* dosShellBanner = " Type EXIT to Return to QUORVANTELLIS... ";
+  const char* toolsMenu = "[ML.06]";
+  const char* toolsHelpKey = "TOL";
 };
 constexpr Texts texts{};
 
@@ -30,8 +32,8 @@ constexpr std::uint32_t freshKeyPause = 20;
 
 }  // namespace
 
-// The menu maker (F2) and the tools (F8) join as rows of their own when they
-// are built.
+// The menu maker (F2) joins as a row of its own when it is built. The tools
+// guard each of their lines.
 const Navigator::FunctionKey Navigator::functionKeys[] = {
     {scan::f1, 0, modelabel::help, &Navigator::help, nullptr},
     {scan::f3, userRecordsLevel, 0, &Navigator::userMaintenance, nullptr},
@@ -39,6 +41,7 @@ const Navigator::FunctionKey Navigator::functionKeys[] = {
     {scan::f5, 0, 0, &Navigator::logOff, nullptr},
     {scan::f6, dosAndLeaveLevel, modelabel::dos, &Navigator::dosShell, &Navigator::reloadMenu},
     {scan::f7, jumpLevel, modelabel::jump, &Navigator::jump, nullptr},
+    {scan::f8, 0, modelabel::tool, &Navigator::tools, nullptr},
     {scan::f9, 0, modelabel::time, &Navigator::timeScreen, nullptr},
     {scan::f10, jumpLevel, 0, &Navigator::pageSelection, nullptr},
 };
@@ -196,6 +199,22 @@ void Navigator::jump() {
   s_.state.location = parseLocationDigits(Head(jumpText_, 6));
   s_.files.loadLocation(s_.state.location);
   s_.display.redrawMenu();
+}
+
+// Line 1, the purge, asks for a logon only; line 2, the report, for the highest level.
+void Navigator::tools() {
+  s_.display.closeBox();
+  const int line = s_.menus.PickFromPopup(true, true, 1, s_.state.menuListFileName, texts.toolsMenu, texts.toolsHelpKey);
+  if (line == 1 && toolAllowed(std::nullopt)) s_.tools.purgeDataFiles();
+  if (line == 2 && toolAllowed(highestSecurityLevel)) s_.tools.printMenuReport();
+  s_.display.closeBox();
+  if (s_.display.currentBoxHasOptions()) s_.display.redrawMenu();
+}
+
+bool Navigator::toolAllowed(std::optional<int> requiredLevel) {
+  if (s_.logon.CheckFunctionAccess(requiredLevel)) return true;
+  if (!s_.state.loggedOn) s_.kit.windows().closeWindow(window::codeEntry);
+  return false;
 }
 
 void Navigator::timeScreen() {

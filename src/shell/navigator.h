@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "shell/page_selection.h"
@@ -50,6 +51,8 @@ class Navigator : private NavigatorPage {
   void dosShell();
   void reloadMenu();
   void jump();
+  void tools();
+  bool toolAllowed(std::optional<int> requiredLevel);
   void timeScreen();
   void pageSelection();
   void nextPage();

@@ -34,6 +34,7 @@ Subsystems::Subsystems(Machine m, ShowHelpTopic showHelp)
       users(m.disk, kit, state, [this](int number) { messages.showMessage(number); }),
       interpreter(files, tables, state, batch, m.programs, m.clock, kit, input, messages, fields, numbers),
       display(kit.video(), kit.windows(), kit.mainScreen(), kit.settings(), tables, state),
+      tools(m.disk, m.clock, m.keyboard, m.printer, kit, messages, tables, files, display, state.location),
       timeScreen(dateTime, input, kit.settings(), kit.video(), kit.windows(), kit.mainScreen(),
                  [this] { display.closeBox(); }),
       logon(users, fields, kit, tables, state, [this](int number) { messages.showMessage(number); }),

@@ -19,6 +19,7 @@
 #include "screen/screen_kit.h"
 #include "shell/date_time.h"
 #include "shell/help_viewer.h"
+#include "shell/maintenance_tools.h"
 #include "shell/navigator.h"
 #include "shell/shell_state.h"
 #include "shell/time_screen.h"
@@ -79,6 +80,7 @@ class Subsystems : public InputSubsystems {
   UserFile users;
   CommandInterpreter interpreter;
   MenuDisplay display;
+  MaintenanceTools tools;
   TimeScreen timeScreen;
   LogonControl logon;
   UserMaintenance userMaintenance;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/run_end.h"
 #include "platform/testing/scripted_machine.h"
 #include "support/menu_fixture.h"
@@ -78,7 +80,7 @@ TEST_F(MenuFilesTest, ShortOrUnreadableFileIsARuntimeErrorNotAHalfTable) {
 }
 
 TEST_F(MenuFilesTest, DataFileThatCannotBeCreatedIsFatalErrorThree) {
-  m.disk.failNext(ScriptedDisk::Operation::create, dos::accessDenied, "QV02.BOD");
+  m.disk.failNext(ScriptedDisk::Operation::create, dos::accessDenied);
   EXPECT_THROW(files.loadPages(2), RunEnded);
   EXPECT_EQ(fatal, 3);
   EXPECT_FALSE(dir().exists("QV02.BOD"));
@@ -88,6 +90,27 @@ TEST_F(MenuFilesTest, FullDiskWhileCreatingLeavesNoShortFileBehind) {
   m.disk.failNext(ScriptedDisk::Operation::write, dos::diskWriteError);
   EXPECT_THROW(files.loadOptions(1, 1), RunEnded);
   EXPECT_FALSE(dir().exists("QV011.MOD"));
+  EXPECT_FALSE(dir().exists("QV011.$$$"));
+}
+
+// A default file is written whole under another name and only then takes its
+// own: a kill at any moment leaves no file or a whole one. Here the last step
+// fails, as if the run had been killed just before it.
+TEST_F(MenuFilesTest, DefaultFileAppearsWholeOrNotAtAll) {
+  m.disk.failNext(ScriptedDisk::Operation::replace, dos::generalFailure, "QV011.MOD");
+  EXPECT_THROW(files.loadOptions(1, 1), RunEnded);
+  EXPECT_FALSE(dir().exists("QV011.MOD"));
+  files.loadOptions(1, 1);  // the next visit shows the page
+  EXPECT_EQ(dir().size("QV011.MOD"), 33600);
+}
+
+// Two sessions visit a new page at once: the second finds the file the first made.
+TEST_F(MenuFilesTest, DefaultFileMadeMeanwhileByAnotherSessionIsKept) {
+  m.disk.holdLockAsAnotherSession([this] { testing::writeOptionFile(dir(), 2, 1, {{1, 1, "Theirs", "VER"}}); });
+  files.loadOptions(2, 1);
+  EXPECT_EQ(m.disk.lockWaits(), 1);
+  EXPECT_EQ(tables.option(1, 1).commandString.str(), "VER");
+  EXPECT_EQ(testing::optionRecord("Theirs", "VER"), dir().read("QV021.MOD").substr(0, 350));
 }
 
 TEST_F(MenuFilesTest, SavingBoxThreeRewritesOnlyItsSixteenRecords) {
@@ -103,11 +126,54 @@ TEST_F(MenuFilesTest, SavingBoxThreeRewritesOnlyItsSixteenRecords) {
   EXPECT_EQ(after.substr(48 * 350), before.substr(48 * 350));
 }
 
+// Two sessions edit one page at once: each save puts in what that session
+// changed and keeps the other's work, also when the other saves while this
+// one waits for the lock.
+TEST_F(MenuFilesTest, SavesOfTwoSessionsKeepEachOthersChanges) {
+  testing::writeOptionFile(dir(), 1, 1, {{1, 1, "One", "VER"}, {2, 1, "Two", "DIR"}});
+  MenuTables otherTables;
+  MenuFiles other{m.disk, otherTables, [](int) { throw RunEnded{0}; }};
+  files.loadOptions(1, 1);
+  other.loadOptions(1, 1);
+
+  tables.option(1, 1).commandString = "MINE";
+  otherTables.option(1, 2).commandString = "THEIRS";
+  ASSERT_EQ(other.saveBoxOptions(1, 1, 1), dos::ok);
+  ASSERT_EQ(files.saveBoxOptions(1, 1, 1), dos::ok);
+  std::string saved = dir().read("QV011.MOD");
+  EXPECT_EQ(saved.substr(0, 350), testing::optionRecord("One", "MINE"));
+  EXPECT_EQ(saved.substr(350, 350).substr(86, 7), std::string("\x06THEIRS"));
+  // The tables now show what the file holds.
+  EXPECT_EQ(tables.option(1, 2).commandString.str(), "THEIRS");
+
+  // The other session saves box 2 while this one waits to save the pages.
+  files.loadPages(1);
+  tables.page(3).title = "Third";
+  m.disk.holdLockAsAnotherSession([this] {
+    std::string pages = dir().read("QV01.BOD");
+    pages[4 * 70 + 10] = 'X';  // a byte of page 5, as their save left it
+    dir().write("QV01.BOD", pages);
+  });
+  files.savePages(1);
+  EXPECT_EQ(m.disk.lockWaits(), 1);
+  std::string pages = dir().read("QV01.BOD");
+  EXPECT_EQ(pages[4 * 70 + 10], 'X');
+  EXPECT_EQ(tables.page(3).title.str(), "Third");
+  EXPECT_EQ(std::memcmp(pages.data() + 2 * 70, &tables.page(3), 70), 0);
+}
+
 TEST_F(MenuFilesTest, SavesNeverCreateFilesAndReportFailures) {
   EXPECT_NE(files.saveBoxes(5, 5), dos::ok);
   EXPECT_FALSE(dir().exists("QV055.POD"));
   EXPECT_THROW(files.savePages(5), RuntimeError);
   EXPECT_FALSE(dir().exists("QV05.BOD"));
+  // Without the lock nothing is written.
+  files.loadBoxes(1, 1);
+  const std::string before = dir().read("QV011.POD");
+  tables.box(1).optionCount = 3;
+  m.disk.failNext(ScriptedDisk::Operation::lock, dos::accessDenied);
+  EXPECT_EQ(files.saveBoxes(1, 1), dos::accessDenied);
+  EXPECT_EQ(dir().read("QV011.POD"), before);
 }
 
 TEST_F(MenuFilesTest, ReadOneOptionLeavesTheBufferAloneWhenItCannot) {

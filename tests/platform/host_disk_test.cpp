@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/testing/scripted_machine.h"
@@ -158,6 +160,81 @@ TEST(HostDisk, OnlyRegularFilesOpenAndSpecialFilesAreNotReplaced) {
   EXPECT_EQ(disk.read(h, buffer, sizeof buffer, got), dos::ok);
   EXPECT_EQ(std::string(buffer, got), "topics");
   disk.close(h);
+}
+
+// Whether some other session could take the lock now.
+bool lockIsFree(const TemporaryDirectory& dir) {
+  int fd = ::open(dir.file("QV.LCK").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;
+  bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return free;
+}
+
+TEST(HostDisk, SharedFilesLockKeepsOtherSessionsOutUntilTheLastRelease) {
+  TemporaryDirectory dir;
+  HostDisk disk(dir.path());
+  ASSERT_EQ(disk.lockSharedFiles(), dos::ok);
+  EXPECT_FALSE(lockIsFree(dir));
+  {
+    SharedFilesLock inner(disk);  // an operation inside another one
+    EXPECT_EQ(inner.error(), dos::ok);
+  }
+  EXPECT_FALSE(lockIsFree(dir));
+  disk.unlockSharedFiles();
+  EXPECT_TRUE(lockIsFree(dir));
+
+  // Another session's disk waits for it: in a child process, so that the wait is real.
+  ASSERT_EQ(disk.lockSharedFiles(), dos::ok);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    // Our copy of the lock's descriptor would hold it for the child as well.
+    for (int fd = 3; fd < 1024; ++fd)
+      if (fd != ready[1]) ::close(fd);
+    HostDisk other(dir.path());
+    char byte = other.lockSharedFiles() == dos::ok ? 'y' : 'n';
+    ssize_t ignored = ::write(ready[1], &byte, 1);
+    (void)ignored;
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  ::fcntl(ready[0], F_SETFL, O_NONBLOCK);
+  char byte = 0;
+  EXPECT_EQ(::read(ready[0], &byte, 1), -1);  // still waiting while we hold it
+  disk.unlockSharedFiles();
+  ::fcntl(ready[0], F_SETFL, 0);
+  EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+  EXPECT_EQ(byte, 'y');
+  ::close(ready[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+}
+
+TEST(HostDisk, SharedFilesLockIsNeverALinkOrASpecialFile) {
+  TemporaryDirectory dir, elsewhere;
+  HostDisk disk(dir.path());
+  ASSERT_EQ(::symlink(elsewhere.file("planted").c_str(), dir.file("QV.LCK").c_str()), 0);
+  EXPECT_NE(disk.lockSharedFiles(), dos::ok);
+  EXPECT_FALSE(elsewhere.exists("planted"));
+  ::unlink(dir.file("QV.LCK").c_str());
+  ASSERT_EQ(::mkfifo(dir.file("QV.LCK").c_str(), 0600), 0);
+  EXPECT_EQ(disk.lockSharedFiles(), dos::accessDenied);
+  EXPECT_FALSE(disk.holdsSharedFilesLock());
+}
+
+TEST(ScriptedDisk, AnotherSessionHoldsTheLockUntilTheSystemAsksForIt) {
+  TemporaryDirectory dir;
+  testing::ScriptedDisk disk(dir.path());
+  bool heldMeanwhile = false;
+  disk.holdLockAsAnotherSession([&] { heldMeanwhile = !lockIsFree(dir); });
+  EXPECT_FALSE(lockIsFree(dir));
+  ASSERT_EQ(disk.lockSharedFiles(), dos::ok);
+  EXPECT_TRUE(heldMeanwhile);
+  EXPECT_EQ(disk.lockWaits(), 1);
+  disk.unlockSharedFiles();
+  EXPECT_TRUE(lockIsFree(dir));
 }
 
 TEST(DosPattern, WildcardsMatchNameAndExtension) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/run_end.h"
+#include "platform/text_file.h"
 #include "platform/testing/scripted_machine.h"
 #include "screen/screen_kit.h"
 #include "settings/settings_tables.h"
@@ -243,6 +244,49 @@ TEST_F(InitializationFileTest, NumbersThatDoNotFitThreeCharactersAreClampedSoThe
   EXPECT_EQ(again.numeric(3), 99);
   EXPECT_EQ(again.string(3), "line  break ");
   EXPECT_EQ(again.string(4), "third string");
+}
+
+// Two sessions change settings at once: each write keeps the other's change,
+// also one made while this session waits for the lock.
+TEST_F(InitializationFileTest, WritesOfTwoSessionsKeepEachOthersChanges) {
+  writeFile(fixtureLines());
+  read();
+  SettingsTables asRead = tables;
+  SettingsTables other, otherAsRead;
+  ReadInitializationFile("QVC.INI", other, machine.disk, kit);
+  otherAsRead = other;
+
+  other.setNumeric(1, 30);
+  other.colourSet(2).bodyFore = 14;
+  ASSERT_EQ(WriteInitializationFile("QVC.INI", other, otherAsRead, machine.disk), dos::ok);
+  tables.setSwitch(2, true);
+  tables.colourSet(2).bodyBack = 4;
+  machine.disk.holdLockAsAnotherSession([this] {
+    std::vector<std::string> lines = splitTextLines(machine.ownDirectory->read("QVC.INI"));
+    lines[33] = "/bin/bash";  // string 2, as their write left it
+    writeFile(lines);
+  });
+  ASSERT_EQ(WriteInitializationFile("QVC.INI", tables, asRead, machine.disk), dos::ok);
+  EXPECT_EQ(machine.disk.lockWaits(), 1);
+
+  SettingsTables again;
+  ReadInitializationFile("QVC.INI", again, machine.disk, kit);
+  EXPECT_TRUE(again.switchOn(2));
+  EXPECT_EQ(again.numeric(1), 30);
+  EXPECT_EQ(again.colourSet(2).bodyBack, 4);
+  EXPECT_EQ(again.colourSet(2).bodyFore, 14);
+  EXPECT_EQ(again.string(2), "/bin/bash");
+  // Our tables are the file now: the next write of ours takes nothing back.
+  EXPECT_EQ(tables.numeric(1), 30);
+  EXPECT_EQ(asRead.string(2), "/bin/bash");
+
+  // A file gone meanwhile is written from our tables alone.
+  std::remove(machine.ownDirectory->file("QVC.INI").c_str());
+  tables.setNumeric(2, 7);
+  ASSERT_EQ(WriteInitializationFile("QVC.INI", tables, asRead, machine.disk), dos::ok);
+  ReadInitializationFile("QVC.INI", again, machine.disk, kit);
+  EXPECT_EQ(again.numeric(2), 7);
+  EXPECT_EQ(again.numeric(1), 30);
 }
 
 TEST(SuppliedSettingsFiles, ReadAndWriteBackUnchanged) {

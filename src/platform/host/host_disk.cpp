@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,6 +147,7 @@ HostDisk::HostDisk(std::string root) : root_(root.empty() ? std::string(".") : s
 
 HostDisk::~HostDisk() {
   for (auto& [id, fd] : open_) ::close(fd);
+  if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 std::string HostDisk::hostPath(const std::string& name) const {
@@ -372,5 +374,38 @@ std::string HostDisk::currentDirectory() {
 }
 
 std::uint8_t HostDisk::currentDrive() { return 2; }
+
+DosError HostDisk::lockSharedFiles() {
+  if (lockDepth_ > 0) {
+    ++lockDepth_;
+    return dos::ok;
+  }
+  // Opened for reading only, so that a lock file root made can be locked by the
+  // directory's owner too; never through a link, and only a regular file.
+  const std::string path = hostPath(sharedFilesLockName);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+  if (fd < 0) return dosErrorFromErrno(errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return dos::accessDenied;
+  }
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const int error = errno;
+    ::close(fd);
+    return dosErrorFromErrno(error);
+  }
+  lockFd_ = fd;
+  lockDepth_ = 1;
+  return dos::ok;
+}
+
+void HostDisk::unlockSharedFiles() {
+  if (lockDepth_ == 0 || --lockDepth_ > 0) return;
+  // Closing the file lets the lock go.
+  ::close(lockFd_);
+  lockFd_ = -1;
+}
 
 }  // namespace qv

@@ -15,6 +15,9 @@ namespace qv {
 // created new, by its bare name in the root only, after removing whatever file
 // or link held the name, and never through a link; only a regular file opens
 // (a FIFO or a device is access denied, never a wait).
+//
+// The shared-files lock is an flock of QV.LCK in the root, which every
+// session on the directory opens for itself.
 class HostDisk : public Disk {
  public:
   // `root` is the directory that relative names start from (the data directory).
@@ -37,6 +40,11 @@ class HostDisk : public Disk {
   DosError findNext(FoundFile& found) override;
   std::string currentDirectory() override;
   std::uint8_t currentDrive() override;
+  DosError lockSharedFiles() override;
+  void unlockSharedFiles() override;
+
+  const std::string& root() const { return root_; }
+  bool holdsSharedFilesLock() const { return lockDepth_ > 0; }
 
   // The host path a DOS name resolves to (existing entries matched without case).
   std::string hostPath(const std::string& name) const;
@@ -50,7 +58,12 @@ class HostDisk : public Disk {
   int nextId_ = 5;           // DOS hands out 5 first: 0-4 are the standard devices
   std::vector<FoundFile> found_;
   std::size_t foundNext_ = 0;
+  int lockFd_ = -1;
+  int lockDepth_ = 0;
 };
+
+// The lock file of the shared files, in the data directory.
+inline constexpr const char* sharedFilesLockName = "QV.LCK";
 
 // Maps a POSIX errno to the DOS error code that means the same.
 DosError dosErrorFromErrno(int error);

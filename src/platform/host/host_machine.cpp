@@ -134,26 +134,6 @@ void HostPrograms::holdOutput(const std::string& prompt) {
   failure_.clear();
 }
 
-HostPrinter::HostPrinter() {
-  const char* name = std::getenv("QV_PRINTER");
-  path_ = (name && *name) ? name : "LPT1.PRN";
-}
-
-std::uint8_t HostPrinter::status() {
-  int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-  if (fd < 0) return printerstatus::ioError | printerstatus::timeOut;
-  ::close(fd);
-  return printerstatus::notBusy | printerstatus::selected;
-}
-
-bool HostPrinter::write(const std::string& bytes) {
-  int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool written = writeAll(fd, bytes);
-  ::close(fd);
-  return written;
-}
-
 HostMachine::HostMachine() = default;
 
 Machine HostMachine::machine() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/host/host_disk.h"
+#include "platform/host/host_printer.h"
 #include "platform/host/terminal.h"
 #include "platform/machine.h"
 
@@ -40,17 +41,6 @@ class HostPrograms : public Programs {
  private:
   Terminal& terminal_;
   std::string failure_;
-};
-
-// A file or pipe named by QV_PRINTER, default LPT1.PRN in the data directory.
-class HostPrinter : public Printer {
- public:
-  HostPrinter();
-  std::uint8_t status() override;
-  bool write(const std::string& bytes) override;
-
- private:
-  std::string path_;
 };
 
 class HostMachine {

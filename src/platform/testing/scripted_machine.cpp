@@ -170,6 +170,24 @@ DosError ScriptedDisk::findFirst(const std::string& pattern, std::uint8_t attrib
   return HostDisk::findFirst(path, attributes, found);
 }
 
+void ScriptedDisk::holdLockAsAnotherSession(std::function<void()> meanwhile) {
+  otherSession_ = std::make_unique<HostDisk>(root());
+  if (otherSession_->lockSharedFiles() != dos::ok) throw std::runtime_error("the other session cannot take the lock");
+  meanwhile_ = std::move(meanwhile);
+}
+
+DosError ScriptedDisk::lockSharedFiles() {
+  if (otherSession_ && !holdsSharedFilesLock()) {
+    ++lockWaits_;
+    std::function<void()> meanwhile = std::move(meanwhile_);
+    meanwhile_ = {};
+    if (meanwhile) meanwhile();
+    otherSession_.reset();  // its lock goes with it
+  }
+  if (auto fault = takeFault(Operation::lock, {})) return *fault;
+  return HostDisk::lockSharedFiles();
+}
+
 // --- InputScript
 
 void InputScript::type(const std::string& text) {

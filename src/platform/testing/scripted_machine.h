@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -50,7 +51,7 @@ class VirtualClock : public Clock {
 class ScriptedDisk : public HostDisk {
  public:
   // createPrivate fails as a create.
-  enum class Operation { create, open, read, write, seek, close, erase, rename, replace, flush, findFirst };
+  enum class Operation { create, open, read, write, seek, close, erase, rename, replace, flush, findFirst, lock };
   explicit ScriptedDisk(const std::string& root) : HostDisk(root) {}
 
   // The next call of the operation (optionally only for a name) fails with the error.
@@ -58,6 +59,15 @@ class ScriptedDisk : public HostDisk {
   // Searches that start at the drive's root (\X, C:\X) look in the temporary
   // directory instead of the host's root, so that a test lays out a whole drive.
   void searchDriveInDirectory(bool on) { driveInDirectory_ = on; }
+
+  // Another session takes the shared-files lock of the directory now, for
+  // real. The next time the system asks for the lock it waits: `meanwhile`
+  // runs (that session's work, done while it holds the lock), then the other
+  // session lets go and the system gets the lock.
+  void holdLockAsAnotherSession(std::function<void()> meanwhile);
+  // How often the system waited for another session's lock.
+  int lockWaits() const { return lockWaits_; }
+  DosError lockSharedFiles() override;
 
   DosError create(const std::string& name, FileHandle& handle) override;
   DosError createPrivate(const std::string& name, FileHandle& handle) override;
@@ -81,6 +91,9 @@ class ScriptedDisk : public HostDisk {
   std::optional<DosError> takeFault(Operation operation, const std::string& name);
   std::vector<Fault> faults_;
   bool driveInDirectory_ = false;
+  std::unique_ptr<HostDisk> otherSession_;
+  std::function<void()> meanwhile_;
+  int lockWaits_ = 0;
 };
 
 // Keys and mouse moves the test has lined up, in order.
@@ -218,16 +231,47 @@ class ScriptedPrograms : public Programs {
   std::function<void(const Run&)> onRun;  // e.g. the program draws on the screen
 };
 
+// A printer that takes every byte into `output`, or, as a test sets it, is not
+// ready, refuses bytes after a number of them, stalls, or ends its job badly.
 class ScriptedPrinter : public Printer {
  public:
-  std::uint8_t status() override { return statusByte; }
-  bool write(const std::string& bytes) override {
-    if (!(statusByte & printerstatus::notBusy)) return false;
-    output += bytes;
-    return true;
+  void select(const std::string& name) override { selected = name; }
+  std::uint8_t startJob() override {
+    jobOpen = statusByte == printerstatus::ready;
+    if (jobOpen) ++jobs;
+    return statusByte;
   }
-  std::uint8_t statusByte = printerstatus::notBusy | printerstatus::selected;
+  PrintResult write(const std::string& bytes, const KeepWaiting& keepWaiting) override {
+    if (!jobOpen) return PrintResult::failed;
+    while (stalled) {
+      if (!keepWaiting()) return PrintResult::gaveUp;
+    }
+    if (output.size() + bytes.size() > refuseAfter) {
+      output += bytes.substr(0, refuseAfter > output.size() ? refuseAfter - output.size() : 0);
+      return PrintResult::failed;
+    }
+    output += bytes;
+    return PrintResult::done;
+  }
+  PrintResult endJob(const KeepWaiting&) override {
+    if (!jobOpen) return PrintResult::failed;
+    jobOpen = false;
+    return endsBadly ? PrintResult::failed : PrintResult::done;
+  }
+  void cancelJob() override {
+    if (jobOpen) ++cancelled;
+    jobOpen = false;
+  }
+
+  std::uint8_t statusByte = printerstatus::ready;
+  std::string selected;
   std::string output;
+  std::size_t refuseAfter = std::string::npos;
+  bool stalled = false;
+  bool endsBadly = false;
+  bool jobOpen = false;
+  int jobs = 0;
+  int cancelled = 0;
 };
 
 class ScriptedSpeaker : public Speaker {

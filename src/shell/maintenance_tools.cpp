@@ -1,0 +1,260 @@
+#include "shell/maintenance_tools.h"
+
+#include <utility>
+
+#include "command/command_line_table.h"
+#include "menu/menu_display.h"
+#include "menu/menu_files.h"
+#include "menu/menu_tables.h"
+#include "platform/key_codes.h"
+#include "platform/run_end.h"
+#include "screen/messages.h"
+#include "screen/screen_kit.h"
+#include "screen/window_numbers.h"
+#include "text/text_helpers.h"
+
+namespace qv {
+
+namespace {
+
+struct Texts {
+  const char* checkingButtons = "Checking/Purging Button Data Files... ";
+  const char* buttonsDone = "Checking/Purging Button Data Files  DONE!";
+  const char* checkingMenus = "Checking/Purging Menu Data Files... ";
+  const char* menusDone = "Checking/Purging Menu Data Files  DONE!";
+  const char* printing = "Printing Menu Definition: ";
+  const char* reportTitle = "     QUORVANTELLIS Menu Definition Report.   Level: ";
+  const char* reportMenu = "  Menu: ";
+  const char* reportPage = "  Page: ";
+  const char* menuTitle = "    Menu Title: ";
+  const char* menuButton = "     Menu Butn: ";
+  const char* cell = "    CELL: ";
+  const char* notDefined = "               ***** NOT DEFINED ***** ";
+  const char* pad = "     PAD: ";
+  const char* optionText = "OPTN: ";
+  const char* level = "LEVL: ";
+  const char* code = "  CODE: ";
+  const char* description = "    DESC: ";
+  const char* commandLine = "    C-";
+};
+constexpr Texts texts{};
+
+constexpr int highestLevel = 99;
+constexpr int purgeButtonRow = 14;
+constexpr int purgeMenuRow = 15;
+constexpr int purgeColumn = 20;
+constexpr std::uint32_t purgeDonePause = 500;
+constexpr std::uint32_t reportDonePause = 800;
+constexpr int linesPerPrintedPage = 52;
+constexpr std::uint32_t printerWaitStep = 50;
+
+std::string twoDigits(int n) { return PadLeft(IntToStr(n), '0', 2); }
+
+// The report as it goes to the printer: lines ended by CR LF, and a page
+// header whenever 52 lines have been printed since the last one.
+class Report {
+ public:
+  Report(const MenuTables& tables, int level, int page) : tables_(tables), level_(level), page_(page) { header(); }
+
+  void cell(int box, int option, const std::string& cellCode) {
+    const MenuBox& b = tables_.box(box);
+    if (option > b.optionCount) {
+      line(texts.cell + cellCode + texts.notDefined);
+      line("");
+      return;
+    }
+    const MenuOption& o = tables_.option(box, option);
+    line(texts.cell + cellCode);
+    line("");
+    line(texts.pad + PadRight(b.padText.view(), ' ', 12) + texts.optionText + PadRight(o.optionText.view(), ' ', 26) +
+         texts.level + twoDigits(o.securityLevel) + texts.code + "  " + o.accessCode.str());
+    line(texts.description + o.informativeText.str());
+    const int count = SplitCommandString(o.commandString.view(), commands_);
+    line("");
+    for (int i = 1; i <= count; ++i) line(texts.commandLine + twoDigits(i) + ": " + commands_.line(i));
+    line("");
+  }
+
+  // What is printed but not yet handed to the printer.
+  std::string take() { return std::exchange(pending_, {}); }
+
+ private:
+  void put(const std::string& text) { pending_ += text + "\r\n"; }
+  void line(const std::string& text) {
+    put(text);
+    if (++lines_ == linesPerPrintedPage) header();
+  }
+  void header() {
+    const std::string rule = "    " + std::string(72, '=');
+    ++printedPages_;
+    put("\f");
+    put(rule);
+    put(texts.reportTitle + twoDigits(level_) + texts.reportMenu + IntToStr(page_) + texts.reportPage +
+        IntToStr(printedPages_));
+    put(rule);
+    put("");
+    put(texts.menuTitle + tables_.page(page_).title.str());
+    put(texts.menuButton + tables_.page(page_).buttonText.str());
+    put("");
+    lines_ = 0;
+  }
+
+  const MenuTables& tables_;
+  const int level_, page_;
+  CommandLineTable commands_;
+  std::string pending_;
+  int lines_ = 0;
+  int printedPages_ = 0;
+};
+
+}  // namespace
+
+MaintenanceTools::MaintenanceTools(Disk& disk, Clock& clock, Keyboard& keyboard, Printer& printer, ScreenKit& kit,
+                                   Messages& messages, MenuTables& tables, MenuFiles& files, MenuDisplay& display,
+                                   MenuLocation& location)
+    : disk_(disk),
+      clock_(clock),
+      keyboard_(keyboard),
+      printer_(printer),
+      kit_(kit),
+      messages_(messages),
+      tables_(tables),
+      files_(files),
+      display_(display),
+      location_(location) {}
+
+void MaintenanceTools::purgeDataFiles() {
+  display_.closeBox();
+  const MenuLocation remembered = location_;
+  Windows& windows = kit_.windows();
+  windows.backupWindowDef(window::dataEntry);
+  windows.defineWindow(window::dataEntry, window::dataEntry, 10, 13, 71, 17);
+  windows.openWindow(window::dataEntry);
+  const ColourSet& c = kit_.settings().colourSet(window::dataEntry);
+  const std::uint8_t attribute = VideoKit::makeAttr(c.accentFore, c.bodyBack);
+  VideoKit& video = kit_.video();
+
+  for (int level = 1; level <= highestLevel; ++level) {
+    video.writeAt(purgeColumn, purgeButtonRow, attribute, texts.checkingButtons + PadLeft(IntToStr(level), ' ', 2));
+    purgeButtonFile(level);
+  }
+  video.writeAt(purgeColumn, purgeButtonRow, attribute, texts.buttonsDone);
+  for (int level = 1; level <= highestLevel; ++level) {
+    video.writeAt(purgeColumn, purgeMenuRow, attribute, texts.checkingMenus + PadLeft(IntToStr(level), ' ', 2));
+    for (int page = 1; page <= pagesPerLevel; ++page) purgePage(level, page);
+  }
+  video.writeAt(purgeColumn, purgeMenuRow, attribute, texts.menusDone);
+
+  clock_.pause(purgeDonePause);
+  windows.closeWindow(window::dataEntry);
+  windows.restoreWindowDef(window::dataEntry);
+  location_ = remembered;
+  files_.loadLocation(location_);
+  display_.redrawMenu();
+}
+
+void MaintenanceTools::purgeButtonFile(int level) {
+  for (int p = 1; p <= pagesPerLevel; ++p) tables_.blankPage(p);
+  withSharedFilesLock([&] {
+    const std::string name = menuDataFileName(MenuFileKind::buttons, level, 0);
+    if (!exists(name)) return;
+    files_.loadPages(level);
+    for (int p = 1; p <= pagesPerLevel; ++p) {
+      if (!tables_.page(p).buttonText.empty() || !tables_.page(p).title.empty()) return;
+    }
+    erase(name);
+  });
+}
+
+void MaintenanceTools::purgePage(int level, int page) {
+  for (int b = 1; b <= boxesPerPage; ++b) tables_.blankBox(b);
+  withSharedFilesLock([&] {
+    const std::string boxes = menuDataFileName(MenuFileKind::boxes, level, page);
+    if (!exists(boxes)) return;
+    files_.loadBoxes(level, page);
+    for (int b = 1; b <= boxesPerPage; ++b) {
+      if (tables_.box(b).optionCount != 0) return;
+    }
+    // Options go only with their boxes, whatever records they hold.
+    erase(boxes);
+    erase(menuDataFileName(MenuFileKind::options, level, page));
+  });
+}
+
+// Other sessions may read or save these files meanwhile: the check and the
+// erase of one level's button file, or of one page's files, are one step for
+// them, never a page erased while another session saves it.
+void MaintenanceTools::withSharedFilesLock(const std::function<void()>& work) {
+  SharedFilesLock lock(disk_);
+  if (lock.error()) throw RuntimeError{lock.error()};
+  work();
+}
+
+bool MaintenanceTools::exists(const std::string& name) {
+  FileHandle handle;
+  if (disk_.open(name, OpenMode::read, handle)) return false;
+  disk_.close(handle);
+  return true;
+}
+
+void MaintenanceTools::erase(const std::string& name) {
+  // Gone already is as good as erased: another session purged it first.
+  const DosError error = disk_.erase(name);
+  if (error && error != dos::fileNotFound) throw RuntimeError{error};
+}
+
+void MaintenanceTools::printMenuReport() {
+  printer_.select(kit_.settings().string(setting::printer));
+  if (printer_.startJob() != printerstatus::ready) {
+    messages_.showMessage(message::printerNotResponding);
+    return;
+  }
+  Windows& windows = kit_.windows();
+  windows.backupWindowDef(window::dataEntry);
+  windows.defineWindow(window::dataEntry, window::dataEntry, 20, 13, 61, 16);
+  windows.openWindow(window::dataEntry);
+  const WindowDef& w = windows.windowDef(window::dataEntry);
+  const ColourSet& c = windows.colourSetOfWindow(window::dataEntry);
+  const std::uint8_t attribute = VideoKit::makeAttr(c.bodyFore, c.bodyBack);
+  kit_.video().writeAt(w.left + 5, w.top + 1, attribute, texts.printing);
+
+  PrintResult result = printCells(attribute, w.left + 31, w.top + 1);
+  if (result == PrintResult::done) result = printer_.endJob([this] { return keepWaitingForPrinter(); });
+  if (result == PrintResult::done) {
+    clock_.pause(reportDonePause);
+  } else {
+    printer_.cancelJob();
+  }
+  windows.closeWindow(window::dataEntry);
+  windows.restoreWindowDef(window::dataEntry);
+  // A printer that fails half-way is told like one that is not there; the
+  // run goes on.
+  if (result != PrintResult::done) messages_.showMessage(message::printerNotResponding);
+}
+
+PrintResult MaintenanceTools::printCells(std::uint8_t attribute, int column, int row) {
+  const Printer::KeepWaiting keepWaiting = [this] { return keepWaitingForPrinter(); };
+  Report report(tables_, location_.level, location_.page);
+  for (int box = 1; box <= boxesPerPage; ++box) {
+    for (int option = 1; option <= optionsPerBox; ++option) {
+      const std::string cellCode = twoDigits(location_.level) + IntToStr(location_.page) + IntToStr(box) + twoDigits(option);
+      kit_.video().writeAt(column, row, attribute, cellCode);
+      report.cell(box, option, cellCode);
+      const PrintResult result = printer_.write(report.take(), keepWaiting);
+      if (result != PrintResult::done) return result;
+    }
+  }
+  return PrintResult::done;
+}
+
+bool MaintenanceTools::keepWaitingForPrinter() {
+  if (!keyboard_.waitForKey(Deadline::in(printerWaitStep), clock_)) return true;
+  const std::uint8_t byte = keyboard_.readByte();
+  if (byte == 0) {
+    keyboard_.readByte();  // the scan code of an extended key
+    return true;
+  }
+  return byte != key::esc;
+}
+
+}  // namespace qv

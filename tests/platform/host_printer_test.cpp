@@ -1,0 +1,179 @@
+#include "platform/host/host_printer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+#include "platform/testing/scripted_machine.h"
+
+namespace qv::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// What a report looks like to the printer: code page 437, form feed, CR LF.
+const std::string reportBytes = "\f\r\n    CELL: 011101\r\n     PAD: \xCD\xCD Men\x81 \xFE\r\n";
+
+struct HostPrinterTest : ::testing::Test {
+  TemporaryDirectory dir;
+  std::optional<std::string> savedEnvironment;
+  int waits = 0;
+  int waitLimit = 1000;
+
+  void SetUp() override {
+    if (const char* v = std::getenv("QV_PRINTER")) savedEnvironment = v;
+    ::unsetenv("QV_PRINTER");
+  }
+  void TearDown() override {
+    if (savedEnvironment) ::setenv("QV_PRINTER", savedEnvironment->c_str(), 1);
+    else ::unsetenv("QV_PRINTER");
+  }
+  // Waits 10 ms a time, until `waitLimit` waits have passed.
+  Printer::KeepWaiting keepWaiting() {
+    return [this] {
+      std::this_thread::sleep_for(10ms);
+      return ++waits < waitLimit;
+    };
+  }
+  // One whole job; the result of the write, else that of the end.
+  PrintResult print(HostPrinter& printer, const std::string& bytes) {
+    if (printer.startJob() != printerstatus::ready) ADD_FAILURE() << "not ready: " << printer.destination();
+    PrintResult result = printer.write(bytes, keepWaiting());
+    if (result == PrintResult::done) result = printer.endJob(keepWaiting());
+    if (result != PrintResult::done) printer.cancelJob();
+    return result;
+  }
+  static bool gone(pid_t pid) {
+    for (int i = 0; i < 200; ++i) {
+      if (::kill(pid, 0) != 0) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  }
+  pid_t pidIn(const std::string& name) {
+    for (int i = 0; i < 200 && dir.read(name).empty(); ++i) std::this_thread::sleep_for(10ms);
+    return static_cast<pid_t>(std::atoi(dir.read(name).c_str()));
+  }
+};
+
+TEST_F(HostPrinterTest, AFileGetsTheBytesAppendedAsTheyAreAndIsTheUsersAlone) {
+  HostPrinter printer;
+  printer.select(dir.file("LPT1.PRN"));
+  EXPECT_EQ(print(printer, reportBytes), PrintResult::done);
+  EXPECT_EQ(print(printer, "second\r\n"), PrintResult::done);
+  EXPECT_EQ(dir.read("LPT1.PRN"), reportBytes + "second\r\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.file("LPT1.PRN").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(HostPrinterTest, WithoutANameItIsLpt1PrnInTheCurrentDirectory) {
+  HostPrinter printer;
+  printer.select("");
+  EXPECT_EQ(printer.destination(), "LPT1.PRN");
+}
+
+TEST_F(HostPrinterTest, QvPrinterNamesAFileThatWinsOverTheSelectedNameEvenWithABar) {
+  ::setenv("QV_PRINTER", dir.file("|env.prn").c_str(), 1);
+  HostPrinter printer;
+  printer.select("|cat > " + dir.file("not-this"));
+  EXPECT_EQ(print(printer, reportBytes), PrintResult::done);
+  EXPECT_EQ(dir.read("|env.prn"), reportBytes);
+  EXPECT_FALSE(dir.exists("not-this"));
+}
+
+TEST_F(HostPrinterTest, ACommandGetsTheBytesOnItsStandardInput) {
+  HostPrinter printer;
+  printer.select("|cat > '" + dir.file("out") + "'");
+  EXPECT_EQ(print(printer, reportBytes), PrintResult::done);
+  EXPECT_EQ(dir.read("out"), reportBytes);
+}
+
+TEST_F(HostPrinterTest, ACommandOfManyWordsAndAPipelineRunsThroughTheShell) {
+  HostPrinter printer;
+  printer.select("|tr a-z A-Z | cat > '" + dir.file("out") + "'");
+  EXPECT_EQ(print(printer, "cell one\r\n"), PrintResult::done);
+  EXPECT_EQ(dir.read("out"), "CELL ONE\r\n");
+}
+
+struct NotReadyCase {
+  const char* name;
+  std::string printer;  // $DIR for the test's directory
+};
+void PrintTo(const NotReadyCase& c, std::ostream* os) { *os << c.name; }
+
+class NotReadyPrinters : public HostPrinterTest, public ::testing::WithParamInterface<NotReadyCase> {};
+
+TEST_P(NotReadyPrinters, AreNotReadyAndOpenNoJob) {
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  std::string name = GetParam().printer;
+  name.replace(name.find("$DIR"), 4, dir.path());
+  HostPrinter printer;
+  printer.select(name);
+  EXPECT_NE(printer.startJob(), printerstatus::ready);
+  EXPECT_EQ(printer.write("x", keepWaiting()), PrintResult::failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NotReadyPrinters,
+                         ::testing::Values(NotReadyCase{"AFileInADirectoryThatIsNotThere", "$DIR/missing/LPT1.PRN"},
+                                           NotReadyCase{"ADirectory", "$DIR"},
+                                           NotReadyCase{"AFifoThatNobodyReads", "$DIR/fifo"}),
+                         [](const ::testing::TestParamInfo<NotReadyCase>& p) { return std::string(p.param.name); });
+
+struct FailingCommand {
+  const char* name;
+  const char* command;
+};
+void PrintTo(const FailingCommand& c, std::ostream* os) { *os << c.name; }
+
+class FailingCommands : public HostPrinterTest, public ::testing::WithParamInterface<FailingCommand> {};
+
+TEST_P(FailingCommands, AreReportedAsFailed) {
+  HostPrinter printer;
+  printer.select(GetParam().command);
+  // More than a pipe holds, so that a command that stops reading is noticed while writing too.
+  EXPECT_EQ(print(printer, std::string(1 << 20, 'x')), PrintResult::failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FailingCommands,
+                         ::testing::Values(FailingCommand{"ExitsWithAStatus", "|cat > /dev/null; exit 3"},
+                                           FailingCommand{"IsNotThere", "|no-such-printer-command-here"},
+                                           FailingCommand{"StopsReadingEarly", "|head -c 10 > /dev/null"},
+                                           FailingCommand{"IsKilled", "|kill -9 $$"}),
+                         [](const ::testing::TestParamInfo<FailingCommand>& p) { return std::string(p.param.name); });
+
+TEST_F(HostPrinterTest, ACommandThatDoesNotReadIsWaitedForUntilTheCallerGivesUpAndIsThenStoppedWhole) {
+  HostPrinter printer;
+  printer.select("|sleep 30 | sh -c 'echo $$ > \"" + dir.file("pid") + "\"; exec sleep 31'");
+  ASSERT_EQ(printer.startJob(), printerstatus::ready);
+  waitLimit = 5;
+  EXPECT_EQ(printer.write(std::string(1 << 20, 'x'), keepWaiting()), PrintResult::gaveUp);
+  EXPECT_EQ(waits, 5);
+  const pid_t inThePipeline = pidIn("pid");
+  ASSERT_GT(inThePipeline, 0);
+  const auto before = std::chrono::steady_clock::now();
+  printer.cancelJob();
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 2s);
+  EXPECT_TRUE(gone(inThePipeline));
+}
+
+TEST_F(HostPrinterTest, ACommandThatHangsAfterReadingIsWaitedForAtTheEndUntilTheCallerGivesUp) {
+  HostPrinter printer;
+  printer.select("|cat > /dev/null; echo $$ > '" + dir.file("pid") + "'; exec sleep 30");
+  ASSERT_EQ(printer.startJob(), printerstatus::ready);
+  ASSERT_EQ(printer.write(reportBytes, keepWaiting()), PrintResult::done);
+  waitLimit = 20;
+  EXPECT_EQ(printer.endJob(keepWaiting()), PrintResult::gaveUp);
+  EXPECT_EQ(waits, 20);
+  EXPECT_TRUE(gone(pidIn("pid")));
+}
+
+}  // namespace
+}  // namespace qv::testing
