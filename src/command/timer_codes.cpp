@@ -1,5 +1,7 @@
 #include "command/timer_codes.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "platform/key_codes.h"
 #include "screen/keyboard_input.h"
@@ -33,10 +35,20 @@ CancelSequence CancelSequence::cancelWord(std::string_view word) {
   return sequence;
 }
 
-bool CancelSequence::matches(std::size_t position, std::uint8_t key) const {
+bool CancelSequence::matches(std::size_t position, char key) const {
   if (position >= keys_.size()) return false;
-  const char expected = keys_[position], typed = static_cast<char>(key);
-  return eitherCase_ ? UpperCaseChar(typed) == UpperCaseChar(expected) : typed == expected;
+  const char expected = keys_[position];
+  return eitherCase_ ? UpperCaseChar(key) == UpperCaseChar(expected) : key == expected;
+}
+
+std::size_t CancelSequence::typedSoFar(std::string_view lastKeys) const {
+  for (std::size_t n = std::min(lastKeys.size(), keys_.size()); n > 0; --n) {
+    const std::string_view tail = lastKeys.substr(lastKeys.size() - n);
+    std::size_t i = 0;
+    while (i < n && matches(i, tail[i])) ++i;
+    if (i == n) return n;
+  }
+  return 0;
 }
 
 void TimerCodes::startTranslation() {
@@ -102,7 +114,7 @@ bool TimerCodes::RunCommandTimer() {
   screen_.open(startText());
 
   bool cancelled = false;
-  std::size_t typed = 0;  // keys of the cancel sequence typed so far
+  std::string lastKeys;  // as many as the sequence has
   for (;;) {
     const DosDate date = clock_.date();
     const DosTime time = clock_.time();
@@ -116,10 +128,9 @@ bool TimerCodes::RunCommandTimer() {
       input_.waitForKey(Deadline::in(static_cast<std::uint32_t>(1000 - time.hundredths * 10)));
       continue;
     }
-    // A wrong key drops what was typed; the next key starts the sequence afresh.
-    if (!sequence.matches(typed, input_.readKey())) {
-      typed = 0;
-    } else if (++typed == sequence.size()) {
+    lastKeys += static_cast<char>(input_.readKey());
+    if (lastKeys.size() > sequence.size()) lastKeys.erase(0, 1);
+    if (sequence.typedSoFar(lastKeys) == sequence.size()) {
       cancelled = true;
       break;
     }

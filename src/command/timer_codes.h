@@ -33,9 +33,13 @@ class CancelSequence {
   static CancelSequence cancelWord(std::string_view word);
 
   std::size_t size() const { return keys_.size(); }
-  bool matches(std::size_t position, std::uint8_t key) const;
+  // How many keys of the sequence, from its first, the last keys typed hold
+  // in order; a key that breaks an attempt may begin the next.
+  std::size_t typedSoFar(std::string_view lastKeys) const;
 
  private:
+  bool matches(std::size_t position, char key) const;
+
   std::string keys_;
   bool eitherCase_ = false;
 };

@@ -114,13 +114,29 @@ void typeDuringTheWait(TimerRig& rig, const std::vector<int>& keys) {
 }
 
 TEST(CommandTimer, CancelSequenceInEitherCaseAfterAWrongKeyAbandonsTheTranslation) {
+  const std::vector<int> attempts[] = {
+      {esc, 'x', esc, 's', 'T', 'o', 'P', esc},  // a wrong second key drops the attempt
+      // The key that breaks an attempt may begin the next one: an Escape too
+      // many, or the last Escape of a mistyped word.
+      {esc, esc, 'S', 'T', 'O', 'P', esc},
+      {esc, 'S', 'T', 'O', 'X', esc, esc, 'S', 'T', 'O', 'P', esc},
+  };
+  for (const auto& keys : attempts) {
+    SCOPED_TRACE(keys.size());
+    TimerRig rig;
+    typeDuringTheWait(rig, keys);
+    EXPECT_EQ(rig.translate(cmds({"[T] 23:30:00", "ECHO never"})), "<none>");
+    EXPECT_TRUE(rig.outcome.translationCancelled);
+    EXPECT_EQ(clockShows(rig.m.clock).substr(0, 14), "05/14/94 22:01");
+    EXPECT_FALSE(rig.interpreter.timer().armed());
+  }
+}
+
+TEST(CommandTimer, KeysBesideTheSequenceDoNotCancel) {
   TimerRig rig;
-  // A wrong second key drops the attempt; the next Escape starts afresh.
-  typeDuringTheWait(rig, {esc, 'x', esc, 's', 'T', 'o', 'P', esc});
-  EXPECT_EQ(rig.translate(cmds({"[T] 23:30:00", "ECHO never"})), "<none>");
-  EXPECT_TRUE(rig.outcome.translationCancelled);
-  EXPECT_EQ(clockShows(rig.m.clock).substr(0, 14), "05/14/94 22:01");
-  EXPECT_FALSE(rig.interpreter.timer().armed());
+  typeDuringTheWait(rig, {esc, 'S', 'T', 'O', 'X', esc, 'S', 'T', 'O', 'P', 'P', esc, 0, 59});
+  EXPECT_EQ(rig.translate(cmds({"[T] 23:30:00", "ECHO go"})), "@ECHO go\r\n");
+  EXPECT_FALSE(rig.outcome.translationCancelled);
 }
 
 TEST(CommandTimer, LinesBeforeTheCancelKeepTheBatch) {
