@@ -1,7 +1,5 @@
 #include "command/timer_codes.h"
 
-#include <algorithm>
-
 #include "platform/clock.h"
 #include "platform/key_codes.h"
 #include "screen/keyboard_input.h"
@@ -41,14 +39,12 @@ bool CancelSequence::matches(std::size_t position, char key) const {
   return eitherCase_ ? UpperCaseChar(key) == UpperCaseChar(expected) : key == expected;
 }
 
-std::size_t CancelSequence::typedSoFar(std::string_view lastKeys) const {
-  for (std::size_t n = std::min(lastKeys.size(), keys_.size()); n > 0; --n) {
-    const std::string_view tail = lastKeys.substr(lastKeys.size() - n);
-    std::size_t i = 0;
-    while (i < n && matches(i, tail[i])) ++i;
-    if (i == n) return n;
-  }
-  return 0;
+bool CancelSequence::typedAtTheEnd(std::string_view keysTyped) const {
+  if (keysTyped.size() < keys_.size()) return false;
+  const std::string_view last = keysTyped.substr(keysTyped.size() - keys_.size());
+  for (std::size_t i = 0; i < last.size(); ++i)
+    if (!matches(i, last[i])) return false;
+  return true;
 }
 
 void TimerCodes::startTranslation() {
@@ -114,7 +110,7 @@ bool TimerCodes::RunCommandTimer() {
   screen_.open(startText());
 
   bool cancelled = false;
-  std::string lastKeys;  // as many as the sequence has
+  std::string lastKeys;  // the last keys typed, as many as the sequence has
   for (;;) {
     const DosDate date = clock_.date();
     const DosTime time = clock_.time();
@@ -130,7 +126,7 @@ bool TimerCodes::RunCommandTimer() {
     }
     lastKeys += static_cast<char>(input_.readKey());
     if (lastKeys.size() > sequence.size()) lastKeys.erase(0, 1);
-    if (sequence.typedSoFar(lastKeys) == sequence.size()) {
+    if (sequence.typedAtTheEnd(lastKeys)) {
       cancelled = true;
       break;
     }

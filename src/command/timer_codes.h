@@ -33,9 +33,9 @@ class CancelSequence {
   static CancelSequence cancelWord(std::string_view word);
 
   std::size_t size() const { return keys_.size(); }
-  // How many keys of the sequence, from its first, the last keys typed hold
-  // in order; a key that breaks an attempt may begin the next.
-  std::size_t typedSoFar(std::string_view lastKeys) const;
+  // Whether the keys typed end with the whole sequence: whatever came before,
+  // a wrong key or an attempt broken off, does not count.
+  bool typedAtTheEnd(std::string_view keysTyped) const;
 
  private:
   bool matches(std::size_t position, char key) const;
