@@ -12,10 +12,12 @@ enum class CodeFamily {
   runNow,
   promptsAndVariables,
   calculator,
-  notBuiltYet,  // stays last: new families go in above it
+  commandTimer,
+  settingsCodes,
+  count,  // no family, but how many there are: stays last, new families go in above it
 };
 
-inline constexpr std::size_t codeFamilyCount = static_cast<std::size_t>(CodeFamily::notBuiltYet) + 1;
+inline constexpr std::size_t codeFamilyCount = static_cast<std::size_t>(CodeFamily::count);
 
 struct CodeTableRow {
   CodeFamily family;
@@ -31,9 +33,8 @@ inline constexpr CodeTableRow codeTable[] = {
     {CodeFamily::runNow, "R"},
     {CodeFamily::promptsAndVariables, "W%?!DP"},
     {CodeFamily::calculator, "C"},
-    // The command timer (T B) and the settings codes (V): known codes whose
-    // lines do nothing until their units arrive.
-    {CodeFamily::notBuiltYet, "TBV"},
+    {CodeFamily::commandTimer, "TB"},
+    {CodeFamily::settingsCodes, "V"},
 };
 
 // The family of a code letter, in either case.

@@ -6,8 +6,9 @@
 namespace qv {
 
 CommandInterpreter::CommandInterpreter(MenuFiles& files, MenuTables& tables, ShellState& state, BatchFile& batch,
-                                       Programs& programs, Clock& clock, ScreenKit& kit, KeyboardInput& input,
-                                       Messages& messages, TextFieldEditor& fields, NumberFieldEditor& numbers)
+                                       Programs& programs, Clock& clock, ScreenKit& kit, VideoBios& bios,
+                                       KeyboardInput& input, Messages& messages, TextFieldEditor& fields,
+                                       NumberFieldEditor& numbers, std::function<void()> repaintScreen)
     : tables_(tables),
       state_(state),
       batch_(batch),
@@ -16,13 +17,17 @@ CommandInterpreter::CommandInterpreter(MenuFiles& files, MenuTables& tables, She
       relaunchAndJumps_(batch, files, tables, state),
       repeatAndInclude_(lines_, files, tables),
       runNow_(batch, programs, kit.settings(), kit.video(), input),
-      prompts_(kit.windows(), kit.video(), kit.settings(), input, clock, fields, numbers) {
+      prompts_(kit.windows(), kit.video(), kit.settings(), input, clock, fields, numbers),
+      timer_(kit.windows(), kit.video(), kit.settings(), input, clock),
+      settings_(kit, bios, messages, prompts_, std::move(repaintScreen)) {
   units_[static_cast<std::size_t>(CodeFamily::batchLines)] = &batchLines_;
   units_[static_cast<std::size_t>(CodeFamily::relaunchAndJumps)] = &relaunchAndJumps_;
   units_[static_cast<std::size_t>(CodeFamily::repeatAndInclude)] = &repeatAndInclude_;
   units_[static_cast<std::size_t>(CodeFamily::runNow)] = &runNow_;
   units_[static_cast<std::size_t>(CodeFamily::promptsAndVariables)] = &prompts_;
   units_[static_cast<std::size_t>(CodeFamily::calculator)] = &calculator_;
+  units_[static_cast<std::size_t>(CodeFamily::commandTimer)] = &timer_;
+  units_[static_cast<std::size_t>(CodeFamily::settingsCodes)] = &settings_;
 }
 
 TranslationOutcome CommandInterpreter::TranslateCommandString() {
@@ -45,7 +50,7 @@ LineFlow CommandInterpreter::processLine(TranslationState& translation) {
   const std::string& line = lines_.line(translation.currentLine);
   if (line[0] != '[') return batchLines_.writePlain(line, translation);
   const char code = UpperCaseChar(CharAt(line, 2));
-  // Codes not built yet and letters that are no code at all do nothing.
+  // Letters that are no code at all do nothing.
   CodeFamilyUnit* unit = units_[static_cast<std::size_t>(codeFamily(code))];
   return unit ? unit->processLine(code, line, translation) : LineFlow::next;
 }

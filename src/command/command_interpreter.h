@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 
 #include "command/batch_file.h"
 #include "command/batch_lines.h"
@@ -10,6 +11,7 @@
 #include "command/relaunch_and_jumps.h"
 #include "command/repeat_and_include.h"
 #include "command/run_now.h"
+#include "command/settings_codes.h"
 #include "command/timer_codes.h"
 #include "menu/menu_files.h"
 #include "menu/menu_tables.h"
@@ -17,6 +19,7 @@
 #include "fields/text_field_editor.h"
 #include "platform/clock.h"
 #include "platform/programs.h"
+#include "platform/video_bios.h"
 #include "screen/keyboard_input.h"
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
@@ -33,9 +36,11 @@ struct TranslationOutcome {
 // line to the unit of its family.
 class CommandInterpreter {
  public:
+  // `repaintScreen` draws the main screen, the current user and the menu page
+  // again after a colour changed.
   CommandInterpreter(MenuFiles& files, MenuTables& tables, ShellState& state, BatchFile& batch, Programs& programs,
-                     Clock& clock, ScreenKit& kit, KeyboardInput& input, Messages& messages, TextFieldEditor& fields,
-                     NumberFieldEditor& numbers);
+                     Clock& clock, ScreenKit& kit, VideoBios& bios, KeyboardInput& input, Messages& messages,
+                     TextFieldEditor& fields, NumberFieldEditor& numbers, std::function<void()> repaintScreen = {});
   CommandInterpreter(const CommandInterpreter&) = delete;
   CommandInterpreter& operator=(const CommandInterpreter&) = delete;
 
@@ -61,6 +66,7 @@ class CommandInterpreter {
   PromptsAndVariables prompts_;
   Calculator calculator_;
   TimerCodes timer_;
+  SettingsCodes settings_;
   // By family; null where the lines do nothing.
   std::array<CodeFamilyUnit*, codeFamilyCount> units_{};
 };

@@ -9,8 +9,14 @@ namespace qv {
 // Entries of the settings tables that the system reads by meaning.
 namespace setting {
 inline constexpr int securitySwitch = 8;     // switch: logon and levels are enforced
+inline constexpr int blankerDelay = 1;       // numeric: minutes without a key before the blanker
+inline constexpr int blankerPause = 2;       // numeric: steps of 980 ms between the blanker's moves
 inline constexpr int commandProcessor = 2;   // string: the host shell
 inline constexpr int printer = 3;            // string: a file, or "|" and a host command (empty: LPT1.PRN)
+inline constexpr int timerCancelWord = 4;    // string: the letters that cancel a command timer
+// String settings that name a program the system runs: text a user typed
+// never goes there.
+inline constexpr int programStrings[] = {commandProcessor, printer};
 }  // namespace setting
 
 // The colours and look of a window, as they lie in the settings file's colour

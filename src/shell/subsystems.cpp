@@ -32,7 +32,12 @@ Subsystems::Subsystems(Machine m, ShowHelpTopic showHelp)
       menus(m.disk, m.clock, kit, input, showHelpTopic),
       pickBox(m.disk, m.clock, kit, input, showHelpTopic),
       users(m.disk, kit, state, [this](int number) { messages.showMessage(number); }),
-      interpreter(files, tables, state, batch, m.programs, m.clock, kit, input, messages, fields, numbers),
+      interpreter(files, tables, state, batch, m.programs, m.clock, kit, m.videoBios, input, messages, fields, numbers,
+                  [this] {
+                    kit.mainScreen().paintMainScreen(tables.page(state.location.page).title.view());
+                    users.ShowCurrentUserLine();
+                    display.drawPage(true);
+                  }),
       display(kit.video(), kit.windows(), kit.mainScreen(), kit.settings(), tables, state),
       tools(m.disk, m.clock, m.keyboard, m.printer, kit, messages, tables, files, display, state.location),
       timeScreen(dateTime, input, kit.settings(), kit.video(), kit.windows(), kit.mainScreen(),

@@ -20,7 +20,8 @@ TEST(CodeTable, EveryCodeReachesItsFamilyInEitherCase) {
       {"R", CodeFamily::runNow},
       {"W%?!DP", CodeFamily::promptsAndVariables},
       {"C", CodeFamily::calculator},
-      {"TBV", CodeFamily::notBuiltYet},
+      {"TB", CodeFamily::commandTimer},
+      {"V", CodeFamily::settingsCodes},
   };
   for (const auto& row : expected) {
     for (char code : std::string(row.codes)) {

@@ -28,12 +28,12 @@ TEST(GlyphSet, OutsideUtf8LinesGoToTheLineDrawingSetOrToAsciiStandIns) {
       {0xBB, linuxLikePairs, "+", false},
   };
   for (const GlyphCase& c : cases) {
-    const Glyph& g = GlyphSet::ascii(c.pairs)[c.code];
+    const Glyph g = GlyphSet::ascii(c.pairs)[c.code];
     EXPECT_EQ(g.bytes, c.bytes) << int(c.code) << " with " << c.pairs;
     EXPECT_EQ(g.lineDrawing, c.lineDrawing) << int(c.code) << " with " << c.pairs;
   }
   for (int code = 0; code < 256; ++code) {
-    const Glyph& g = GlyphSet::ascii("")[static_cast<std::uint8_t>(code)];
+    const Glyph g = GlyphSet::ascii("")[static_cast<std::uint8_t>(code)];
     ASSERT_TRUE(g.repeatable()) << "code " << code << " has an ASCII stand-in";
   }
   EXPECT_FALSE(GlyphSet::ascii("")[0xB0].lineDrawing);

@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "command/code_family_unit.h"
+
+namespace qv {
+
+class Messages;
+class PromptsAndVariables;
+class ScreenKit;
+class VideoBios;
+
+// [V] changes one of the system's own settings (a switch, a numeric setting,
+// a colour, a palette register, a string), mostly from a variable a prompt
+// has just filled, and writes the settings file at once. Such a line leaves
+// nothing for the launcher, so an option of settings codes returns to the menus.
+class SettingsCodes : public CodeFamilyUnit {
+ public:
+  // `repaintScreen` draws the main screen, the current user and the menu page
+  // again, so that a new colour shows at once.
+  SettingsCodes(ScreenKit& kit, VideoBios& bios, Messages& messages, PromptsAndVariables& prompts,
+                std::function<void()> repaintScreen)
+      : kit_(kit), bios_(bios), messages_(messages), prompts_(prompts), repaintScreen_(std::move(repaintScreen)) {}
+
+  LineFlow processLine(char code, const std::string& line, TranslationState& translation) override;
+
+ private:
+  enum class Change { made, ignored };
+  Change toggleSwitch(const std::string& line);
+  Change setNumeric(const std::string& line, const TranslationState& translation);
+  Change setColour(const std::string& line, const TranslationState& translation);
+  Change setPalette(const std::string& line, const TranslationState& translation);
+  Change setString(const std::string& line, const TranslationState& translation);
+
+  ScreenKit& kit_;
+  VideoBios& bios_;
+  Messages& messages_;
+  PromptsAndVariables& prompts_;
+  std::function<void()> repaintScreen_;
+};
+
+}  // namespace qv
