@@ -107,6 +107,9 @@ void System::passLoop() {
       state.BatchHasContent = outcome.batchHasContent;
       state.TranslationCancelled = outcome.translationCancelled;
       if (state.TranslationCancelled) {
+        // Cancelling gives the user the menus; in mode X the location read
+        // next would otherwise be executed, an option nobody picked.
+        if (modeX) state.setModeLetter('L');
         step = Step::readLocation;
         continue;
       }

@@ -247,6 +247,20 @@ TEST_F(PassLoopTest, RefusedOptionBringsTheMenusBack) {
   EXPECT_TRUE(m.input.empty());
 }
 
+// A timer cancelled in mode X brings the menus, not the option the emptied
+// LaunchCode reads as (1, 1, 1, 1).
+TEST_F(PassLoopTest, ATimerCancelledInModeXBringsTheMenusInsteadOfRunningAnOption) {
+  m.clock.set(1994, 5, 14, 22, 0, 0);
+  testing::writeOptionFile(dir(), 1, 1, {{1, 1, "Home", "HOME"}, {1, 2, "Later", cmds({"[T] 23:30:00", "LATER"})}});
+  testing::writeBoxFile(dir(), 1, 1, {2});
+  m.input.idle(60000);
+  for (char c : std::string("\x1bSTOP\x1b")) m.input.byte(static_cast<std::uint8_t>(c));
+  leave();
+  EXPECT_EQ(run({"X011102"}).exitCode, 0);
+  EXPECT_EQ(batch(), "<none>");
+  EXPECT_TRUE(m.input.empty());
+}
+
 TEST_F(PassLoopTest, BrokenDataFileGivesTheRuntimeErrorReport) {
   dir().write("QV01.BOD", "short");
   RunOutcome outcome = run({"X011101"});
