@@ -117,14 +117,13 @@ void MenuFiles::loadLocation(MenuLocation& location) {
   if (location.option < 1) location.option = 1;
 }
 
-void MenuFiles::savePages(int level) {
+DosError MenuFiles::savePages(int level) {
   FileHandle handle;
   DosError error = disk_.open(menuDataFileName(MenuFileKind::buttons, level, 0), OpenMode::readWrite, handle);
-  if (error) throw RuntimeError{error};
+  if (error) return error;
   for (int p = 1; p <= pagesPerLevel && !error; ++p) error = disk_.write(handle, &tables_.page(p), sizeof(MenuPage));
   DosError closeError = disk_.close(handle);
-  if (!error) error = closeError;
-  if (error) throw RuntimeError{error};
+  return error ? error : closeError;
 }
 
 DosError MenuFiles::saveBoxes(int level, int page) {

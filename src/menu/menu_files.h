@@ -29,9 +29,9 @@ class MenuFiles {
   void loadLocation(MenuLocation& location);
 
   // Saves overwrite records of existing files in place and never create one.
-  // A failed page save ends the run with the run-time error report; the box and
-  // option saves return their error so the editor can tell the user.
-  void savePages(int level);
+  // Each returns its error, so that the editor can tell the user and keep the
+  // tables as edited for another try.
+  DosError savePages(int level);
   DosError saveBoxes(int level, int page);
   DosError saveBoxOptions(int level, int page, int box);
 
