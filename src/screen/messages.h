@@ -19,6 +19,8 @@ inline constexpr int invalidAccessCode = 13;
 inline constexpr int passwordNotRecognized = 14;
 inline constexpr int helpNotAvailable = 20;
 inline constexpr int unableToClose = 26;
+inline constexpr int commandSetTooLong = 31;
+inline constexpr int valueConversionError = 7;
 }  // namespace message
 
 namespace question {

@@ -11,7 +11,8 @@ InputSubsystems::InputSubsystems(Machine m, std::function<bool()> timerArmed, Sh
       input(m.keyboard, m.mouse, m.clock, m.speaker, kit.settings(), blanker, dateTime),
       messages(m.clock, kit.settings(), kit.video(), kit.windows(), input),
       showHelpTopic(std::move(showHelp)),
-      fields(kit.video(), kit.settings(), kit.mainScreen(), input, showHelpTopic) {}
+      fields(kit.video(), kit.settings(), kit.mainScreen(), input, showHelpTopic),
+      numbers(kit.video(), kit.settings(), kit.mainScreen(), input, m.clock, showHelpTopic) {}
 
 void InputSubsystems::initScreenKit(const std::string& windowFileName) { kit.initScreenKit(windowFileName, this); }
 
@@ -31,7 +32,7 @@ Subsystems::Subsystems(Machine m, ShowHelpTopic showHelp)
       menus(m.disk, m.clock, kit, input, showHelpTopic),
       pickBox(m.disk, m.clock, kit, input, showHelpTopic),
       users(m.disk, kit, state, [this](int number) { messages.showMessage(number); }),
-      interpreter(files, tables, state.location, batch, m.programs, kit, input, messages),
+      interpreter(files, tables, state, batch, m.programs, m.clock, kit, input, messages, fields, numbers),
       display(kit.video(), kit.windows(), kit.mainScreen(), kit.settings(), tables, state),
       timeScreen(dateTime, input, kit.settings(), kit.video(), kit.windows(), kit.mainScreen(),
                  [this] { display.closeBox(); }),

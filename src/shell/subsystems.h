@@ -5,6 +5,7 @@
 
 #include "command/batch_file.h"
 #include "command/command_interpreter.h"
+#include "fields/number_field_editor.h"
 #include "fields/text_field_editor.h"
 #include "lists/list_pick_box.h"
 #include "lists/system_menus.h"
@@ -51,6 +52,7 @@ class InputSubsystems : private ScreenKit::StartSteps {
   // F1 of every screen: the fields, the menus and the lists all call this one.
   ShowHelpTopic showHelpTopic;
   TextFieldEditor fields;
+  NumberFieldEditor numbers;
 
  private:
   // ScreenKit::StartSteps

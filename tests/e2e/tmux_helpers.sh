@@ -16,6 +16,9 @@
 #                                      sends KEYS, waits until the shell command
 #                                      CONDITION succeeds (it is eval'ed)
 #   fail MESSAGE                       ends the test, showing the screen
+#   new_data_directory < DESCRIPTION   makes $data (in $E2E_DIR) with qvl --init,
+#                                      administrator password SECRET, and the
+#                                      menus of the description on stdin
 #
 # qv empties its type-ahead before it reads a key, so a key that arrives just
 # before that is lost. No fixed sleep gets past that: send_keys_until* sends
@@ -76,6 +79,14 @@ wait_for_file() {
     sleep 0.05
   done
   fail "$file did not appear within ${seconds}s"
+}
+
+new_data_directory() {
+  data="$E2E_DIR/data"
+  echo SECRET > "$E2E_DIR/password"
+  "$BUILD/qvl" --init "$data" --password-file "$E2E_DIR/password" > /dev/null
+  cat > "$E2E_DIR/menus.txt"
+  "$BUILD/qvmenu" "$E2E_DIR/menus.txt" "$data" > /dev/null
 }
 
 send_keys() { tmux -L "$E2E_SOCKET" send-keys -t e2e "$@"; }

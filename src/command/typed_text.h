@@ -1,0 +1,37 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "command/variables.h"
+
+namespace qv {
+
+// Text a user typed at a prompt, on its way into a batch line that the
+// launcher hands to the host shell (/bin/sh). It must never become shell
+// syntax there: no commands, redirections, substitutions or words of its own.
+
+struct GuardedLine {
+  std::optional<std::string> text;  // nothing when the line cannot be written
+  int refusal = 0;                  // then the number of the message that says why
+};
+
+// The batch line for a substituted plain line. A line the launcher only prints
+// keeps the typed text as it is; otherwise each stretch of typed text that
+// holds more than letters, digits and ordinary file-name characters becomes
+// one single-quoted word. Refused: a line that would pass 80 characters so; an
+// ECHO line into whose text a "<", ">" or "|" was typed, since the launcher
+// reads those as DOS does, quotes or not; a line break or another control
+// character in typed text, which would split or end the batch.
+GuardedLine batchLineFor(const SubstitutedLine& line);
+
+// Whether the launcher keeps the batch line from the host shell: it skips
+// labels and empty lines, prints REM and ECHO text itself and reads a QVL
+// line's code. An ECHO line with "<", ">" or "|" is not counted: part of it
+// may reach the shell.
+bool launcherKeepsFromShell(std::string_view line);
+
+// The text as one POSIX single-quoted word.
+std::string singleQuoted(std::string_view text);
+
+}  // namespace qv
