@@ -17,6 +17,7 @@ struct Texts {
 constexpr Texts texts{};
 
 // Numeric settings that hold the level each guarded function requires.
+constexpr int editorLevel = 4;
 constexpr int jumpLevel = 6;  // also the page selection, PgUp and PgDn
 constexpr int dosAndLeaveLevel = 7;
 
@@ -29,10 +30,11 @@ constexpr std::uint32_t freshKeyPause = 20;
 
 }  // namespace
 
-// The menu maker (F2), user maintenance (F3) and the tools (F8) join as rows
-// of their own when they are built.
+// User maintenance (F3) and the tools (F8) join as rows of their own when
+// they are built.
 const Navigator::FunctionKey Navigator::functionKeys[] = {
     {scan::f1, 0, modelabel::help, &Navigator::help, nullptr},
+    {scan::f2, editorLevel, 0, &Navigator::menuMaker, nullptr},
     {scan::f4, 0, modelabel::logOn, &Navigator::logOn, nullptr},
     {scan::f5, 0, 0, &Navigator::logOff, nullptr},
     {scan::f6, dosAndLeaveLevel, modelabel::dos, &Navigator::dosShell, &Navigator::reloadMenu},
@@ -118,6 +120,13 @@ void Navigator::step(std::uint8_t code) {
 }
 
 void Navigator::help() { s_.showHelpTopic(texts.menuHelpKey); }
+
+// The maker shows its own mode label.
+void Navigator::menuMaker() {
+  s_.kit.mainScreen().showHelpLine(helpline::escape);
+  s_.menuMaker.runMenuMaker();
+  s_.display.redrawMenu();
+}
 
 void Navigator::logOn() {
   const bool hasOptions = s_.display.currentBoxHasOptions();

@@ -44,6 +44,7 @@ class Navigator : private NavigatorPage {
   void backToMenu();
   void step(std::uint8_t code);
   void help();
+  void menuMaker();
   void logOn();
   void logOff();
   void dosShell();
