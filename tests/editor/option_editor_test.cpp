@@ -12,9 +12,8 @@
 namespace qv::testing {
 namespace {
 
-// The option screen lies in window 8 at (7, 7): fields from column 23, rows 8
-// to 15; the command window's lines from column 35, rows 4 to 22.
-constexpr int valueColumn = 23;
+// The option screen lies in window 8 at (7, 7), rows 7 to 15; the command
+// window's lines from column 35, rows 4 to 22.
 constexpr int lineColumn = 35;
 
 // Option 1 of box 1: "Greet", two commands, level 5 and an access code.
