@@ -30,9 +30,6 @@ class CommandPickLists {
   // goes in as the host path of what was picked, as one word of the shell.
   std::string pickCommandText();
 
-  // The browse drive and directory of the run.
-  BrowsePlace browsePlace() const;
-
   // A DOS path of the browse drive ("\UTIL\BIN", "" or "\" for the root) as
   // the host spells it ("/UTIL/BIN", "/"); the drive is the host's one tree.
   static std::string hostPath(std::string_view dosPath);
@@ -41,6 +38,8 @@ class CommandPickLists {
   static std::string shellWord(std::string_view text);
 
  private:
+  // The browse drive and directory of the run.
+  BrowsePlace browsePlace() const;
   // The entry picked without the blanks around it; empty for Esc.
   std::string pickFrom(const std::string& listFile);
   // A program or file of the browse directory, or empty when the list found none.

@@ -57,8 +57,6 @@ class MenuMaker {
 
   void ClearOptionClipboard();
   void ClearBoxClipboard();
-  const OptionClipboard& optionClipboard() const { return optionClipboard_; }
-  const BoxClipboard& boxClipboard() const { return boxClipboard_; }
 
   // The current box's options, its page's boxes and its level's pages written
   // to their files. A failure is shown and the tables stay as they are, so the
