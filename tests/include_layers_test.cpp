@@ -46,6 +46,7 @@ const std::vector<Pair> allowedPairs = {
     // ShellState is the run's one shared record: the layers that act on its
     // fields (the logon flag, runAllowed, the location) are handed it openly.
     {"users", "shell/shell_state.h"},
+    {"editor", "shell/shell_state.h"},
     {"menu", "shell/shell_state.h"},
     {"command", "shell/shell_state.h"},
 };

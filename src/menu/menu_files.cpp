@@ -149,10 +149,9 @@ void MenuFiles::loadLocation(MenuLocation& location) {
   if (location.option < 1) location.option = 1;
 }
 
-void MenuFiles::savePages(int level) {
-  if (DosError error = saveRecords(menuDataFileName(MenuFileKind::buttons, level, 0), sizeof(MenuPage), 0,
-                                   pagesPerLevel, &tables_.page(1), pages_, level, 0))
-    throw RuntimeError{error};
+DosError MenuFiles::savePages(int level) {
+  return saveRecords(menuDataFileName(MenuFileKind::buttons, level, 0), sizeof(MenuPage), 0, pagesPerLevel,
+                     &tables_.page(1), pages_, level, 0);
 }
 
 DosError MenuFiles::saveBoxes(int level, int page) {

@@ -34,11 +34,11 @@ class MenuFiles {
   // Makes the location valid and loads its pages, boxes and options.
   void loadLocation(MenuLocation& location);
 
-  // Saves rewrite records of existing files and never create one. A failed
-  // page save ends the run with the run-time error report; the box and option
-  // saves return their error so the editor can tell the user. Afterwards the
-  // tables hold the records as saved, another session's changes included.
-  void savePages(int level);
+  // Saves rewrite records of existing files and never create one. Each returns
+  // its error, so that the editor can tell the user and keep the tables as
+  // edited for another try. Afterwards the tables hold the records as saved,
+  // another session's changes included.
+  DosError savePages(int level);
   DosError saveBoxes(int level, int page);
   DosError saveBoxOptions(int level, int page, int box);
 

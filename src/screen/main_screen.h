@@ -14,6 +14,7 @@ inline constexpr int menu = 1;
 inline constexpr int field = 2;
 inline constexpr int escape = 3;
 inline constexpr int editing = 4;
+inline constexpr int commandLines = 5;
 inline constexpr int pageSelection = 6;
 inline constexpr int timeScreen = 7;
 inline constexpr int escapeOnly = 8;  // the help viewer

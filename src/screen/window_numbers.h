@@ -12,6 +12,7 @@ inline constexpr int boxButton = 4;      // a box's button in row 2
 inline constexpr int list = 5;           // a box's option list
 inline constexpr int pageSelection = 6;  // the page-selection column
 inline constexpr int pageButtons = 7;    // the page buttons in it
+inline constexpr int optionEditor = 8;   // the option editor's screen
 inline constexpr int help = 10;          // the help viewer; its text always takes colour set 10
 inline constexpr int blankerText = 11;   // colour of the blanker's text
 inline constexpr int timeScreen = 12;    // time and date

@@ -19,6 +19,7 @@ struct Texts {
 constexpr Texts texts{};
 
 // Numeric settings that hold the level each guarded function requires.
+constexpr int editorLevel = 4;
 constexpr int userRecordsLevel = 5;
 constexpr int jumpLevel = 6;  // also the page selection, PgUp and PgDn
 constexpr int dosAndLeaveLevel = 7;
@@ -32,10 +33,10 @@ constexpr std::uint32_t freshKeyPause = 20;
 
 }  // namespace
 
-// The menu maker (F2) joins as a row of its own when it is built. The tools
-// guard each of their lines.
+// The tools guard each of their lines.
 const Navigator::FunctionKey Navigator::functionKeys[] = {
     {scan::f1, 0, modelabel::help, &Navigator::help, nullptr},
+    {scan::f2, editorLevel, 0, &Navigator::menuMaker, nullptr},
     {scan::f3, userRecordsLevel, 0, &Navigator::userMaintenance, nullptr},
     {scan::f4, 0, modelabel::logOn, &Navigator::logOn, nullptr},
     {scan::f5, 0, 0, &Navigator::logOff, nullptr},
@@ -123,6 +124,13 @@ void Navigator::step(std::uint8_t code) {
 }
 
 void Navigator::help() { s_.showHelpTopic(texts.menuHelpKey); }
+
+// The maker shows its own mode label.
+void Navigator::menuMaker() {
+  s_.kit.mainScreen().showHelpLine(helpline::escape);
+  s_.menuMaker.runMenuMaker();
+  s_.display.redrawMenu();
+}
 
 // Its mode label comes once the guard has let the user in.
 void Navigator::userMaintenance() {

@@ -45,6 +45,7 @@ class Navigator : private NavigatorPage {
   void backToMenu();
   void step(std::uint8_t code);
   void help();
+  void menuMaker();
   void userMaintenance();
   void logOn();
   void logOff();

@@ -43,6 +43,10 @@ Subsystems::Subsystems(Machine m, ShowHelpTopic showHelp)
       timeScreen(dateTime, input, kit.settings(), kit.video(), kit.windows(), kit.mainScreen(),
                  [this] { display.closeBox(); }),
       logon(users, fields, kit, tables, state, [this](int number) { messages.showMessage(number); }),
+      pickLists(m.disk, menus, pickBox, messages, state),
+      commandLines(kit.video(), kit.windows(), kit.settings(), kit.mainScreen(), input, messages, showHelpTopic, pickLists),
+      optionEditor(tables, state, kit, messages, fields, numbers, m.clock, commandLines),
+      menuMaker(tables, files, display, menus, messages, kit, state, optionEditor),
       userMaintenance(users, fields, numbers, menus, kit, messages, state),
       navigator(*this) {}
 

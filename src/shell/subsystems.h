@@ -5,6 +5,10 @@
 
 #include "command/batch_file.h"
 #include "command/command_interpreter.h"
+#include "editor/command_line_editor.h"
+#include "editor/command_pick_lists.h"
+#include "editor/menu_maker.h"
+#include "editor/option_editor.h"
 #include "fields/number_field_editor.h"
 #include "fields/text_field_editor.h"
 #include "lists/list_pick_box.h"
@@ -83,6 +87,10 @@ class Subsystems : public InputSubsystems {
   MaintenanceTools tools;
   TimeScreen timeScreen;
   LogonControl logon;
+  CommandPickLists pickLists;
+  CommandLineEditor commandLines;
+  OptionEditor optionEditor;
+  MenuMaker menuMaker;
   UserMaintenance userMaintenance;
   Navigator navigator;
 };

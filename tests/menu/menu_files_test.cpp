@@ -165,7 +165,7 @@ TEST_F(MenuFilesTest, SavesOfTwoSessionsKeepEachOthersChanges) {
 TEST_F(MenuFilesTest, SavesNeverCreateFilesAndReportFailures) {
   EXPECT_NE(files.saveBoxes(5, 5), dos::ok);
   EXPECT_FALSE(dir().exists("QV055.POD"));
-  EXPECT_THROW(files.savePages(5), RuntimeError);
+  EXPECT_NE(files.savePages(5), dos::ok);
   EXPECT_FALSE(dir().exists("QV05.BOD"));
   // Without the lock nothing is written.
   files.loadBoxes(1, 1);

@@ -58,7 +58,7 @@ struct MenuRig : ScriptedBase, Subsystems {
     files.loadPages(level);
     for (std::size_t i = 0; i < titles.size(); ++i) tables.page(static_cast<int>(i) + 1).title = titles[i];
     for (std::size_t i = 0; i < buttons.size(); ++i) tables.page(static_cast<int>(i) + 1).buttonText = buttons[i];
-    files.savePages(level);
+    ASSERT_EQ(files.savePages(level), dos::ok);
   }
 
   std::uint8_t attrOf(int colourSet, std::uint8_t ColourSet::*fore, std::uint8_t ColourSet::*back) const {
