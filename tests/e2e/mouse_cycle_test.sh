@@ -43,11 +43,12 @@ ran() { tr -d ' \r' < "$E2E_DIR/ran" | tr '\n' ' '; }
 tmux_start "cd '$E2E_DIR' && '$BUILD/qvl' -d '$data'; echo \$? > '$E2E_DIR/rc'"
 tmux_wait_for "L01 M1 B1 O01" 10
 
-# Box 1's list: its lines on rows 4 to 6, columns 4 to 29; row 2 holds the box buttons.
+# Box 1's list: its lines on rows 4 to 6, columns 4 to 29; row 2 holds the six box
+# buttons, 12 columns each from column 2.
 # A click on the desktop, on the list's frame and beside the buttons: nothing
 # runs and nothing moves, while a key sent after them is seen. (They go one
 # at a time: the menus drop what comes while they are busy, as type-ahead.)
-for cell in "60 15" "3 5" "40 2"; do
+for cell in "60 15" "3 5" "76 2"; do
   send_keys -l "$(click $cell)"
   sleep 0.3
 done
