@@ -1,7 +1,8 @@
 // The real qv in a pseudo-terminal of 80 x 25: time from process start to the
 // first complete menu screen, the bytes that paint sends, the bytes for one
-// Down arrow and for a question box opening and closing, and the CPU used and
-// the wake-ups while the menus and the time screen sit idle.
+// Down arrow and for a question box opening and closing, the CPU used and
+// the wake-ups while the menus and the time screen sit idle, and a relaunch
+// hop through the launcher against qv's own start.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -11,10 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/testing/scripted_machine.h"
 
@@ -83,7 +86,37 @@ const qv::testing::TemporaryDirectory& dataDirectory() {
   return dir;
 }
 
-bool start(Session& s, Clock::time_point& started) {
+// A data directory whose only option is `true` and then [L] C, with security
+// off, so that Enter on it goes straight through the launcher and back.
+const std::string& hopDirectory() {
+  static qv::testing::TemporaryDirectory dir;
+  static const std::string data = dir.path() + "/data";
+  static bool ready = false;
+  if (!ready) {
+    const std::string bin = QV_BINARY_DIR;
+    if (std::system((bin + "/qvl --init " + data + " --generate-password > /dev/null").c_str()) != 0) std::abort();
+    std::ofstream(dir.path() + "/menus.txt") << "[page 1 1]\ntitle = Hop\n[box 1 1 1]\npad = Hop\n"
+                                                "[option 1 1 1 1]\ntext = True\ncommand = true\ncommand = [L] C\n";
+    if (std::system((bin + "/qvmenu " + dir.path() + "/menus.txt " + data + " > /dev/null").c_str()) != 0) std::abort();
+    // Switch 8 off: no logon before the pick.
+    std::string ini;
+    {
+      std::ifstream in(data + "/QVC.INI", std::ios::binary);
+      ini.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string on = "  0  0  0  0  1  0  0  1  0  0";
+    const std::size_t at = ini.find(on);
+    if (at == std::string::npos) std::abort();
+    ini.replace(at, on.size(), "  0  0  0  0  1  0  0  0  0  0");
+    std::ofstream(data + "/QVC.INI", std::ios::binary) << ini;
+    ready = true;
+  }
+  return data;
+}
+
+// Starts `program` (qv or qvl, from the build) with its arguments in `dir`.
+bool start(Session& s, Clock::time_point& started, const std::string& dir, const char* program,
+           const char* argument1, const char* argument2 = nullptr, const char* argument3 = nullptr) {
   winsize size{};
   size.ws_col = 80;
   size.ws_row = 25;
@@ -91,15 +124,18 @@ bool start(Session& s, Clock::time_point& started) {
   s.pid = ::forkpty(&s.fd, nullptr, nullptr, &size);
   if (s.pid < 0) return false;
   if (s.pid == 0) {
-    std::string dir = dataDirectory().path() + "/data";
     if (::chdir(dir.c_str()) != 0) ::_exit(97);
     ::setenv("TERM", "xterm-256color", 1);
     ::setenv("LANG", "C.UTF-8", 1);
-    std::string qv = std::string(QV_BINARY_DIR) + "/qv";
-    ::execl(qv.c_str(), "qv", "L011101", static_cast<char*>(nullptr));
+    std::string path = std::string(QV_BINARY_DIR) + "/" + program;
+    ::execl(path.c_str(), program, argument1, argument2, argument3, static_cast<char*>(nullptr));
     ::_exit(98);
   }
   return true;
+}
+
+bool start(Session& s, Clock::time_point& started) {
+  return start(s, started, dataDirectory().path() + "/data", "qv", "L011101");
 }
 
 void BM_FirstMenuScreen(benchmark::State& state) {
@@ -138,6 +174,49 @@ void BM_KeysInTheMenus(benchmark::State& state) {
   state.counters["question_close_bytes"] = close;
 }
 BENCHMARK(BM_KeysInTheMenus)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Enter on an option `true■[L] C` until the menus are painted again: qv ends,
+// the launcher runs the batch through the host shell and starts qv anew. Each
+// iteration also times qv's own start to its first paint, so the two are
+// measured side by side; the counters are the medians and their ratio.
+void BM_RelaunchHop(benchmark::State& state) {
+  const std::string& dir = hopDirectory();
+  std::vector<double> starts, hops;
+  for (auto _ : state) {
+    {
+      Session s;
+      Clock::time_point started, last;
+      if (!start(s, started, dir, "qv", "L011101")) state.SkipWithError("forkpty failed");
+      s.readUntilQuiet(200, last);
+      starts.push_back(milliseconds(last - started));
+    }
+    Session s;
+    Clock::time_point started, last;
+    if (!start(s, started, dir, "qvl", "-d", dir.c_str())) state.SkipWithError("forkpty failed");
+    s.readUntilQuiet(200, last);
+    const auto enter = Clock::now();
+    s.send("\r");
+    s.readUntilQuiet(200, last);
+    hops.push_back(milliseconds(last - enter));
+    state.SetIterationTime(hops.back() / 1000);
+    // Esc and Y: the launcher's run ends.
+    s.send("\x1b");
+    s.readUntilQuiet(150, last);
+    s.send("y");
+    s.readUntilQuiet(150, last);
+  }
+  state.counters["start_ms"] = median(starts);
+  state.counters["hop_ms"] = median(hops);
+  state.counters["hop_over_start"] = median(hops) / median(starts);
+}
+BENCHMARK(BM_RelaunchHop)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 
 // Ten seconds without a key, after `keys` were sent: CPU time and wake-ups.
 void idleFor10s(benchmark::State& state, const std::string& keys) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,8 +63,6 @@ InterruptShield::~InterruptShield() {
 
 bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const std::function<void()>& onStopped) {
   end = ChildEnd{};
-  // Everything the child needs is ready before fork: after it, only
-  // async-signal-safe calls.
   std::vector<char*> argv;
   for (const std::string& a : request.argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -77,55 +76,37 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const
   const char* directory = request.directory.c_str();
   const auto extraUmask = static_cast<mode_t>(request.extraUmask);
 
-  // The child reports a failed chdir or exec through this pipe; a successful
-  // exec closes it empty.
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) {
-    error = std::strerror(errno);
+  // posix_spawn shares our memory until the exec instead of copying it, and
+  // reports a failed chdir, descriptor or exec as its result.
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawnattr_init(&attributes);
+  // A descriptor passed onto itself loses its close-on-exec flag.
+  if (channel >= 0) ::posix_spawn_file_actions_adddup2(&actions, channel, channelFd);
+  if (directory[0] != '\0') ::posix_spawn_file_actions_addchdir_np(&actions, directory);
+  sigset_t standard;
+  sigemptyset(&standard);
+  sigaddset(&standard, SIGINT);
+  sigaddset(&standard, SIGQUIT);
+  sigaddset(&standard, SIGPIPE);
+  ::posix_spawnattr_setsigdefault(&attributes, &standard);
+  sigset_t none;
+  sigemptyset(&none);
+  ::posix_spawnattr_setsigmask(&attributes, &none);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  // The child starts with our umask; the launcher has no other thread to mind.
+  const mode_t ownUmask = ::umask(0);
+  ::umask(ownUmask | extraUmask);
+  pid_t pid = -1;
+  const int failure = ::posix_spawn(&pid, program, &actions, &attributes, argv.data(), envp.data());
+  ::umask(ownUmask);
+  ::posix_spawnattr_destroy(&attributes);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (failure != 0) {
+    error = std::strerror(failure);
     return false;
   }
-  pid_t pid = ::fork();
-  if (pid < 0) {
-    error = std::strerror(errno);
-    ::close(report[0]);
-    ::close(report[1]);
-    return false;
-  }
-  if (pid == 0) {
-    ::close(report[0]);
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    ::sigaction(SIGINT, &standard, nullptr);
-    ::sigaction(SIGQUIT, &standard, nullptr);
-    ::sigaction(SIGPIPE, &standard, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (extraUmask != 0) {
-      mode_t old = ::umask(0);
-      ::umask(old | extraUmask);
-    }
-    int failure = 0;
-    if (channel >= 0 && (channel == channelFd ? ::fcntl(channel, F_SETFD, 0) : ::dup2(channel, channelFd)) < 0) {
-      failure = errno;
-    } else if (directory[0] != '\0' && ::chdir(directory) != 0) {
-      failure = errno;
-    } else {
-      ::execve(program, argv.data(), envp.data());
-      failure = errno;
-    }
-    ssize_t ignored = ::write(report[1], &failure, sizeof failure);
-    (void)ignored;
-    ::_exit(127);
-  }
-  ::close(report[1]);
-  int failure = 0;
-  ssize_t got;
-  do {
-    got = ::read(report[0], &failure, sizeof failure);
-  } while (got < 0 && errno == EINTR);
-  ::close(report[0]);
 
   int status = 0;
   for (;;) {
@@ -137,10 +118,6 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const
     if (!WIFSTOPPED(status)) break;
     onStopped();
     ::kill(pid, SIGCONT);
-  }
-  if (got == static_cast<ssize_t>(sizeof failure)) {
-    error = std::strerror(failure);
-    return false;
   }
   if (WIFSIGNALED(status)) {
     end.signalled = true;

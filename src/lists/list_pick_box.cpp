@@ -50,6 +50,10 @@ class Box {
   }
 
   int lastTop() const { return n - v + 1; }
+  PickBoxLayout layout() const {
+    const WindowDef& d = kit_.windows().windowDef(window_);
+    return {d.left, d.top, d.right, v};
+  }
   bool onRow() const { return r >= 1 && r <= v; }
   std::string entry() const {
     const MemoryBudget::Block& block = entries_[static_cast<std::size_t>(t + r - 2)];
@@ -69,6 +73,21 @@ class Box {
     if (total_ > n) {
       const std::string notice = ListPickBox::cutNotice(n, total_);
       kit_.video().writeAt(d.right - 3 - static_cast<int>(notice.size()), d.bottom - 1, colours(false), notice);
+    }
+  }
+  // One line towards the marker on cursor row `marker` (0 or V + 1), if there is
+  // more that way; the rows drawn again, and the highlight if the cursor is on one.
+  void scrollAt(int marker) {
+    if (marker == 0 && t > 1) {
+      --t;
+      drawRows();
+      highlight(true);
+      if (t == 1) upper(Marker::hidden);
+    } else if (marker == v + 1 && t < lastTop()) {
+      ++t;
+      drawRows();
+      highlight(true);
+      if (t == lastTop()) lower(Marker::hidden);
     }
   }
   // While the cursor is on a row, the markers say whether there is more above and below.
@@ -264,20 +283,27 @@ std::string ListPickBox::PickFromListFile(int window, bool drawOnEntry, bool clo
         }
         break;
       case key::enter:
-      case event::leftButton:
         if (box.onRow()) {
           result = box.entry();
           done = true;
-        } else if (box.r == 0 && box.t > 1) {
-          --box.t;
-          box.drawRows();
-          if (box.t == 1) box.upper(Marker::hidden);
-        } else if (box.r == v + 1 && box.t < box.lastTop()) {
-          ++box.t;
-          box.drawRows();
-          if (box.t == box.lastTop()) box.lower(Marker::hidden);
+        } else {
+          box.scrollAt(box.r);
         }
         break;
+      case event::leftButton: {
+        // An entry is picked; a marker scrolls as Enter on it does, the cursor staying where it is.
+        const int at = box.layout().cursorRowAt(input_.lastMouseColumn(), input_.lastMouseRow());
+        if (at >= 1 && at <= v) {
+          box.highlight(false);
+          box.r = at;
+          box.highlight(true);
+          result = box.entry();
+          done = true;
+        } else if (at >= 0) {
+          box.scrollAt(at);
+        }
+        break;
+      }
       case key::esc:
       case event::rightButton: done = true; break;
       default: break;

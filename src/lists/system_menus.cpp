@@ -86,12 +86,15 @@ int SystemMenus::PickFromPopup(bool drawOnEntry, bool closeOnExit, int firstItem
   input_.flushKeyboard();
   kit_.mainScreen().showHelpLine(helpline::escape);
 
+  auto highlight = [&](int item) {
+    writeItem(menu, current, false);
+    current = item;
+    writeItem(menu, current, true);
+  };
   auto move = [&](int delta) {
     if (count == 0) return;
     input_.keyClick();
-    writeItem(menu, current, false);
-    current = stepRound(current, delta, count);
-    writeItem(menu, current, true);
+    highlight(stepRound(current, delta, count));
   };
 
   int result = -1;
@@ -102,8 +105,13 @@ int SystemMenus::PickFromPopup(bool drawOnEntry, bool closeOnExit, int firstItem
       case event::mouseUp: move(-1); break;
       case scan::down:
       case event::mouseDown: move(1); break;
-      case key::enter:
-      case event::leftButton: result = count > 0 ? current : 0; break;
+      case key::enter: result = count > 0 ? current : 0; break;
+      case event::leftButton:
+        if (const int item = menu.itemAt(input_.lastMouseColumn(), input_.lastMouseRow())) {
+          highlight(item);
+          result = item;
+        }
+        break;
       case key::esc:
       case event::rightButton: result = 0; break;
       default: break;
@@ -151,36 +159,54 @@ int SystemMenus::PickFromMenuBar(bool openOnEntry, bool closeOnExit, int firstEn
   input_.setMouseColumnStep(barColumnStep);
   input_.flushKeyboard();
 
-  auto moveAlong = [&](int delta) {
-    if (count == 0) return;
+  auto moveTo = [&](int n) {
     input_.keyClick();
     writeCaption(entry(current), false);
     if (hasItems(current)) windows.closeWindow(pullDown(current).window);
-    enter(stepRound(current, delta, count));
+    enter(n);
+  };
+  auto moveAlong = [&](int delta) {
+    if (count > 0) moveTo(stepRound(current, delta, count));
+  };
+  auto highlightItem = [&](int n) {
+    const PopupMenu& menu = pullDown(current);
+    writeItem(menu, item, false);
+    item = n;
+    writeItem(menu, item, true);
   };
   auto moveDown = [&](int delta) {
     if (count == 0 || !hasItems(current)) return;
     input_.keyClick();
-    const PopupMenu& menu = pullDown(current);
-    writeItem(menu, item, false);
-    item = stepRound(item, delta, menu.itemCount);
-    writeItem(menu, item, true);
+    highlightItem(stepRound(item, delta, pullDown(current).itemCount));
+  };
+  // An item of the open pull-down is picked. A caption is moved to: its
+  // pull-down opens, and a caption with none to open is picked.
+  auto click = [&](int column, int row) -> int {
+    if (count == 0) return -1;
+    if (hasItems(current)) {
+      if (const int n = pullDown(current).itemAt(column, row)) {
+        highlightItem(n);
+        return current * 100 + item;
+      }
+    }
+    const int n = bar.entryAt(column, row);
+    if (n == 0) return -1;
+    if (n != current) moveTo(n);
+    return hasItems(n) ? -1 : n * 100 + 1;
   };
 
   int result = -1;
   while (result < 0) {
     switch (menuevent::upperCased(input_.readEvent())) {
       case scan::f1: showHelp(helpKey + IntToStr(current) + IntToStr(item), modelabel::user); break;
-      case scan::left:
-      case event::mouseLeft: moveAlong(-1); break;
-      case scan::right:
-      case event::mouseRight: moveAlong(1); break;
+      case scan::left: moveAlong(-1); break;
+      case scan::right: moveAlong(1); break;
       case scan::up:
       case event::mouseUp: moveDown(-1); break;
       case scan::down:
       case event::mouseDown: moveDown(1); break;
-      case key::enter:
-      case event::leftButton: result = count > 0 ? current * 100 + item : 0; break;
+      case key::enter: result = count > 0 ? current * 100 + item : 0; break;
+      case event::leftButton: result = click(input_.lastMouseColumn(), input_.lastMouseRow()); break;
       case key::esc:
       case event::rightButton:
         if (count > 0) writeCaption(entry(current), false);

@@ -46,6 +46,20 @@ std::uint8_t attr(std::uint8_t fore, std::uint8_t back) { return VideoKit::makeA
 
 std::string twoDigits(int value) { return PadLeft(IntToStr(value), '0', 2); }
 
+bool onLabel(int column, int row, int labelColumn, int labelRow, int width) {
+  return row == labelRow && column >= labelColumn && column < labelColumn + width;
+}
+
+// Of buttons 1 to count, the one that covers a cell and was drawn last: the
+// current one is drawn again, highlighted, after all of them.
+template <typename Covers>
+int drawnLastAt(int current, int count, Covers covers) {
+  if (current >= 1 && current <= count && covers(current)) return current;
+  for (int n = count; n >= 1; --n)
+    if (covers(n)) return n;
+  return 0;
+}
+
 std::string centred(std::string_view text, int width) {
   const auto w = static_cast<std::size_t>(width);
   return text.empty() ? std::string(w, ' ') : Head(Centre(text, ' ', w), w);
@@ -189,6 +203,29 @@ void MenuDisplay::redrawMenu() {
 
 bool MenuDisplay::currentBoxHasOptions() const {
   return validBox(state_.location.box) && tables_.box(state_.location.box).shownOptions() > 0;
+}
+
+int MenuDisplay::optionLineAt(int column, int row) const {
+  if (!validBox(state_.location.box)) return 0;
+  const MenuBox& b = tables_.box(state_.location.box);
+  // Inside the list window's frame: from its third column to its fourth last.
+  const int option = row - b.listTop;
+  if (option < 1 || option > b.shownOptions()) return 0;
+  return column >= b.listLeft + 2 && column <= b.listRight - 3 ? option : 0;
+}
+
+int MenuDisplay::boxButtonAt(int column, int row) const {
+  return drawnLastAt(state_.location.box, boxesPerPage, [&](int box) {
+    const MenuBox& b = tables_.box(box);
+    return onLabel(column, row, b.buttonLeft, b.buttonTop, buttonWidth);
+  });
+}
+
+int MenuDisplay::pageButtonAt(int column, int row) const {
+  return drawnLastAt(state_.location.page, pagesPerLevel, [&](int page) {
+    const MenuPage& p = tables_.page(page);
+    return onLabel(column, row, p.buttonColumn, p.buttonRow, pageButtonWidth);
+  });
 }
 
 }  // namespace qv

@@ -43,6 +43,13 @@ class MenuDisplay {
   void redrawMenu();
   bool currentBoxHasOptions() const;
 
+  // What a click on a screen cell lies on, as drawn: the option line of the
+  // open (current) box, the box whose button it is, the page button of the
+  // selection column; 0 for none. Where buttons overlap, the one drawn last.
+  int optionLineAt(int column, int row) const;
+  int boxButtonAt(int column, int row) const;
+  int pageButtonAt(int column, int row) const;
+
  private:
   // Cut at the right edge of its row; rows off the screen are skipped.
   void put(int column, int row, std::uint8_t attribute, std::string_view text);

@@ -26,16 +26,15 @@ inline constexpr std::uint8_t home = 71, up = 72, pgUp = 73, left = 75, right = 
                               ins = 82, del = 83;
 }  // namespace scan
 
-// Event codes above the keys: what the event reader makes of the mouse.
+// Event codes above the keys: what the event reader makes of the mouse. The
+// wheel has the codes of a mouse moved up and down; a left click comes with
+// the cell it was made on.
 namespace event {
 inline constexpr std::uint8_t blankerEnded = 0;
 inline constexpr std::uint8_t mouseUp = 128;
 inline constexpr std::uint8_t mouseDown = 129;
-inline constexpr std::uint8_t mouseLeft = 130;
-inline constexpr std::uint8_t mouseRight = 131;
 inline constexpr std::uint8_t rightButton = 132;
 inline constexpr std::uint8_t leftButton = 133;
-inline constexpr std::uint8_t bothButtons = 134;
 }  // namespace event
 
 }  // namespace qv

@@ -45,12 +45,18 @@ class KeyboardInput {
   bool resetMouse();
 
   std::uint8_t readKey();
+  // A key, or the mouse: a left click is event::leftButton, made at
+  // lastMouseColumn() and lastMouseRow(), and each screen looks up what lies
+  // there (an option, a button, an item; on nothing it does nothing); the
+  // right button is event::rightButton, as Esc; the wheel is event::mouseUp
+  // and event::mouseDown, as Up and Down. Motion is no event.
   std::uint8_t readEvent();
   bool keyWaiting() { return keyboard_.keyWaiting(); }
   // Sleeps until a key is waiting or the deadline has come.
   bool waitForKey(Deadline deadline) { return keyboard_.waitForKey(deadline, clock_); }
   void keyClick();
   void errorBeep();
+  // Empties the type-ahead, clicks included.
   void flushKeyboard();
 
   // True when the last readEvent code was the scan code of an extended key, so
@@ -58,14 +64,22 @@ class KeyboardInput {
   bool lastEventExtended() const { return lastEventExtended_; }
 
   bool mousePresent() const { return mousePresent_; }
+  // How far the pointer had to move sideways to count as a move, where the
+  // pointer could be put back on the centre. The menus still set it; a
+  // terminal's pointer cannot be put back, so motion moves nothing.
   std::uint16_t mouseColumnStep() const { return mouseColumnStep_; }
   void setMouseColumnStep(std::uint16_t columns) { mouseColumnStep_ = columns; }
+  // The cell of the mouse event readEvent gave last, 1-based; 0 and 0 when it
+  // gave a key, so that a typed character with a click's code lies on nothing.
   int lastMouseColumn() const { return lastMouseColumn_; }
   int lastMouseRow() const { return lastMouseRow_; }
 
  private:
-  void readMouse();
-  std::uint8_t mouseEvent() const;
+  std::uint8_t mouseCode(const MouseEvent& press);
+  std::uint8_t keyCode();
+  // A click made on the blanked screen lay on nothing.
+  void stopBlanker();
+  void dropMouseEvents();
 
   Keyboard& keyboard_;
   Mouse& mouse_;
@@ -76,9 +90,8 @@ class KeyboardInput {
   IdleWatch& idle_;
   bool mousePresent_ = false;
   std::uint16_t mouseColumnStep_ = 4;
-  std::uint16_t mouseButtons_ = 0;
-  int lastMouseColumn_ = 40;
-  int lastMouseRow_ = 13;
+  int lastMouseColumn_ = 0;
+  int lastMouseRow_ = 0;
   bool lastEventExtended_ = false;
 };
 

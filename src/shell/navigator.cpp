@@ -107,16 +107,14 @@ void Navigator::step(std::uint8_t code) {
     case scan::pgDn:
       if (guard(jumpLevel)) previousPage();
       break;
-    case scan::left:
-    case event::mouseLeft: moveBox(-1); break;
-    case scan::right:
-    case event::mouseRight: moveBox(1); break;
+    case scan::left: moveBox(-1); break;
+    case scan::right: moveBox(1); break;
     case scan::up:
     case event::mouseUp: moveOption(-1); break;
     case scan::down:
     case event::mouseDown: moveOption(1); break;
-    case key::enter:
-    case event::leftButton: choose(); break;
+    case key::enter: choose(); break;
+    case event::leftButton: click(); break;
     case key::esc:
     case event::rightButton: leave(); break;
     default: break;
@@ -280,14 +278,18 @@ void Navigator::previousPage() {
 }
 
 void Navigator::moveBox(int delta) {
+  int box = s_.state.location.box + delta;
+  if (box < 1) box = boxesPerPage;
+  if (box > boxesPerPage) box = 1;
+  openOtherBox(box);
+}
+
+void Navigator::openOtherBox(int box) {
   s_.input.keyClick();
   MenuLocation& l = s_.state.location;
   l.option = 1;
   s_.display.drawBoxButton(l.box, false);
   s_.display.closeBox();
-  int box = l.box + delta;
-  if (box < 1) box = boxesPerPage;
-  if (box > boxesPerPage) box = 1;
   l.box = static_cast<std::uint8_t>(box);
   s_.display.drawBoxButton(l.box, true);
   s_.display.openBox(l.box);
@@ -304,6 +306,21 @@ void Navigator::moveOption(int delta) {
   if (option > count) option = 1;
   l.option = static_cast<std::uint8_t>(option);
   s_.display.drawOptionLine(l.box, l.option, true);
+}
+
+// An option line of the open box is picked; another box's button opens that box.
+void Navigator::click() {
+  const int column = s_.input.lastMouseColumn();
+  const int row = s_.input.lastMouseRow();
+  MenuLocation& l = s_.state.location;
+  if (const int option = s_.display.optionLineAt(column, row)) {
+    s_.display.drawOptionLine(l.box, l.option, false);
+    l.option = static_cast<std::uint8_t>(option);
+    s_.display.drawOptionLine(l.box, l.option, true);
+    choose();
+  } else if (const int box = s_.display.boxButtonAt(column, row); box != 0 && box != l.box) {
+    openOtherBox(box);
+  }
 }
 
 void Navigator::choose() {

@@ -60,7 +60,11 @@ class Navigator : private NavigatorPage {
   void previousPage();
   void loadNewPage(bool levelChanged);
   void moveBox(int delta);
+  // Option 1 of another box, its button highlighted and its list open.
+  void openOtherBox(int box);
   void moveOption(int delta);
+  // A left click: what lies under it is looked up on the screen drawn.
+  void click();
   void choose();
   void leave();
 

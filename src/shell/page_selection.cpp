@@ -75,8 +75,14 @@ std::uint8_t PageSelection::selectPage() {
     } else if (code == scan::pgUp) {
       s_.state.location.level = static_cast<std::uint8_t>(s_.state.location.level < highest ? s_.state.location.level + 1 : maxLevel);
       showLevel();
-    } else if (code == key::enter || code == event::leftButton) {
+    } else if (code == key::enter) {
       done = true;
+    } else if (code == event::leftButton) {
+      // A click on a page button picks that page; anywhere else nothing.
+      if (const int page = s_.display.pageButtonAt(s_.input.lastMouseColumn(), s_.input.lastMouseRow())) {
+        s_.state.location.page = static_cast<std::uint8_t>(page);
+        done = true;
+      }
     } else if (code == key::esc || code == event::rightButton) {
       s_.state.location.level = savedLevel;
       s_.state.location.page = savedPage;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real launcher and menus in tmux: start, move, pick an option whose batch
-# writes a marker, come back at the same location, pick with the mouse, then
+# writes a marker, come back at the same location, pick it with a click, then
 # Esc and Y: exit code 0 and no batch left.
 set -euo pipefail
 BUILD=$1
@@ -42,8 +42,8 @@ send_keys_until_true '[ -s "$E2E_DIR/marker" ]' 10 secret Enter
 tmux_wait_for "L01 M1 B2 O02" 10
 [ "$(wc -l < "$E2E_DIR/marker")" = 1 ] || fail "marker written $(wc -l < "$E2E_DIR/marker") times"
 
-# The left button picks the highlighted option (an SGR mouse report, press and release).
-send_keys_until_true '[ "$(wc -l < "$E2E_DIR/marker")" -ge 2 ]' 10 -l $'\e[<0;40;13M\e[<0;40;13m'
+# A left click on the option's line picks it (an SGR mouse report, press and release).
+send_keys_until_true '[ "$(wc -l < "$E2E_DIR/marker")" -ge 2 ]' 10 -l $'\e[<0;20;5M\e[<0;20;5m'
 tmux_wait_for "L01 M1 B2 O02" 10
 [ "$(wc -l < "$E2E_DIR/marker")" = 2 ] || fail "marker written $(wc -l < "$E2E_DIR/marker") times"
 

@@ -12,6 +12,8 @@
 namespace qv::testing {
 namespace {
 
+using Kind = MouseEvent::Kind;
+
 constexpr int listWindow = 5;
 constexpr int top = 3;           // the box's top row
 constexpr int markerColumn = 9;  // left + 5
@@ -175,7 +177,7 @@ TEST_F(ListPickBoxTest, PageKeysMoveByAPageAndStopAtTheEnds) {
   EXPECT_EQ(at(6), "Entry 1 @1 -s");
 }
 
-TEST_F(ListPickBoxTest, KeysAndTheMouseActAsTheirArrows) {
+TEST_F(ListPickBoxTest, KeysActAsTheirArrowsAndAClickPicksAnEntryOrScrollsAtAMarker) {
   writeEntries("DIR.LST", 20);
   struct Case {
     const char* name;
@@ -188,8 +190,19 @@ TEST_F(ListPickBoxTest, KeysAndTheMouseActAsTheirArrows) {
       {"h as Up, in either case", [](ListsRig& r) { r.key('p'), r.key('p'), r.key('h'), r.key(key::enter); }, entry(2)},
       {"g, o, i and q as Home, End, PgUp and PgDn", [](ListsRig& r) { r.key('q'), r.key('i'), r.key('o'), r.key('g'), r.key(key::enter); },
        entry(1)},
-      {"the mouse two rows down, then the left button", [](ListsRig& r) { r.mouse(0, 2), r.mouse(0, 0, 1); }, entry(2)},
-      {"the right button", [](ListsRig& r) { r.mouse(0, 0, 2); }, ""},
+      {"the wheel down twice, then Enter",
+       [](ListsRig& r) { r.click(1, 1, Kind::wheelDown), r.click(1, 1, Kind::wheelDown), r.key(key::enter); }, entry(3)},
+      {"the right button", [](ListsRig& r) { r.click(6, 4, Kind::rightButton); }, ""},
+      // Rows 4 to 18 hold the entries at columns 6 to 45; the markers are at columns 9 to 11 of rows 3 and 19.
+      {"a click on row 3", [](ListsRig& r) { r.click(6, 6); }, entry(3)},
+      {"a click on the last cell of row 15", [](ListsRig& r) { r.click(45, 18); }, entry(15)},
+      {"clicks on the frame, beside the rows and outside the box do nothing",
+       [](ListsRig& r) { r.click(5, 6), r.click(46, 6), r.click(8, 19), r.click(60, 10), r.key(key::enter); }, entry(1)},
+      {"the lower marker scrolls by a line, the cursor staying on its row",
+       [](ListsRig& r) { r.press(scan::down), r.click(10, 19), r.click(11, 19), r.key(key::enter); }, entry(4)},
+      {"the upper marker scrolls back", [](ListsRig& r) { r.click(9, 19), r.click(10, 3), r.click(6, 5); }, entry(2)},
+      {"a marker with nothing more that way does nothing",
+       [](ListsRig& r) { r.click(10, 3), r.press(scan::end), r.click(10, 19), r.key(key::enter); }, entry(20)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

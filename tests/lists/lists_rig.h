@@ -58,9 +58,9 @@ struct ListsRig : ScriptedBase, InputSubsystems {
     m.input.idle(1);
     m.input.byte(static_cast<std::uint8_t>(c));
   }
-  void mouse(int columns, int rows, std::uint16_t buttons = 0) {
+  void click(int column, int row, MouseEvent::Kind kind = MouseEvent::Kind::leftButton) {
     m.input.idle(1);
-    m.input.mouseCells(columns, rows, buttons);
+    m.input.click(column, row, kind);
   }
 };
 

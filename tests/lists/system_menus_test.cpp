@@ -13,6 +13,8 @@
 namespace qv::testing {
 namespace {
 
+using Kind = MouseEvent::Kind;
+
 // A pop-up of three items in window 9 at (10, 5) - (30, 10).
 const std::vector<std::string> threeItems = {"[ML.06]", "10", "5", "30", "10", "9", "3",
                                              "\" One            \"", "\" Two            \"",
@@ -72,7 +74,7 @@ TEST_F(SystemMenusTest, APopupDrawsItsItemsAndHighlightsTheFirst) {
   EXPECT_EQ(rig.helpLine().substr(0, 14), "F1=HELP  <ESC>");
 }
 
-TEST_F(SystemMenusTest, APopupWrapsRoundAndTakesLettersAndTheMouseForTheArrows) {
+TEST_F(SystemMenusTest, APopupWrapsRoundAndTakesLettersForTheArrowsAndClicksOnItsItems) {
   rig.writeLines("T.MNU", threeItems);
   struct Case {
     const char* name;
@@ -88,9 +90,15 @@ TEST_F(SystemMenusTest, APopupWrapsRoundAndTakesLettersAndTheMouseForTheArrows) 
       {"h and P as Up and Down", [](ListsRig& r) { r.key('P'), r.key('p'), r.key('h'), r.key(key::enter); }, 2, 3},
       {"Left and Right do nothing", [](ListsRig& r) { r.press(scan::right), r.press(scan::left), r.key(key::enter); },
        1, 0},
-      {"mouse down two rows, then the left button",
-       [](ListsRig& r) { r.mouse(0, 2), r.mouse(0, 0, 1); }, 2, 1},
-      {"mouse up, then the right button", [](ListsRig& r) { r.mouse(0, -3), r.mouse(0, 0, 2); }, 0, 1},
+      // The items lie on rows 6 to 8, columns 12 to 27.
+      {"a click on item 2", [](ListsRig& r) { r.click(12, 7); }, 2, 0},
+      {"a click on the last cell of item 3", [](ListsRig& r) { r.click(27, 8); }, 3, 0},
+      {"clicks on the frame, the margin, the shadow and the desktop do nothing",
+       [](ListsRig& r) { r.click(11, 7), r.click(10, 7), r.click(29, 7), r.click(20, 5), r.click(20, 20), r.press(scan::down), r.key(key::enter); },
+       2, 1},
+      {"the wheel down twice, then the right button",
+       [](ListsRig& r) { r.click(50, 20, Kind::wheelDown), r.click(50, 20, Kind::wheelDown), r.click(12, 7, Kind::rightButton); },
+       0, 2},
       {"Esc", [](ListsRig& r) { r.press(scan::down), r.key(key::esc); }, 0, 1},
   };
   for (const Case& c : cases) {
@@ -198,9 +206,15 @@ TEST_F(SystemMenusTest, ThePullDownWrapsAndTheResultIsEntryTimesHundredPlusItem)
       {"Left from entry 1 is entry 3, item 1",
        [](ListsRig& r) { r.press(scan::down), r.press(scan::left), r.key(key::enter); }, 301},
       {"K and M as Left and Right", [](ListsRig& r) { r.key('m'), r.key('M'), r.key('k'), r.key(key::enter); }, 201},
-      {"the mouse right by seven columns", [](ListsRig& r) { r.mouse(7, 0), r.mouse(0, 0, 1); }, 201},
-      {"the mouse right by six columns is no move", [](ListsRig& r) { r.mouse(6, 0), r.mouse(0, 0, 1); }, 101},
-      {"the right button", [](ListsRig& r) { r.mouse(0, 2), r.mouse(0, 0, 2); }, 0},
+      // The captions lie on row 2 from columns 10, 20 and 30, eight wide; entry
+      // e's pull-down has its items on rows 4 and 5 from column 10e + 1.
+      {"a click on item 2 of the open pull-down", [](ListsRig& r) { r.click(11, 5); }, 102},
+      {"a click on a caption opens its pull-down, where a click picks",
+       [](ListsRig& r) { r.click(37, 2), r.click(31, 4); }, 301},
+      {"a click on a caption only moves there", [](ListsRig& r) { r.click(20, 2), r.press(scan::down), r.key(key::enter); }, 202},
+      {"clicks beside the captions, on the open one and where a closed pull-down would be do nothing",
+       [](ListsRig& r) { r.click(18, 2), r.click(10, 2), r.click(25, 5), r.click(11, 3), r.key(key::enter); }, 101},
+      {"the wheel up, then the right button", [](ListsRig& r) { r.click(1, 1, Kind::wheelUp), r.click(20, 2, Kind::rightButton); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,6 +252,9 @@ TEST_F(SystemMenusTest, TheSuppliedUserBarsGiveTheResultsOfTheirCallers) {
       {"leave", [](ListsRig& r) { r.press(scan::left), r.key(key::enter); }, 801},
       {"Up and Down without a pull-down", [](ListsRig& r) { r.press(scan::left), r.press(scan::down), r.key(key::enter); },
        801},
+      // " Edit " at column 2 drops change, copy and delete at (1, 3) - (14, 8); " Next " is at column 19.
+      {"a click on delete", [](ListsRig& r) { r.click(11, 6); }, 103},
+      {"a click on a caption without a pull-down picks it", [](ListsRig& r) { r.click(24, 2); }, 301},
   };
   for (const Case& c : browser) {
     SCOPED_TRACE(c.name);

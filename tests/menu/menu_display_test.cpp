@@ -222,5 +222,64 @@ TEST_F(MenuDisplayTest, RecordsPlacedAtTheScreenEdgeNeverSpillIntoTheNextRow) {
   EXPECT_EQ(rig.text(1, 7, 1), ".");
 }
 
+// What a click finds is what the screen shows there: box 1 holds five options
+// in the list window (2, 3) - (32, 10), the buttons lie 12 columns apart on row
+// 2, the page buttons 14 wide at column 65, page p on row 2p + 3.
+TEST_F(MenuDisplayTest, ACellFindsTheOptionLineOrButtonDrawnOnIt) {
+  writeBoxFile(rig.dir(), 1, 1, {5, 0, 0, 0, 0, 3});
+  rig.load(1, 1, 1, 1);
+  struct Case {
+    const char* what;
+    int column, row;
+    int option, box, page;
+  };
+  const Case cases[] = {
+      {"the first option line, first column", 4, 4, 1, 0, 0},
+      {"the last option line, last column", 29, 8, 5, 0, 0},
+      {"the frame beside a line", 3, 5, 0, 0, 0},
+      {"the frame's right side", 30, 5, 0, 0, 0},
+      {"the frame's top", 10, 3, 0, 0, 0},
+      {"the row under the last line", 10, 9, 0, 0, 0},
+      {"box 1's button, first column", 2, 2, 0, 1, 0},
+      {"box 2's button, last column", 25, 2, 0, 2, 0},
+      {"box 6's button, last column", 73, 2, 0, 6, 0},
+      {"row 2 right of the buttons", 75, 2, 0, 0, 0},
+      {"page 1's button", 65, 5, 0, 0, 1},
+      {"page 9's button, last column", 78, 21, 0, 0, 9},
+      {"page 9's shadow", 79, 21, 0, 0, 0},
+      {"between page buttons", 70, 6, 0, 0, 0},
+      {"the desktop", 40, 15, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(rig.display.optionLineAt(c.column, c.row), c.option);
+    EXPECT_EQ(rig.display.boxButtonAt(c.column, c.row), c.box);
+    EXPECT_EQ(rig.display.pageButtonAt(c.column, c.row), c.page);
+  }
+
+  // Only the open box has lines: box 6's list is not box 1's.
+  rig.state.location.box = 6;
+  EXPECT_EQ(rig.display.optionLineAt(46, 4), 1);
+  EXPECT_EQ(rig.display.optionLineAt(46, 7), 0);
+  EXPECT_EQ(rig.display.optionLineAt(4, 4), 0);
+  rig.state.location.box = 2;
+  EXPECT_EQ(rig.display.optionLineAt(16, 4), 0) << "an empty box has no lines";
+}
+
+TEST_F(MenuDisplayTest, WhereButtonsOverlapTheOneDrawnLastIsFound) {
+  rig.load(1, 1, 2, 1);
+  rig.tables.box(3).buttonLeft = 20;  // over the right half of box 2's button
+  rig.tables.box(4).buttonLeft = 22;
+  EXPECT_EQ(rig.display.boxButtonAt(21, 2), 2) << "the current box is drawn again, on top";
+  rig.state.location.box = 1;
+  EXPECT_EQ(rig.display.boxButtonAt(21, 2), 3);
+  EXPECT_EQ(rig.display.boxButtonAt(23, 2), 4);
+  rig.tables.page(4).buttonRow = 5;  // on page 1's row
+  rig.state.location.page = 1;
+  EXPECT_EQ(rig.display.pageButtonAt(66, 5), 1);
+  rig.state.location.page = 2;
+  EXPECT_EQ(rig.display.pageButtonAt(66, 5), 4);
+}
+
 }  // namespace
 }  // namespace qv::testing

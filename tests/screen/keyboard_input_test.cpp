@@ -7,68 +7,49 @@
 namespace qv::testing {
 namespace {
 
-struct MouseCase {
-  const char* what;
-  int columns, rows;
-  std::uint16_t buttons;
-  std::uint16_t step;
-  int expected;  // -1: no event, the key typed afterwards comes through
-};
+using Kind = MouseEvent::Kind;
 
-TEST(ReadEvent, TranslatesMouseMovesAndButtons) {
-  const MouseCase cases[] = {
-      {"two rows down", 0, 2, 0, 4, event::mouseDown},
-      {"two rows up", 0, -2, 0, 4, event::mouseUp},
-      {"one row down", 0, 1, 0, 4, -1},
-      {"one row up", 0, -1, 0, 4, -1},
-      {"four columns right, step 4", 4, 0, 0, 4, -1},
-      {"five columns right, step 4", 5, 0, 0, 4, event::mouseRight},
-      {"five columns left, step 4", -5, 0, 0, 4, event::mouseLeft},
-      {"six columns right, step 6", 6, 0, 0, 6, -1},
-      {"seven columns right, step 6", 7, 0, 0, 6, event::mouseRight},
-      {"left button", 0, 0, 1, 4, event::leftButton},
-      {"right button", 0, 0, 2, 4, event::rightButton},
-      {"both buttons", 0, 0, 3, 4, event::bothButtons},
-      {"left held while moving down", 0, 2, 1, 4, event::mouseDown},
-      {"right held while moving right", 5, 1, 2, 4, event::mouseRight},
-      {"a down move wins over a sideways one", 9, 2, 0, 4, event::mouseDown},
+TEST(ReadEvent, GivesButtonsAndTheWheelWithTheirCellAndAtOnce) {
+  struct Case {
+    Kind kind;
+    int column, row;
+    std::uint8_t code;
   };
-  for (const MouseCase& c : cases) {
-    SCOPED_TRACE(c.what);
+  for (const Case& c : {Case{Kind::leftButton, 12, 7, event::leftButton}, Case{Kind::rightButton, 80, 25, event::rightButton},
+                        Case{Kind::wheelUp, 1, 1, event::mouseUp}, Case{Kind::wheelDown, 40, 3, event::mouseDown}}) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
     InputRig rig;
-    rig.input.setMouseColumnStep(c.step);
-    rig.m.input.mouseCells(c.columns, c.rows, c.buttons);
-    rig.m.input.type("x");
-    EXPECT_EQ(rig.input.readEvent(), c.expected < 0 ? 'x' : c.expected);
+    rig.m.input.click(c.column, c.row, c.kind);
+    const auto before = rig.m.clock.now();
+    EXPECT_EQ(rig.input.readEvent(), c.code);
+    EXPECT_EQ(rig.input.lastMouseColumn(), c.column);
+    EXPECT_EQ(rig.input.lastMouseRow(), c.row);
+    EXPECT_FALSE(rig.input.lastEventExtended());
+    EXPECT_TRUE(rig.pauses.empty());
+    EXPECT_EQ(rig.m.clock.now(), before);
   }
 }
 
-TEST(ReadEvent, PutsThePointerBackOnTheCentreAtEachCall) {
+TEST(ReadEvent, AKeyAfterAClickLiesOnNoCell) {
   InputRig rig;
-  rig.m.input.mouseCells(0, 2);
-  rig.m.input.mouseCells(0, 1);
-  rig.m.input.mouseCells(-3, 0);
-  rig.m.input.type("x");
-  EXPECT_EQ(rig.input.readEvent(), event::mouseDown);
-  // Still at row 15 without the recentring, which would be a second Down.
-  EXPECT_EQ(rig.input.readEvent(), 'x');
-  // Within one call the moves add up: one row down and three columns left.
-  EXPECT_EQ(rig.input.lastMouseColumn(), 37);
-  EXPECT_EQ(rig.input.lastMouseRow(), 14);
+  rig.m.input.click(12, 7);
+  rig.m.input.byte(event::leftButton);  // a typed character with a click's code
+  EXPECT_EQ(rig.input.readEvent(), event::leftButton);
+  EXPECT_EQ(rig.input.readEvent(), event::leftButton);
+  EXPECT_EQ(rig.input.lastMouseColumn(), 0);
+  EXPECT_EQ(rig.input.lastMouseRow(), 0);
 }
 
-TEST(ReadEvent, PausesAfterAButtonButNotAfterAMove) {
+TEST(KeyboardInput, FlushingDropsClicksWaitingAndKeepsThoseStillToCome) {
   InputRig rig;
-  rig.m.input.mouse(0, 0, 1);
-  auto before = rig.m.clock.now();
+  rig.m.input.click(12, 7);
+  rig.m.input.click(13, 7);
+  rig.m.input.idle(5);
+  rig.m.input.click(14, 8);
+  rig.input.flushKeyboard();
   EXPECT_EQ(rig.input.readEvent(), event::leftButton);
-  EXPECT_EQ(rig.pauses, std::vector<std::uint32_t>{150});
-  EXPECT_GE(rig.m.clock.now() - before, 150u);
-
-  rig.pauses.clear();
-  rig.m.input.mouseCells(0, -2);
-  EXPECT_EQ(rig.input.readEvent(), event::mouseUp);
-  EXPECT_TRUE(rig.pauses.empty());
+  EXPECT_EQ(rig.input.lastMouseColumn(), 14);
+  EXPECT_TRUE(rig.m.input.empty());
 }
 
 TEST(ReadEvent, ReturnsKeysAndScanCodes) {

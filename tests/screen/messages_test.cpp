@@ -24,6 +24,13 @@ struct MessagesTest : ::testing::Test {
       }
     };
   }
+  // The screen as the first key read finds it.
+  void seeAtFirstKey() {
+    rig.m.input.onKeyRead = [this] {
+      seenCells = rig.cells();
+      rig.m.input.onKeyRead = nullptr;
+    };
+  }
   std::uint8_t seenAttr(int column, int row) const { return seenCells[VideoMemory::offset(column, row) + 1]; }
   std::string seenText(int column, int row, int width) const {
     std::string out;
@@ -85,9 +92,10 @@ TEST_F(MessagesTest, NumbersOutsideTheTableShowAnEmptyBox) {
 
 TEST_F(MessagesTest, AskYesNoIgnoresEverythingButTheAnswer) {
   auto before = rig.cells();
+  seeAtFirstKey();
   rig.m.input.type("\x1b\r");
-  rig.m.input.mouse(0, 0, 2);  // right button: as Esc elsewhere
-  rig.m.input.mouse(0, 0, 1);  // left button: as Enter elsewhere
+  rig.m.input.click(40, 19, MouseEvent::Kind::rightButton);  // as Esc elsewhere
+  rig.m.input.click(40, 19);
   rig.m.input.extended(89);    // Shift-F6 shares its code with "Y"
   rig.m.input.extended(110);   // Alt-F7 shares its code with "n"
   rig.m.input.type("xy");
@@ -110,7 +118,7 @@ TEST_F(MessagesTest, AskYesNoTakesBothCases) {
 
 TEST_F(MessagesTest, AskYesNoCutsTheQuestionTo40Characters) {
   const std::string name(30, 'N');
-  rig.m.input.mouse(0, 0, 2);  // a pause to look at the screen
+  seeAtFirstKey();
   rig.m.input.type("Y");
   EXPECT_TRUE(rig.messages.askYesNo(7, name));
   const std::string shown = "Save Changes to " + name.substr(0, 24);

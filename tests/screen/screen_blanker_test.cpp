@@ -66,12 +66,13 @@ TEST_F(BlankerTest, InsideReadEventTheKeyComesThroughOnARestoredScreen) {
   EXPECT_EQ(rig.cells(), before);
 }
 
-TEST_F(BlankerTest, AMouseMoveAfterTheAnimationOnlyEndsIt) {
+TEST_F(BlankerTest, AClickAfterTheAnimationOnlyEndsItAndTheOthersOnTheBlankScreenAreDropped) {
   auto before = rig.cells();
   rig.kit.settings().setNumeric(2, 0);
   // Long enough for the animation to run out, so the event reader's loop sees the mouse.
   rig.m.input.idle(twoMinutes + 30 * 60000);
-  rig.m.input.mouseCells(0, 3);
+  rig.m.input.click(40, 12);
+  rig.m.input.click(10, 5);
   rig.m.input.type("z");
   EXPECT_EQ(rig.input.readEvent(), event::blankerEnded);
   EXPECT_TRUE(rig.blanker.blanking());

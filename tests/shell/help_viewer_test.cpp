@@ -99,13 +99,13 @@ TEST_F(HelpViewerTest, OnlyEscOrTheRightButtonLeaves) {
   in.byte(key::enter);
   in.type("x;");
   in.extended(scan::f1);
-  in.mouse(0, 0, 1);  // the left button
+  in.click(40, 13);  // the left button
   in.byte(key::esc);
   show("JTO01");
   EXPECT_TRUE(in.empty());  // every key before Esc was read, and ignored
 
   in.byte('a');
-  in.mouse(0, 0, 2);
+  in.click(40, 13, MouseEvent::Kind::rightButton);
   show("JTO01");
   EXPECT_TRUE(in.empty());
   EXPECT_FALSE(rig.kit.windows().isOpen(window::help));

@@ -58,9 +58,9 @@ struct NavigatorTest : ::testing::Test {
     in.idle(1);
     in.byte(static_cast<std::uint8_t>(c));
   }
-  void mouse(int columns, int rows, std::uint16_t buttons = 0) {
+  void click(int column, int row, MouseEvent::Kind kind = MouseEvent::Kind::leftButton) {
     in.idle(1);
-    in.mouseCells(columns, rows, buttons);
+    in.click(column, row, kind);
   }
   // The navigator goes on until the script is used up and it waits again.
   void runOut() { EXPECT_THROW(nav.runNavigator(), ScriptExhausted); }
@@ -125,12 +125,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 1, 3, 1}},
         MoveCase{"SmallHActsAsUp", {1, 1, 1, 1}, [](NavigatorTest& nt) { nt.key('h'); }, {1, 1, 1, 5}},
         MoveCase{"CapitalKActsAsLeft", {1, 1, 1, 2}, [](NavigatorTest& nt) { nt.key('K'); }, {1, 1, 6, 1}},
-        MoveCase{"MouseTwoRowsUpIsUp", {1, 1, 1, 1}, [](NavigatorTest& nt) { nt.mouse(0, -2); }, {1, 1, 1, 5}},
-        MoveCase{"MouseTwoRowsDownIsDown", {1, 1, 1, 1}, [](NavigatorTest& nt) { nt.mouse(0, 2); }, {1, 1, 1, 2}},
-        MoveCase{"MouseOneRowIsNoMove", {1, 1, 1, 1}, [](NavigatorTest& nt) { nt.mouse(0, 1); }, {1, 1, 1, 1}},
-        MoveCase{"MouseFiveColumnsRightIsRight", {1, 1, 1, 3}, [](NavigatorTest& nt) { nt.mouse(5, 0); }, {1, 1, 2, 1}},
-        MoveCase{"MouseFourColumnsIsNoMove", {1, 1, 1, 3}, [](NavigatorTest& nt) { nt.mouse(-4, 0); }, {1, 1, 1, 3}},
-        MoveCase{"MouseFiveColumnsLeftIsLeft", {1, 1, 1, 3}, [](NavigatorTest& nt) { nt.mouse(-5, 0); }, {1, 1, 6, 1}},
+        MoveCase{"TheWheelUpIsUp", {1, 1, 1, 1}, [](NavigatorTest& nt) { nt.click(40, 13, MouseEvent::Kind::wheelUp); }, {1, 1, 1, 5}},
+        MoveCase{"TheWheelDownIsDown", {1, 1, 1, 1}, [](NavigatorTest& nt) { nt.click(70, 2, MouseEvent::Kind::wheelDown); }, {1, 1, 1, 2}},
+        // A click: box 1's list lies in (2, 3) - (32, 10), its lines at columns 4 to 29; the buttons 12 apart on row 2.
+        MoveCase{"AClickOnBoxSixsButtonOpensBoxSix", {1, 1, 1, 3}, [](NavigatorTest& nt) { nt.click(62, 2); }, {1, 1, 6, 1}},
+        MoveCase{"AClickOnAnEmptyBoxsButtonOpensIt", {1, 1, 1, 3}, [](NavigatorTest& nt) { nt.click(25, 2); }, {1, 1, 2, 1}},
+        MoveCase{"AClickOnTheOpenBoxsButtonDoesNothing", {1, 1, 1, 3}, [](NavigatorTest& nt) { nt.click(8, 2); }, {1, 1, 1, 3}},
+        MoveCase{"AClickOnTheDesktopDoesNothing", {1, 1, 1, 3}, [](NavigatorTest& nt) { nt.click(60, 15); }, {1, 1, 1, 3}},
+        MoveCase{"AClickOnTheListsFrameDoesNothing", {1, 1, 1, 3}, [](NavigatorTest& nt) { nt.click(3, 5); }, {1, 1, 1, 3}},
+        MoveCase{"AClickUnderTheLastOptionDoesNothing", {1, 1, 1, 3}, [](NavigatorTest& nt) { nt.click(10, 9); }, {1, 1, 1, 3}},
+        MoveCase{"AClickOnTheHelpLineDoesNothing", {1, 1, 1, 3}, [](NavigatorTest& nt) { nt.click(10, 25); }, {1, 1, 1, 3}},
+        MoveCase{"ATypedCharacterWithTheCodeOfAClickLiesOnNothing", {1, 1, 1, 3},
+                 [](NavigatorTest& nt) {
+                   nt.click(10, 4, MouseEvent::Kind::wheelDown);  // the cell of option 1, then a key
+                   nt.key('\x85');
+                 },
+                 {1, 1, 1, 4}},
         MoveCase{"KeysTypedAheadAreDropped", {1, 1, 1, 1},
                  [](NavigatorTest& nt) {
                    nt.press(scan::down);
@@ -192,10 +202,27 @@ TEST_F(NavigatorTest, EnterReturnsTheOptionNumberAfterItsAccessCheck) {
   EXPECT_EQ(rig.uniformAttr(62, 2, 12), rig.attrOf(4, &C::bodyFore, &C::bodyBack));
 }
 
+TEST_F(NavigatorTest, AClickOnAnOptionLineMakesItCurrentAndPicksIt) {
+  struct Case {
+    MenuLocation from;
+    int column, row;
+    std::int16_t choice;
+  };
+  for (const Case& c : {Case{{1, 1, 1, 1}, 4, 6, 3}, Case{{1, 1, 1, 5}, 29, 4, 1}, Case{{1, 1, 6, 1}, 50, 6, 5 * 16 + 3}}) {
+    SCOPED_TRACE(c.choice);
+    start(c.from.level, c.from.page, c.from.box, c.from.option);
+    click(c.column, c.row);
+    EXPECT_EQ(nav.runNavigator(), c.choice);
+    EXPECT_EQ(at().option, (c.choice - 1) % 16 + 1);
+    EXPECT_EQ(video.text(58, 1, 12).substr(10), PadLeft(IntToStr(at().option), '0', 2));
+    EXPECT_FALSE(rig.kit.windows().isOpen(5));
+  }
+}
+
 TEST_F(NavigatorTest, AnOptionAboveTheUsersLevelIsStillTheChoiceButMayNotRun) {
   writeOptionFile(rig.dir(), 1, 1, {{1, 1, "Open", ""}, {1, 4, "Guarded", "", 11}});
-  start(1, 1, 1, 4);
-  mouse(0, 0, 1);  // the left button
+  start(1, 1, 1, 1);
+  click(12, 7);  // option 4's line
   EXPECT_EQ(nav.runNavigator(), 4);
   EXPECT_FALSE(rig.state.runAllowed);
   EXPECT_EQ(rig.shownMessages, std::vector<std::string>{"You Are NOT Authorized to Access This Operation!"});
@@ -248,7 +275,7 @@ TEST_F(NavigatorTest, EscThenYesLeaves) {
 
 TEST_F(NavigatorTest, TheRightButtonAsksToLeaveToo) {
   start(1, 1, 1, 1);
-  mouse(0, 0, 2);
+  click(10, 5, MouseEvent::Kind::rightButton);  // on option 2's line: the right button is Esc anywhere
   in.type("Y");
   EXPECT_EQ(nav.runNavigator(), 0);
   EXPECT_TRUE(rig.state.leaveRequested);
@@ -473,10 +500,21 @@ INSTANTIATE_TEST_SUITE_P(
                       1, 1},
         SelectionCase{"DownOnPageNineStays", {1, 9, 1, 1},
                       [](NavigatorTest& nt) {
-                        nt.mouse(0, 3);
-                        nt.mouse(0, 0, 1);
+                        nt.click(70, 5, MouseEvent::Kind::wheelDown);
+                        nt.key('\r');
                       },
                       1, 9},
+        // The page buttons lie 14 wide from column 65, page p on row 2p + 3.
+        SelectionCase{"AClickOnPageThreesButtonPicksIt", {1, 1, 1, 1}, [](NavigatorTest& nt) { nt.click(78, 9); }, 1, 3},
+        SelectionCase{"AClickOnTheCurrentPagesButtonPicksIt", {2, 6, 1, 1}, [](NavigatorTest& nt) { nt.click(65, 15); }, 2, 6},
+        SelectionCase{"AClickBesideTheButtonsDoesNothing", {1, 1, 1, 1},
+                      [](NavigatorTest& nt) {
+                        nt.click(64, 9);  // inside the column, left of page 3's button
+                        nt.click(70, 10);  // under it, on its shadow
+                        nt.click(20, 9);  // the page itself
+                        nt.key('\r');
+                      },
+                      1, 1},
         SelectionCase{"PgUpBelowTheHighest", {2, 4, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::pgUp);
@@ -519,7 +557,7 @@ INSTANTIATE_TEST_SUITE_P(
         SelectionCase{"RightButtonRestoresToo", {2, 5, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::pgDn);
-                        nt.mouse(0, 0, 2);
+                        nt.click(70, 9, MouseEvent::Kind::rightButton);
                       },
                       2, 5}),
     [](const ::testing::TestParamInfo<SelectionCase>& p) { return std::string(p.param.name); });

@@ -494,16 +494,6 @@ bool Terminal::eventWaiting() {
   return input_.mouse().eventWaiting();
 }
 
-MouseState Terminal::state() {
-  if (phase_ == Phase::up) {
-    handleSignals();
-    pump();
-  }
-  return input_.mouse().state();
-}
-
-void Terminal::setPosition(std::uint16_t x, std::uint16_t y) { input_.mouse().setPosition(x, y); }
-
 // ---- time and sound ----
 
 void Terminal::sleepWatching(std::uint32_t milliseconds) {

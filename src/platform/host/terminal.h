@@ -47,8 +47,6 @@ class Terminal : public Keyboard, public Mouse, public Speaker, private ByteFeed
   bool reset() override;
   std::optional<MouseEvent> nextEvent() override;
   bool eventWaiting() override;
-  MouseState state() override;
-  void setPosition(std::uint16_t x, std::uint16_t y) override;
 
   // Speaker: tones of 50 ms or more ring the bell; either way the time passes.
   void tone(std::uint32_t hertz, std::uint32_t milliseconds) override;

@@ -33,25 +33,4 @@ std::optional<MouseEvent> MouseTracker::nextEvent() {
   return event;
 }
 
-MouseState MouseTracker::state() {
-  MouseState s;
-  if (std::optional<MouseEvent> event = nextEvent()) {
-    switch (event->kind) {
-      case MouseEvent::Kind::leftButton: s.buttons = 1; break;
-      case MouseEvent::Kind::rightButton: s.buttons = 2; break;
-      case MouseEvent::Kind::wheelUp: y_ -= wheelPixels; break;
-      case MouseEvent::Kind::wheelDown: y_ += wheelPixels; break;
-    }
-    y_ = std::clamp(y_, 0, 199);
-  }
-  s.x = static_cast<std::uint16_t>(x_);
-  s.y = static_cast<std::uint16_t>(y_);
-  return s;
-}
-
-void MouseTracker::setPosition(std::uint16_t x, std::uint16_t y) {
-  x_ = std::clamp<int>(x, 0, 639);
-  y_ = std::clamp<int>(y, 0, 199);
-}
-
 }  // namespace qv

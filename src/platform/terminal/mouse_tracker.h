@@ -15,22 +15,15 @@ namespace qv {
 // terminal, lies on nothing and is dropped.
 class MouseTracker {
  public:
-  static constexpr int cellPixels = 8;
-  static constexpr int wheelPixels = 2 * cellPixels;  // one notch: two rows, one move
-  static constexpr std::size_t kept = 32;             // events waiting at most
+  static constexpr std::size_t kept = 32;  // events waiting at most
 
   void report(const MouseReport& report);
   std::optional<MouseEvent> nextEvent();
   bool eventWaiting() const { return !events_.empty(); }
   void clear() { events_.clear(); }
 
-  // The driver's pointer for the centre-based reader; each call takes one event.
-  MouseState state();
-  void setPosition(std::uint16_t x, std::uint16_t y);
-
  private:
   std::deque<MouseEvent> events_;
-  int x_ = 320, y_ = 100;
 };
 
 }  // namespace qv

@@ -203,14 +203,6 @@ void InputScript::idle(std::uint64_t milliseconds) {
   step.milliseconds = milliseconds;
   steps_.push_back(step);
 }
-void InputScript::mouse(int dx, int dy, std::uint16_t buttons) {
-  Step step{Kind::mouse};
-  step.dx = dx;
-  step.dy = dy;
-  step.buttons = buttons;
-  steps_.push_back(step);
-}
-
 void InputScript::click(int column, int row, MouseEvent::Kind kind) {
   Step step{Kind::click};
   step.event = MouseEvent{kind, column, row};
@@ -298,38 +290,6 @@ std::optional<MouseEvent> InputScript::nextEvent() {
 bool InputScript::eventWaiting() {
   settleIdle();
   return !steps_.empty() && steps_.front().kind == Kind::click;
-}
-
-MouseState InputScript::state() {
-  settleIdle();
-  mouse_.buttons = 0;
-  if (!steps_.empty() && steps_.front().kind == Kind::click) {
-    // As the host's pointer shows an event: a button held, or a wheel notch as two rows.
-    const MouseEvent& event = steps_.front().event;
-    if (event.kind == MouseEvent::Kind::leftButton) mouse_.buttons = 1;
-    if (event.kind == MouseEvent::Kind::rightButton) mouse_.buttons = 2;
-    int y = static_cast<int>(mouse_.y) + (event.kind == MouseEvent::Kind::wheelUp     ? -16
-                                          : event.kind == MouseEvent::Kind::wheelDown ? 16
-                                                                                       : 0);
-    mouse_.y = static_cast<std::uint16_t>(std::clamp(y, 0, 199));
-    steps_.pop_front();
-    emptyPolls_ = 0;
-  } else if (!steps_.empty() && steps_.front().kind == Kind::mouse) {
-    const Step& step = steps_.front();
-    int x = static_cast<int>(mouse_.x) + step.dx;
-    int y = static_cast<int>(mouse_.y) + step.dy;
-    mouse_.x = static_cast<std::uint16_t>(std::clamp(x, 0, 639));
-    mouse_.y = static_cast<std::uint16_t>(std::clamp(y, 0, 199));
-    mouse_.buttons = step.buttons;
-    steps_.pop_front();
-    emptyPolls_ = 0;
-  }
-  return mouse_;
-}
-
-void InputScript::setPosition(std::uint16_t x, std::uint16_t y) {
-  mouse_.x = x;
-  mouse_.y = y;
 }
 
 // --- ScriptedVideo

@@ -96,7 +96,7 @@ class ScriptedDisk : public HostDisk {
   int lockWaits_ = 0;
 };
 
-// Keys and mouse moves the test has lined up, in order.
+// Keys and mouse events the test has lined up, in order.
 class InputScript : public Keyboard, public Mouse {
  public:
   explicit InputScript(VirtualClock& clock) : clock_(clock) {}
@@ -106,9 +106,6 @@ class InputScript : public Keyboard, public Mouse {
   void byte(std::uint8_t value);
   void extended(std::uint8_t scanCode);    // 0, then the scan code
   void idle(std::uint64_t milliseconds);   // no key until this much time has passed
-  // A mouse report: pointer moved by (dx, dy) pixels from where it is, buttons held for that one reading.
-  void mouse(int dx, int dy, std::uint16_t buttons = 0);
-  void mouseCells(int columns, int rows, std::uint16_t buttons = 0) { mouse(columns * 8, rows * 8, buttons); }
   // A press or a wheel notch at a cell, as nextEvent() hands it out.
   void click(int column, int row, MouseEvent::Kind kind = MouseEvent::Kind::leftButton);
   bool empty() const { return steps_.empty(); }
@@ -124,24 +121,20 @@ class InputScript : public Keyboard, public Mouse {
   bool reset() override { return mousePresent_; }
   std::optional<MouseEvent> nextEvent() override;
   bool eventWaiting() override;
-  MouseState state() override;
-  void setPosition(std::uint16_t x, std::uint16_t y) override;
 
   int flushCount() const { return flushes_; }
   // Called whenever the system takes a key byte, to look at the screen it waits on.
   std::function<void()> onKeyRead;
 
  private:
-  enum class Kind { key, idle, mouse, click };
+  enum class Kind { key, idle, click };
   struct Step {
     Kind kind;
     std::uint8_t key = 0;
     std::uint64_t milliseconds = 0;
-    int dx = 0, dy = 0;
-    std::uint16_t buttons = 0;
     MouseEvent event{};
   };
-  bool mouseNext() const { return !steps_.empty() && (steps_.front().kind == Kind::mouse || steps_.front().kind == Kind::click); }
+  bool mouseNext() const { return !steps_.empty() && steps_.front().kind == Kind::click; }
   void settleIdle();
   void emptyPoll();
   void countEmptyPoll();
@@ -151,7 +144,6 @@ class InputScript : public Keyboard, public Mouse {
   std::optional<std::uint64_t> idleUntil_;
   std::uint64_t emptyPolls_ = 0;
   bool mousePresent_ = true;
-  MouseState mouse_{0, 319, 99};
   int flushes_ = 0;
 };
 

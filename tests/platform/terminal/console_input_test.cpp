@@ -65,26 +65,6 @@ TEST(ConsoleInput, KeysAroundMouseReportsKeepTheirOrder) {
   EXPECT_FALSE(input.mouse().eventWaiting());
 }
 
-// The centre-based reader of today polls a pointer: a button shows as held
-// for one reading, a notch as two rows from where it put the pointer.
-TEST(ConsoleInput, ThePolledPointerTakesOneEventAtATime) {
-  Bytes feed;
-  ConsoleInput input(feed);
-  feed.pending = sgr(0, 70, 2) + sgr(65, 70, 2) + sgr(2, 1, 1);
-  input.pump();
-  MouseTracker& mouse = input.mouse();
-  mouse.setPosition(319, 103);
-  MouseState s = mouse.state();
-  EXPECT_EQ(s.buttons, 1);
-  EXPECT_EQ(s.y / 8 + 1, 13) << "a click does not move the pointer";
-  mouse.setPosition(319, 103);
-  s = mouse.state();
-  EXPECT_EQ(s.buttons, 0);
-  EXPECT_EQ(s.y / 8 + 1, 15);
-  EXPECT_EQ(mouse.state().buttons, 2);
-  EXPECT_EQ(mouse.state().buttons, 0);
-}
-
 TEST(CursorReport, IsTakenOutOfWhatWasTyped) {
   struct Case {
     std::string bytes;
