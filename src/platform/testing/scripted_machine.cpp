@@ -358,6 +358,11 @@ void TemporaryDirectory::copyFrom(const std::string& hostPath, const std::string
 
 // --- ScriptedMachine
 
+void ScriptedMachine::startSession() {
+  sessionDirectory.emplace();
+  session.emplace(sessionDirectory->path());
+}
+
 ScriptedMachine::ScriptedMachine() : ownDirectory(std::in_place), directory(ownDirectory->path()), disk(directory) {
   clock.set(2026, 6, 15, 9, 0, 0);
 }
@@ -367,7 +372,8 @@ ScriptedMachine::ScriptedMachine(const std::string& dataDirectory) : directory(d
 }
 
 Machine ScriptedMachine::machine() {
-  return Machine{video, video, input, input, clock, disk, dos, programs, printer, speaker};
+  Disk& own = session ? static_cast<Disk&>(*session) : disk;
+  return Machine{video, video, input, input, clock, disk, own, dos, programs, printer, speaker};
 }
 
 }  // namespace qv::testing

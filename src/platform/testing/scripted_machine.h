@@ -276,6 +276,9 @@ class ScriptedMachine {
   ScriptedMachine();
   explicit ScriptedMachine(const std::string& dataDirectory);
   Machine machine();
+  // From now on the machine runs as one login under the launcher: its batch
+  // file and its current-user slot go to a private directory of its own.
+  void startSession();
 
   VirtualClock clock;
   InputScript input{clock};
@@ -287,6 +290,8 @@ class ScriptedMachine {
   std::optional<TemporaryDirectory> ownDirectory;
   std::string directory;
   ScriptedDisk disk;
+  std::optional<TemporaryDirectory> sessionDirectory;
+  std::optional<ScriptedDisk> session;
 };
 
 }  // namespace qv::testing
