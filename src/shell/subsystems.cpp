@@ -21,8 +21,8 @@ bool InputSubsystems::resetMouse() { return input.resetMouse(); }
 Subsystems::Subsystems(Machine m, ShowHelpTopic help)
     : InputSubsystems(m, [this] { return interpreter.timer().armed(); }, std::move(help)),
       files(m.disk, tables, [this](int number) { messages.fatalFileError(number); }),
-      batch(m.disk, m.dos),
-      users(m.disk, kit, state, [this](int number) { messages.showMessage(number); }),
+      batch(m.session, m.dos),
+      users(m.disk, m.session, kit, state, [this](int number) { messages.showMessage(number); }),
       interpreter(files, tables, state.location, batch, m.programs, kit, input, messages),
       display(kit.video(), kit.windows(), kit.mainScreen(), kit.settings(), tables, state),
       timeScreen(dateTime, input, kit.settings(), kit.video(), kit.windows(), kit.mainScreen(),

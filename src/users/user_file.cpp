@@ -1,5 +1,9 @@
 #include "users/user_file.h"
 
+#include <cstring>
+#include <string>
+
+#include "platform/text_file.h"
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
 #include "shell/shell_state.h"
@@ -15,7 +19,36 @@ constexpr std::size_t userLineNameWidth = 30;
 }  // namespace
 
 UserFile::UserFile(Disk& disk, ScreenKit& kit, ShellState& state, std::function<void(int)> showMessage)
-    : disk_(disk), kit_(kit), state_(state), showMessage_(std::move(showMessage)) {}
+    : UserFile(disk, disk, kit, state, std::move(showMessage)) {}
+
+UserFile::UserFile(Disk& disk, Disk& slotDisk, ScreenKit& kit, ShellState& state,
+                   std::function<void(int)> showMessage)
+    : disk_(disk), slotDisk_(slotDisk), kit_(kit), state_(state), showMessage_(std::move(showMessage)) {}
+
+bool UserFile::readOwnSlot() {
+  std::string bytes;
+  DosError error = readWholeFile(slotDisk_, currentUserSlotName, bytes);
+  if (error == dos::fileNotFound) {
+    UserBuffer = UserRecord::anonymous();
+    return true;
+  }
+  if (error) {
+    showMessage_(message::unableToOpen);
+    return false;
+  }
+  if (bytes.size() < sizeof(UserRecord)) {
+    showMessage_(message::readError);
+    return false;
+  }
+  std::memcpy(&UserBuffer, bytes.data(), sizeof UserBuffer);
+  return true;
+}
+
+void UserFile::writeOwnSlot() {
+  // Written whole and renamed into place: a kill leaves the old slot or the new.
+  const std::string bytes(reinterpret_cast<const char*>(&UserBuffer), sizeof UserBuffer);
+  if (writeWholeFileSafely(slotDisk_, currentUserSlotName, bytes) != dos::ok) showMessage_(message::writeError);
+}
 
 bool UserFile::OpenUserFile() {
   if (handle_.valid()) return true;
@@ -42,6 +75,7 @@ int UserFile::recordCount() {
 }
 
 bool UserFile::ReadUserRecord(int n) {
+  if (n == 0 && ownSlot()) return readOwnSlot();
   // A failed seek skips the read that would follow it.
   if (!handle_.valid() || n < 0 || disk_.seek(handle_, static_cast<std::uint32_t>(n) * userRecordSize) != dos::ok) {
     showMessage_(message::illegalAccess);
@@ -58,6 +92,15 @@ bool UserFile::ReadUserRecord(int n) {
 }
 
 void UserFile::WriteUserRecord(int n) {
+  if (n == 0 && ownSlot()) {
+    writeOwnSlot();
+    return;
+  }
+  SharedFilesLock lock(disk_);
+  if (lock.error()) {
+    showMessage_(message::writeError);
+    return;
+  }
   if (!handle_.valid() || n < 0 || n > recordCount() ||
       disk_.seek(handle_, static_cast<std::uint32_t>(n) * userRecordSize) != dos::ok) {
     showMessage_(message::illegalAccess);

@@ -11,6 +11,9 @@ class ScreenKit;
 struct ShellState;
 
 inline constexpr const char* userFileName = "QV.USR";
+// Under the launcher the current-user slot is a file of the session's own: one
+// record, which a new login does not have until someone logs on or off.
+inline constexpr const char* currentUserSlotName = "QVSLOT.USR";
 
 // QV.USR: record 0 is the current-user slot, records 1.. are the users.
 class UserFile {
@@ -18,6 +21,10 @@ class UserFile {
   // Making the anonymous user current clears `loggedOn` of the run's `state`;
   // `showMessage` shows a numbered message.
   UserFile(Disk& disk, ScreenKit& kit, ShellState& state, std::function<void(int)> showMessage);
+  // The same for a login with a session of its own on `slotDisk`: record 0,
+  // read or written, is the session's slot file, so that no session sees
+  // another's logon. A session without a slot file yet has the anonymous user.
+  UserFile(Disk& disk, Disk& slotDisk, ScreenKit& kit, ShellState& state, std::function<void(int)> showMessage);
 
   bool OpenUserFile();
   // False when the close failed (message 26 has been shown).
@@ -40,7 +47,12 @@ class UserFile {
   UserRecord CurrentUser = UserRecord::anonymous();
 
  private:
+  bool ownSlot() const { return &slotDisk_ != &disk_; }
+  bool readOwnSlot();
+  void writeOwnSlot();
+
   Disk& disk_;
+  Disk& slotDisk_;
   ScreenKit& kit_;
   ShellState& state_;
   std::function<void(int)> showMessage_;
