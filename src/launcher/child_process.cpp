@@ -22,6 +22,15 @@ std::atomic<bool> interruptSeen{false};
 
 extern "C" void noteInterrupt(int) { interruptSeen.store(true); }
 
+std::atomic<int> endRequested{0};
+std::atomic<pid_t> runningChild{0};
+
+extern "C" void passOnEndRequest(int signal) {
+  endRequested.store(signal);
+  const pid_t child = runningChild.load();
+  if (child > 0) ::kill(child, signal);
+}
+
 // Our environment with `overrides` set; built before fork, since after it only
 // async-signal-safe calls are allowed.
 std::vector<std::string> childEnvironment(const std::vector<std::pair<std::string, std::string>>& overrides) {
@@ -58,6 +67,35 @@ bool InterruptShield::takeInterrupt() { return interruptSeen.exchange(false); }
 InterruptShield::~InterruptShield() {
   ::sigaction(SIGINT, &interrupt_, nullptr);
   ::sigaction(SIGQUIT, &quit_, nullptr);
+}
+
+EndRequestWatch::EndRequestWatch() {
+  struct sigaction note {};
+  note.sa_handler = passOnEndRequest;
+  sigemptyset(&note.sa_mask);
+  ::sigaction(SIGHUP, &note, &hangup_);
+  ::sigaction(SIGTERM, &note, &terminate_);
+  endRequested.store(0);
+}
+
+EndRequestWatch::~EndRequestWatch() {
+  ::sigaction(SIGHUP, &hangup_, nullptr);
+  ::sigaction(SIGTERM, &terminate_, nullptr);
+}
+
+int EndRequestWatch::requested() const { return endRequested.load(); }
+
+void EndRequestWatch::endBy(int signal) {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  ::sigaction(signal, &standard, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
+  ::_exit(128 + signal);
 }
 
 bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const std::function<void()>& onStopped) {
@@ -99,6 +137,8 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const
     ::sigaction(SIGINT, &standard, nullptr);
     ::sigaction(SIGQUIT, &standard, nullptr);
     ::sigaction(SIGPIPE, &standard, nullptr);
+    ::sigaction(SIGHUP, &standard, nullptr);
+    ::sigaction(SIGTERM, &standard, nullptr);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -119,6 +159,9 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const
     (void)ignored;
     ::_exit(127);
   }
+  runningChild.store(pid);
+  // One that came before the child could be told is passed on now.
+  if (int signal = endRequested.load(); signal != 0) ::kill(pid, signal);
   ::close(report[1]);
   int failure = 0;
   ssize_t got;
@@ -132,12 +175,14 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const
     if (::waitpid(pid, &status, onStopped ? WUNTRACED : 0) < 0) {
       if (errno == EINTR) continue;
       error = std::strerror(errno);
+      runningChild.store(0);
       return false;
     }
     if (!WIFSTOPPED(status)) break;
     onStopped();
     ::kill(pid, SIGCONT);
   }
+  runningChild.store(0);
   if (got == static_cast<ssize_t>(sizeof failure)) {
     error = std::strerror(failure);
     return false;

@@ -53,4 +53,25 @@ class InterruptShield {
   struct sigaction quit_ {};
 };
 
+// While it lives, a hang-up (SIGHUP) or a request to end (SIGTERM) does not
+// end the launcher on the spot: the signal is passed on to the child that
+// runs and noted, and the launcher ends once that child has, tidying up
+// after itself. Children get the signals back as default.
+class EndRequestWatch {
+ public:
+  EndRequestWatch();
+  ~EndRequestWatch();
+  EndRequestWatch(const EndRequestWatch&) = delete;
+  EndRequestWatch& operator=(const EndRequestWatch&) = delete;
+
+  // The signal that asked us to end, 0 while none has.
+  int requested() const;
+  // Ends the process by the signal noted, as it would have ended without us.
+  [[noreturn]] static void endBy(int signal);
+
+ private:
+  struct sigaction hangup_ {};
+  struct sigaction terminate_ {};
+};
+
 }  // namespace qv
