@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -122,6 +123,7 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const
     error = std::strerror(errno);
     return false;
   }
+  const pid_t launcher = ::getpid();
   pid_t pid = ::fork();
   if (pid < 0) {
     error = std::strerror(errno);
@@ -142,6 +144,10 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // A launcher killed outright (SIGKILL) takes its child along, as a hang-up
+    // would: nothing is left running on a session that the next run removes.
+    ::prctl(PR_SET_PDEATHSIG, SIGHUP);
+    if (::getppid() != launcher) ::_exit(127);
     if (extraUmask != 0) {
       mode_t old = ::umask(0);
       ::umask(old | extraUmask);
