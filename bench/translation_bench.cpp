@@ -46,9 +46,13 @@ void BM_TranslateFullCommandString(benchmark::State& state) {
   ScreenBlanker blanker(m.input, m.clock, kit.settings(), kit.video(), kit.windows());
   KeyboardInput input(m.input, m.input, m.clock, m.speaker, kit.settings(), blanker, dateTime);
   Messages messages(m.clock, kit.settings(), kit.video(), kit.windows(), input);
-  MenuLocation location{1, 1, 1, 1};
-  files.loadLocation(location);
-  CommandInterpreter interpreter(files, tables, location, batch, m.programs, kit, input, messages);
+  ShellState shell;
+  shell.location = MenuLocation{1, 1, 1, 1};
+  files.loadLocation(shell.location);
+  TextFieldEditor fields(kit.video(), kit.settings(), kit.mainScreen(), input, {});
+  NumberFieldEditor numbers(kit.video(), kit.settings(), kit.mainScreen(), input, m.clock, {});
+  CommandInterpreter interpreter(files, tables, shell, batch, m.programs, m.clock, kit, input, messages, fields,
+                                 numbers);
   for (auto _ : state) benchmark::DoNotOptimize(interpreter.TranslateCommandString().batchHasContent);
   state.counters["lines"] = interpreter.lines().count();
   state.counters["batch_bytes"] = static_cast<double>(m.ownDirectory->size("QVEXEC.BAT"));

@@ -44,6 +44,7 @@ const std::vector<Pair> allowedPairs = {
     // fields (the logon flag, runAllowed, the location) are handed it openly.
     {"users", "shell/shell_state.h"},
     {"menu", "shell/shell_state.h"},
+    {"command", "shell/shell_state.h"},
 };
 
 std::vector<std::string> allFolders() {

@@ -1,13 +1,22 @@
 #include "command/batch_lines.h"
 
+#include "command/typed_text.h"
+#include "command/variables.h"
+#include "screen/messages.h"
 #include "text/text_helpers.h"
 
 namespace qv {
 
 LineFlow BatchLines::writePlain(const std::string& line, TranslationState& translation) {
+  const std::optional<std::string> text = batchLineFor(SubstituteReferences(line, translation.variables));
+  if (!text) {
+    // Half of what the command string asks for is never handed to the launcher.
+    translation.BatchHasContent = false;
+    messages_.showMessage(message::commandSetTooLong);
+    return LineFlow::end;
+  }
   translation.BatchHasContent = true;
-  // References to variables and results are substituted here once prompts exist.
-  batch_.writeLine(line, line);
+  batch_.writeLine(*text, *text);
   return LineFlow::next;
 }
 

@@ -10,6 +10,8 @@ enum class CodeFamily {
   relaunchAndJumps,
   repeatAndInclude,
   runNow,
+  promptsAndVariables,
+  calculator,
   notBuiltYet,  // stays last: new families go in above it
 };
 
@@ -27,10 +29,11 @@ inline constexpr CodeTableRow codeTable[] = {
     {CodeFamily::relaunchAndJumps, "J~LX"},
     {CodeFamily::repeatAndInclude, "MI"},
     {CodeFamily::runNow, "R"},
-    // Prompts and variables (W % ? ! D P), the calculator (C), the command
-    // timer (T B) and the settings codes (V): known codes whose lines do
-    // nothing until their units arrive.
-    {CodeFamily::notBuiltYet, "W%?!DPCTBV"},
+    {CodeFamily::promptsAndVariables, "W%?!DP"},
+    {CodeFamily::calculator, "C"},
+    // The command timer (T B) and the settings codes (V): known codes whose
+    // lines do nothing until their units arrive.
+    {CodeFamily::notBuiltYet, "TBV"},
 };
 
 // The family of a code letter, in either case.

@@ -5,20 +5,24 @@
 
 namespace qv {
 
-CommandInterpreter::CommandInterpreter(MenuFiles& files, MenuTables& tables, MenuLocation& location, BatchFile& batch,
-                                       Programs& programs, ScreenKit& kit, KeyboardInput& input, Messages& messages)
+CommandInterpreter::CommandInterpreter(MenuFiles& files, MenuTables& tables, ShellState& state, BatchFile& batch,
+                                       Programs& programs, Clock& clock, ScreenKit& kit, KeyboardInput& input,
+                                       Messages& messages, TextFieldEditor& fields, NumberFieldEditor& numbers)
     : tables_(tables),
-      location_(location),
+      state_(state),
       batch_(batch),
       messages_(messages),
-      batchLines_(batch),
-      relaunchAndJumps_(batch, files, tables, location),
+      batchLines_(batch, messages),
+      relaunchAndJumps_(batch, files, tables, state),
       repeatAndInclude_(lines_, files, tables),
-      runNow_(batch, programs, kit.settings(), kit.video(), input) {
+      runNow_(batch, programs, kit.settings(), kit.video(), input),
+      prompts_(kit.windows(), kit.video(), kit.settings(), input, clock, fields, numbers) {
   units_[static_cast<std::size_t>(CodeFamily::batchLines)] = &batchLines_;
   units_[static_cast<std::size_t>(CodeFamily::relaunchAndJumps)] = &relaunchAndJumps_;
   units_[static_cast<std::size_t>(CodeFamily::repeatAndInclude)] = &repeatAndInclude_;
   units_[static_cast<std::size_t>(CodeFamily::runNow)] = &runNow_;
+  units_[static_cast<std::size_t>(CodeFamily::promptsAndVariables)] = &prompts_;
+  units_[static_cast<std::size_t>(CodeFamily::calculator)] = &calculator_;
 }
 
 TranslationOutcome CommandInterpreter::TranslateCommandString() {
@@ -26,7 +30,7 @@ TranslationOutcome CommandInterpreter::TranslateCommandString() {
   timer_.startTranslation();
   if (batch_.create() != dos::ok) messages_.showMessage(message::unableToCreateFile);
 
-  const MenuOption& option = tables_.option(location_.box, location_.option);
+  const MenuOption& option = tables_.option(state_.location.box, state_.location.option);
   SplitCommandString(option.commandString.view(), lines_);
 
   for (int n = 1; n <= commandLineLimit && !lines_.line(n).empty(); ++n) {
@@ -47,7 +51,7 @@ LineFlow CommandInterpreter::processLine(TranslationState& translation) {
 }
 
 void CommandInterpreter::finish(TranslationState& translation) {
-  // The prompt window, once prompts exist, closes here, before the batch.
+  prompts_.closePromptWindow();
   batch_.finish(translation.BatchHasContent);
   if (batch_.failed() && translation.BatchHasContent) {
     // The launcher must not run half a batch, nor think there is one.

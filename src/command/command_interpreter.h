@@ -3,19 +3,24 @@
 
 #include "command/batch_file.h"
 #include "command/batch_lines.h"
+#include "command/calculator.h"
 #include "command/code_table.h"
 #include "command/command_line_table.h"
+#include "command/prompts_and_variables.h"
 #include "command/relaunch_and_jumps.h"
 #include "command/repeat_and_include.h"
 #include "command/run_now.h"
 #include "command/timer_codes.h"
 #include "menu/menu_files.h"
-#include "menu/menu_location.h"
 #include "menu/menu_tables.h"
+#include "fields/number_field_editor.h"
+#include "fields/text_field_editor.h"
+#include "platform/clock.h"
 #include "platform/programs.h"
 #include "screen/keyboard_input.h"
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
+#include "shell/shell_state.h"
 
 namespace qv {
 
@@ -28,8 +33,9 @@ struct TranslationOutcome {
 // line to the unit of its family.
 class CommandInterpreter {
  public:
-  CommandInterpreter(MenuFiles& files, MenuTables& tables, MenuLocation& location, BatchFile& batch, Programs& programs,
-                     ScreenKit& kit, KeyboardInput& input, Messages& messages);
+  CommandInterpreter(MenuFiles& files, MenuTables& tables, ShellState& state, BatchFile& batch, Programs& programs,
+                     Clock& clock, ScreenKit& kit, KeyboardInput& input, Messages& messages, TextFieldEditor& fields,
+                     NumberFieldEditor& numbers);
   CommandInterpreter(const CommandInterpreter&) = delete;
   CommandInterpreter& operator=(const CommandInterpreter&) = delete;
 
@@ -43,7 +49,7 @@ class CommandInterpreter {
   void finish(TranslationState& translation);
 
   MenuTables& tables_;
-  MenuLocation& location_;
+  ShellState& state_;
   BatchFile& batch_;
   Messages& messages_;
   CommandLineTable lines_;
@@ -52,6 +58,8 @@ class CommandInterpreter {
   RelaunchAndJumps relaunchAndJumps_;
   RepeatAndInclude repeatAndInclude_;
   RunNow runNow_;
+  PromptsAndVariables prompts_;
+  Calculator calculator_;
   TimerCodes timer_;
   // By family; null where the lines do nothing.
   std::array<CodeFamilyUnit*, codeFamilyCount> units_{};

@@ -29,7 +29,7 @@ LineFlow RelaunchAndJumps::jump(const std::string& line, TranslationState& trans
   files_.loadBoxes(level, page);
   int option = std::max(1, digitsAt(line, 9, 2));
   option = std::min(option, tables_.box(box).shownOptions());
-  location_ = MenuLocation{static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(page), static_cast<std::uint8_t>(box),
+  state_.location = MenuLocation{static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(page), static_cast<std::uint8_t>(box),
                            static_cast<std::uint8_t>(option)};
   return LineFlow::end;
 }
@@ -45,7 +45,7 @@ LineFlow RelaunchAndJumps::relaunch(const std::string& line, char mode, Translat
   if (line.size() == 3 || (line.size() == 5 && subCode == 'I')) {
     batch_.writeLine(line, prefix + "011101");
   } else if (line.size() == 5 && subCode == 'C') {
-    batch_.writeLine(line, prefix + locationDigits(location_));
+    batch_.writeLine(line, prefix + locationDigits(state_.location));
   } else if (line.size() == 10) {
     batch_.writeLine(line, prefix + locationArgument(line));
   }

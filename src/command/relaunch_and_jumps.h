@@ -4,8 +4,8 @@
 #include "command/batch_file.h"
 #include "command/code_family_unit.h"
 #include "menu/menu_files.h"
-#include "menu/menu_location.h"
 #include "menu/menu_tables.h"
+#include "shell/shell_state.h"
 
 namespace qv {
 
@@ -14,8 +14,8 @@ namespace qv {
 // [X] write the line that starts the system again.
 class RelaunchAndJumps : public CodeFamilyUnit {
  public:
-  RelaunchAndJumps(BatchFile& batch, MenuFiles& files, MenuTables& tables, MenuLocation& location)
-      : batch_(batch), files_(files), tables_(tables), location_(location) {}
+  RelaunchAndJumps(BatchFile& batch, MenuFiles& files, MenuTables& tables, ShellState& state)
+      : batch_(batch), files_(files), tables_(tables), state_(state) {}
 
   LineFlow processLine(char code, const std::string& line, TranslationState& translation) override;
 
@@ -26,7 +26,7 @@ class RelaunchAndJumps : public CodeFamilyUnit {
   BatchFile& batch_;
   MenuFiles& files_;
   MenuTables& tables_;
-  MenuLocation& location_;
+  ShellState& state_;
 };
 
 }  // namespace qv

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "fields/field_help.h"
 #include "screen/keyboard_input.h"
-#include "screen/main_screen.h"
 #include "screen/video_kit.h"
 #include "settings/settings_tables.h"
 #include "text/text_helpers.h"
@@ -130,10 +130,7 @@ std::uint8_t TextFieldEditor::runLineEditor(std::string& value, const Field& fie
           redraw();
           break;
         case scan::f1:
-          mainScreen_.showModeLabel(modelabel::help);
-          if (help_) help_(std::string(field.helpKey));
-          mainScreen_.showModeLabel(modelabel::edit);
-          mainScreen_.showHelpLine(helpline::field);
+          showFieldHelp(mainScreen_, help_, field.helpKey);
           break;
         default:
           break;

@@ -37,6 +37,9 @@ class Disk {
 
   // Creates or truncates a file and opens it for reading and writing.
   virtual DosError create(const std::string& name, FileHandle& handle) = 0;
+  // Creates a new file that only its owner may read and write, for secrets such
+  // as the user file; whatever stood under the name before is removed first.
+  virtual DosError createPrivate(const std::string& name, FileHandle& handle) = 0;
   virtual DosError open(const std::string& name, OpenMode mode, FileHandle& handle) = 0;
   // Reads up to count bytes; got < count at the end of the file.
   virtual DosError read(FileHandle handle, void* buffer, std::uint32_t count, std::uint32_t& got) = 0;
@@ -44,6 +47,8 @@ class Disk {
   virtual DosError write(FileHandle handle, const void* buffer, std::uint32_t count) = 0;
   virtual DosError seek(FileHandle handle, std::uint32_t position) = 0;
   virtual DosError fileSize(FileHandle handle, std::uint32_t& size) = 0;
+  // Writes what the file holds through to the disk, so that it outlives a crash.
+  virtual DosError flush(FileHandle handle) = 0;
   virtual DosError close(FileHandle handle) = 0;
   virtual DosError erase(const std::string& name) = 0;
   // As DOS does it: fails when `to` exists.

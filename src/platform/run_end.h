@@ -1,10 +1,13 @@
 #pragma once
+#include <string>
 
 namespace qv {
 
-// Thrown by deep code to end the run. main() catches it after the screen is restored.
+// Thrown by deep code to end the run. main() catches it after the screen is
+// restored and prints the report, when there is one.
 struct RunEnded {
   int exitCode = 0;
+  std::string report;
 };
 
 // The run-time error report: "Runtime error N", exit code N.

@@ -15,7 +15,7 @@ namespace qv {
 namespace {
 
 // Index 0 and 32 hold no message.
-constexpr std::array<const char*, 34> messageTexts = {
+constexpr std::array<const char*, 35> messageTexts = {
     "",
     "File READ Error Occurred.",
     "File WRITE Error Occurred.",
@@ -50,6 +50,7 @@ constexpr std::array<const char*, 34> messageTexts = {
     "You Have Exceeded the Maximum Command Set Length!",
     "",
     "Printer is NOT Responding...  Please Check and Retry!",
+    "User Database is Full...  No More Than 255 Users!",
 };
 
 // The name goes between the two parts; questions without a name have none.

@@ -16,11 +16,18 @@ inline constexpr int illegalAccess = 11;
 inline constexpr int notAuthorized = 12;
 inline constexpr int invalidAccessCode = 13;
 inline constexpr int passwordNotRecognized = 14;
+inline constexpr int cannotDeleteLastUser = 15;
+inline constexpr int lastRecordShown = 24;
+inline constexpr int firstRecordShown = 25;
 inline constexpr int unableToClose = 26;
+inline constexpr int renameError = 28;
+inline constexpr int commandSetTooLong = 31;
+inline constexpr int userFileFull = 34;
 }  // namespace message
 
 namespace question {
 inline constexpr int leave = 6;
+inline constexpr int dataCorrect = 9;
 }  // namespace question
 
 namespace fatalerror {

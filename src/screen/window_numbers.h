@@ -16,7 +16,7 @@ inline constexpr int blankerText = 11;   // colour of the blanker's text
 inline constexpr int timeScreen = 12;    // time and date
 inline constexpr int message = 13;       // messages, questions and the window error box
 inline constexpr int codeEntry = 15;     // the jump target and the access code
-inline constexpr int dataEntry = 16;     // the logon's password
+inline constexpr int dataEntry = 16;     // the logon's password, the command language's prompts
 }  // namespace window
 
 }  // namespace qv

@@ -16,6 +16,7 @@ struct Texts {
 constexpr Texts texts{};
 
 // Numeric settings that hold the level each guarded function requires.
+constexpr int userRecordsLevel = 5;
 constexpr int jumpLevel = 6;  // also the page selection, PgUp and PgDn
 constexpr int dosAndLeaveLevel = 7;
 
@@ -28,9 +29,10 @@ constexpr std::uint32_t freshKeyPause = 20;
 
 }  // namespace
 
-// Help (F1), the menu maker (F2), user maintenance (F3) and the tools (F8)
-// join as rows of their own when they are built.
+// Help (F1), the menu maker (F2) and the tools (F8) join as rows of their own
+// when they are built.
 const Navigator::FunctionKey Navigator::functionKeys[] = {
+    {scan::f3, userRecordsLevel, 0, &Navigator::userMaintenance, nullptr},
     {scan::f4, 0, modelabel::logOn, &Navigator::logOn, nullptr},
     {scan::f5, 0, 0, &Navigator::logOff, nullptr},
     {scan::f6, dosAndLeaveLevel, modelabel::dos, &Navigator::dosShell, &Navigator::reloadMenu},
@@ -113,6 +115,14 @@ void Navigator::step(std::uint8_t code) {
     case event::rightButton: leave(); break;
     default: break;
   }
+}
+
+// Its mode label comes once the guard has let the user in.
+void Navigator::userMaintenance() {
+  s_.kit.mainScreen().showHelpLine(helpline::escape);
+  s_.kit.mainScreen().showModeLabel(modelabel::user);
+  s_.userMaintenance.UserFileMenu();
+  s_.display.redrawMenu();
 }
 
 void Navigator::logOn() {

@@ -43,6 +43,7 @@ class Navigator : private NavigatorPage {
   // Mode label 1 and help line 1: the menus again.
   void backToMenu();
   void step(std::uint8_t code);
+  void userMaintenance();
   void logOn();
   void logOff();
   void dosShell();

@@ -5,7 +5,9 @@
 
 #include "command/batch_file.h"
 #include "command/command_interpreter.h"
+#include "fields/number_field_editor.h"
 #include "fields/text_field_editor.h"
+#include "lists/system_menus.h"
 #include "menu/menu_display.h"
 #include "menu/menu_files.h"
 #include "menu/menu_tables.h"
@@ -20,6 +22,7 @@
 #include "shell/time_screen.h"
 #include "users/logon.h"
 #include "users/user_file.h"
+#include "users/user_maintenance.h"
 
 namespace qv {
 
@@ -46,6 +49,7 @@ class InputSubsystems : private ScreenKit::StartSteps {
   KeyboardInput input;
   Messages messages;
   TextFieldEditor fields;
+  NumberFieldEditor numbers;
 
  private:
   // ScreenKit::StartSteps
@@ -62,6 +66,7 @@ class Subsystems : public InputSubsystems {
   explicit Subsystems(Machine machine, ShowHelpTopic help = {});
 
   ShellState state;
+  SystemMenus menus;
   MenuTables tables;
   MenuFiles files;
   BatchFile batch;
@@ -70,6 +75,7 @@ class Subsystems : public InputSubsystems {
   MenuDisplay display;
   TimeScreen timeScreen;
   LogonControl logon;
+  UserMaintenance userMaintenance;
   Navigator navigator;
 };
 

@@ -131,7 +131,7 @@ RunOutcome runSystem(Machine machine, const std::vector<std::string>& arguments)
     System system(machine, arguments);
     return {system.run(), {}};
   } catch (const RunEnded& ended) {
-    return {ended.exitCode, {}};
+    return {ended.exitCode, ended.report};
   } catch (const RuntimeError& error) {
     return {error.code, "Runtime error " + std::to_string(error.code)};
   } catch (const std::bad_alloc&) {

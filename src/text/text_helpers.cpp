@@ -1,6 +1,6 @@
 #include "text/text_helpers.h"
 
-#include <cmath>
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -47,26 +47,30 @@ std::int16_t StrToInt(std::string_view text, bool* conversionError) {
   return ok ? static_cast<std::int16_t>(value) : 0;
 }
 
+std::size_t RealErrorPosition(std::string_view text) {
+  // A decimal real: sign, digits, optional point and digits, optional exponent.
+  auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  std::size_t mantissa = 0;
+  while (digit(i)) ++i, ++mantissa;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (digit(i)) ++i, ++mantissa;
+  }
+  if (mantissa == 0) return i + 1;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!digit(i)) return i + 1;
+    while (digit(i)) ++i;
+  }
+  return i == text.size() ? 0 : i + 1;
+}
+
 double StrToReal(std::string_view text, bool* conversionError) {
   std::string digits = RemoveChar(text.substr(0, std::min<std::size_t>(text.size(), 24)), ' ');
-  // A decimal real: sign, digits, optional point and digits, optional exponent.
-  std::size_t i = 0;
-  if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) ++i;
-  std::size_t mantissa = 0;
-  while (i < digits.size() && digits[i] >= '0' && digits[i] <= '9') ++i, ++mantissa;
-  if (i < digits.size() && digits[i] == '.') {
-    ++i;
-    while (i < digits.size() && digits[i] >= '0' && digits[i] <= '9') ++i, ++mantissa;
-  }
-  bool ok = mantissa > 0;
-  if (ok && i < digits.size() && (digits[i] == 'e' || digits[i] == 'E')) {
-    ++i;
-    if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) ++i;
-    std::size_t exponent = 0;
-    while (i < digits.size() && digits[i] >= '0' && digits[i] <= '9') ++i, ++exponent;
-    ok = exponent > 0;
-  }
-  ok = ok && i == digits.size();
+  bool ok = RealErrorPosition(digits) == 0;
   setFlag(conversionError, !ok);
   return ok ? std::strtod(digits.c_str(), nullptr) : 0.0;
 }
@@ -116,12 +120,18 @@ std::string UpperCase(std::string_view text) {
   return out;
 }
 
-std::string FormatReal(double value) {
+std::string FormatFixed(double value, std::size_t width, int decimals) {
   char buffer[400];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-  std::string text(buffer, result.ptr);
-  if (text.find('.') != std::string::npos) text = TrimRight(text, '0');
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, std::max(decimals, 0));
+  return PadLeft(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), ' ', width);
+}
+
+std::string FormatReal(double value) {
+  std::string text = TrimLeft(FormatFixed(value, 15, 6), ' ');
+  text = TrimRight(text, '0');
   if (!text.empty() && text.back() == '.') text += '0';
+  // A result that rounds to nothing has no sign.
+  if (text == "-0.0") text = "0.0";
   return text;
 }
 

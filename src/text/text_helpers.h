@@ -13,6 +13,9 @@ inline constexpr char fieldSeparator = '\xFE';
 
 std::int16_t StrToInt(std::string_view text, bool* conversionError = nullptr);
 double StrToReal(std::string_view text, bool* conversionError = nullptr);
+// The 1-based position of the first character that keeps `text` from being a
+// real number (one past the end when it stops too early), or 0 when it is one.
+std::size_t RealErrorPosition(std::string_view text);
 std::string IntToStr(long value);
 std::string PadLeft(std::string_view text, char fill, std::size_t width);
 std::string PadRight(std::string_view text, char fill, std::size_t width);
@@ -25,6 +28,10 @@ std::string Tail(std::string_view text, std::size_t position);
 std::string UpperCase(std::string_view text);
 char UpperCaseChar(char c);
 char LowerCaseChar(char c);
+// `decimals` digits after the point, padded on the left with blanks to `width`.
+std::string FormatFixed(double value, std::size_t width, int decimals);
+// Six decimals, then no leading blanks and no trailing zeros, but one digit
+// after the point: 12.5, 17.0, -3.25.
 std::string FormatReal(double value);
 
 std::string RepeatChar(char c, std::size_t count);

@@ -1,5 +1,6 @@
 #include "users/user_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -107,6 +108,110 @@ void UserFile::WriteUserRecord(int n) {
     return;
   }
   if (disk_.write(handle_, &UserBuffer, sizeof UserBuffer) != dos::ok) showMessage_(message::writeError);
+}
+
+bool UserFile::readAllRecords(std::vector<UserRecord>& records) {
+  records.clear();
+  // Opened afresh: a handle kept open may still read a file that another run
+  // has since replaced, and a change made from it would lose theirs. Nothing
+  // was written through the old handle, so its close cannot lose anything.
+  if (handle_.valid()) disk_.close(handle_);
+  handle_ = FileHandle{};
+  if (!OpenUserFile()) return false;
+  records.resize(static_cast<std::size_t>(recordCount()));
+  if (disk_.seek(handle_, 0) != dos::ok) {
+    showMessage_(message::illegalAccess);
+    return false;
+  }
+  const auto bytes = static_cast<std::uint32_t>(records.size() * sizeof(UserRecord));
+  std::uint32_t got = 0;
+  if (disk_.read(handle_, records.data(), bytes, got) != dos::ok || got != bytes) {
+    showMessage_(message::readError);
+    return false;
+  }
+  return true;
+}
+
+bool UserFile::roomFor(std::size_t recordsNow) {
+  if (recordsNow < userRecordLimit) return true;
+  showMessage_(message::userFileFull);
+  return false;
+}
+
+bool UserFile::roomForAnotherUser() { return roomFor(static_cast<std::size_t>(recordCount())); }
+
+bool UserFile::validUser(const std::vector<UserRecord>& records, int n) {
+  if (n >= 1 && n < static_cast<int>(records.size())) return true;
+  showMessage_(message::illegalAccess);
+  return false;
+}
+
+bool UserFile::replaceUserFile(const std::vector<UserRecord>& records) {
+  FileHandle copy;
+  if (disk_.createPrivate(userFileCopyName, copy) != dos::ok) {
+    showMessage_(message::unableToOpen);
+    return false;
+  }
+  int failure = 0;
+  const auto bytes = static_cast<std::uint32_t>(records.size() * sizeof(UserRecord));
+  if (disk_.write(copy, records.data(), bytes) != dos::ok || disk_.flush(copy) != dos::ok) {
+    failure = message::writeError;
+  }
+  if (disk_.close(copy) != dos::ok && !failure) failure = message::unableToClose;
+  if (!failure && disk_.replace(userFileCopyName, userFileName) != dos::ok) failure = message::renameError;
+  if (failure) {
+    disk_.erase(userFileCopyName);
+    showMessage_(failure);
+    return false;
+  }
+  // The handle still reads the file that was replaced.
+  CloseUserFile();
+  OpenUserFile();
+  return true;
+}
+
+bool UserFile::addUser(const UserRecord& record) {
+  std::vector<UserRecord> records;
+  if (!readAllRecords(records) || !roomFor(records.size())) return false;
+  // An empty file has no current-user slot yet: the first user is never made the slot.
+  if (records.empty()) records.push_back(UserRecord::anonymous());
+  records.push_back(record);
+  return replaceUserFile(records);
+}
+
+bool UserFile::changeUser(int n, const UserRecord& record) {
+  std::vector<UserRecord> records;
+  if (!readAllRecords(records) || !validUser(records, n)) return false;
+  records[static_cast<std::size_t>(n)] = record;
+  return replaceUserFile(records);
+}
+
+bool UserFile::copyUser(int n) {
+  std::vector<UserRecord> records;
+  if (!readAllRecords(records) || !validUser(records, n) || !roomFor(records.size())) return false;
+  records.push_back(records[static_cast<std::size_t>(n)]);
+  return replaceUserFile(records);
+}
+
+bool UserFile::deleteUser(int n) {
+  std::vector<UserRecord> records;
+  if (!readAllRecords(records) || !validUser(records, n)) return false;
+  // The slot keeps its place: it is never marked.
+  records.erase(records.begin() + n);
+  records.erase(std::remove_if(records.begin() + 1, records.end(), [](const UserRecord& r) { return r.Deleted != 0; }),
+                records.end());
+  if (records.size() < 2) {
+    showMessage_(message::cannotDeleteLastUser);
+    return false;
+  }
+  const bool loneUser = records.size() == 2;
+  if (loneUser) records[1].AccLevel = highestSecurityLevel;
+  if (!replaceUserFile(records)) return false;
+  if (loneUser) {
+    UserBuffer = records[1];
+    TakeCurrentUser();
+  }
+  return true;
 }
 
 void UserFile::ClearUserBuffer() { UserBuffer = UserRecord::cleared(); }

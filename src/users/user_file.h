@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/disk.h"
 #include "users/user_record.h"
@@ -11,6 +12,8 @@ class ScreenKit;
 struct ShellState;
 
 inline constexpr const char* userFileName = "QV.USR";
+// The new file is written whole under this name and then put in the old one's place.
+inline constexpr const char* userFileCopyName = "QVU.TMP";
 // Under the launcher the current-user slot is a file of the session's own: one
 // record, which a new login does not have until someone logs on or off.
 inline constexpr const char* currentUserSlotName = "QVSLOT.USR";
@@ -39,6 +42,21 @@ class UserFile {
   void ReadCurrentUser();
   // Size of the open file in records.
   int recordCount();
+
+  // The changes of user maintenance. Each one reads the file, changes it and
+  // puts the new file in the old one's place in one step, so that a failure or
+  // a crash at any point leaves the old file whole; each failure shows its
+  // message and returns false.
+  bool addUser(const UserRecord& record);
+  bool changeUser(int n, const UserRecord& record);
+  // Appends a copy of record n, password and all.
+  bool copyUser(int n);
+  // Removes user n and every record marked deleted. The last user is never
+  // removed (message 15); a lone user left gets the highest level and becomes
+  // the current user.
+  bool deleteUser(int n);
+  // False, with the message, when the file already holds as many records as it may.
+  bool roomForAnotherUser();
   // Row 4: "CurrentUser> " and the name of CurrentUser padded to 30, in the bar
   // colours of colour set 1.
   void ShowCurrentUserLine();
@@ -50,6 +68,11 @@ class UserFile {
   bool ownSlot() const { return &slotDisk_ != &disk_; }
   bool readOwnSlot();
   void writeOwnSlot();
+  bool readAllRecords(std::vector<UserRecord>& records);
+  bool roomFor(std::size_t recordsNow);
+  bool validUser(const std::vector<UserRecord>& records, int n);
+  // QVU.TMP written whole, flushed, and renamed over QV.USR, which is then opened again.
+  bool replaceUserFile(const std::vector<UserRecord>& records);
 
   Disk& disk_;
   Disk& slotDisk_;

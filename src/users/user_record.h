@@ -33,5 +33,7 @@ static_assert(sizeof(UserRecord) == 187 && std::is_trivially_copyable_v<UserReco
 
 inline constexpr int userRecordSize = 187;
 inline constexpr int anonymousLevel = 10;
+// The current-user slot and 255 users: the most the file holds.
+inline constexpr int userRecordLimit = 256;
 
 }  // namespace qv

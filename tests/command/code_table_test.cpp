@@ -18,7 +18,9 @@ TEST(CodeTable, EveryCodeReachesItsFamilyInEitherCase) {
       {"J~LX", CodeFamily::relaunchAndJumps},
       {"MI", CodeFamily::repeatAndInclude},
       {"R", CodeFamily::runNow},
-      {"W%?!DPCTBV", CodeFamily::notBuiltYet},
+      {"W%?!DP", CodeFamily::promptsAndVariables},
+      {"C", CodeFamily::calculator},
+      {"TBV", CodeFamily::notBuiltYet},
   };
   for (const auto& row : expected) {
     for (char code : std::string(row.codes)) {

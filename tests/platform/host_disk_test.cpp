@@ -44,6 +44,28 @@ TEST(HostDisk, NamesMatchWithoutCaseAndNewFilesAreUpperCase) {
   EXPECT_EQ(dir.read("qv01.bod"), "");
 }
 
+TEST(HostDisk, PrivateFilesAreMadeAnewForTheOwnerAlone) {
+  TemporaryDirectory dir;
+  HostDisk disk(dir.path());
+  dir.write("LEFT.TMP", "old");
+  ::chmod(dir.file("LEFT.TMP").c_str(), 0666);
+  ::symlink(dir.file("TARGET").c_str(), dir.file("LINK.TMP").c_str());
+  for (const char* name : {"LEFT.TMP", "LINK.TMP", "NEW.TMP"}) {
+    FileHandle h;
+    ASSERT_EQ(disk.createPrivate(name, h), dos::ok) << name;
+    EXPECT_EQ(disk.write(h, "new", 3), dos::ok);
+    EXPECT_EQ(disk.flush(h), dos::ok);
+    disk.close(h);
+    struct stat st;
+    ASSERT_EQ(::lstat(dir.file(name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    EXPECT_EQ(dir.read(name), "new");
+  }
+  EXPECT_FALSE(dir.exists("TARGET"));  // the link was not followed
+  EXPECT_EQ(disk.flush(FileHandle{999}), dos::invalidHandle);
+}
+
 TEST(HostDisk, FindListsMatchesInNameOrder) {
   TemporaryDirectory dir;
   HostDisk disk(dir.path());

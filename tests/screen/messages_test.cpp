@@ -72,7 +72,7 @@ TEST_F(MessagesTest, AKeyTypedDuringAMessageIsReadAfterIt) {
 }
 
 TEST_F(MessagesTest, NumbersOutsideTheTableShowAnEmptyBox) {
-  for (int number : {0, 32, 34, -1, 1000}) {
+  for (int number : {0, 32, 35, -1, 1000}) {
     SCOPED_TRACE(number);
     auto before = rig.cells();
     rig.messages.showMessage(number);

@@ -33,6 +33,12 @@ TEST(TextHelpers, ConversionsOfTheKit) {
   EXPECT_FALSE(error);
   StrToReal("1.2.3", &error);
   EXPECT_TRUE(error);
+  // Where a real number goes wrong: the first wrong character, or one past the
+  // end when the text stops too early.
+  for (auto [text, position] : {std::pair{"12.5", 0}, {"-.5", 0}, {"1e3", 0}, {"7-.5", 2}, {"1.2.3", 4},
+                                {"", 1}, {"-", 2}, {"1e", 3}, {"x1", 1}}) {
+    EXPECT_EQ(RealErrorPosition(text), static_cast<std::size_t>(position)) << text;
+  }
   EXPECT_EQ(ShortStrToInt("-1234"), -1234);
 }
 
@@ -40,6 +46,14 @@ TEST(TextHelpers, FormattingAndPadding) {
   EXPECT_EQ(FormatReal(12.5), "12.5");
   EXPECT_EQ(FormatReal(17), "17.0");
   EXPECT_EQ(FormatReal(-3.25), "-3.25");
+  EXPECT_EQ(FormatReal(1.0 / 3), "0.333333");
+  EXPECT_EQ(FormatReal(2.0 / 3), "0.666667");
+  EXPECT_EQ(FormatReal(0), "0.0");
+  EXPECT_EQ(FormatReal(-0.0000001), "0.0");  // rounds to nothing: no sign
+  EXPECT_EQ(FormatReal(1234567890123.5), "1234567890123.5");
+  EXPECT_EQ(FormatFixed(12.5, 4, 2), "12.50");
+  EXPECT_EQ(FormatFixed(0, 8, 6), "0.000000");
+  EXPECT_EQ(FormatFixed(-3.25, 8, 2), "   -3.25");
   EXPECT_EQ(Centre("abc", ' ', 8), "  abc   ");
   EXPECT_EQ(Centre("toolongtext", ' ', 4), "toolongtext");
   EXPECT_EQ(PadLeft("", '0', 2), "00");

@@ -193,6 +193,17 @@ DosError HostDisk::create(const std::string& name, FileHandle& handle) {
   return dos::ok;
 }
 
+DosError HostDisk::createPrivate(const std::string& name, FileHandle& handle) {
+  handle = FileHandle{};
+  std::string path = hostPath(name);
+  // Made anew, so that a file left over never lends its mode, nor a link its target.
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return dosErrorFromErrno(errno);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == ENOENT ? dos::pathNotFound : dosErrorFromErrno(errno);
+  handle = remember(fd);
+  return dos::ok;
+}
+
 DosError HostDisk::open(const std::string& name, OpenMode mode, FileHandle& handle) {
   handle = FileHandle{};
   std::string path = hostPath(name);
@@ -260,6 +271,13 @@ DosError HostDisk::fileSize(FileHandle handle, std::uint32_t& size) {
   struct stat st;
   if (::fstat(fd, &st) != 0) return dosErrorFromErrno(errno);
   size = static_cast<std::uint32_t>(std::min<off_t>(st.st_size, UINT32_MAX));
+  return dos::ok;
+}
+
+DosError HostDisk::flush(FileHandle handle) {
+  int fd = descriptor(handle);
+  if (fd < 0) return dos::invalidHandle;
+  if (::fsync(fd) != 0) return dosErrorFromErrno(errno);
   return dos::ok;
 }
 

@@ -25,11 +25,13 @@ class HostDisk : public Disk {
   ~HostDisk() override;
 
   DosError create(const std::string& name, FileHandle& handle) override;
+  DosError createPrivate(const std::string& name, FileHandle& handle) override;
   DosError open(const std::string& name, OpenMode mode, FileHandle& handle) override;
   DosError read(FileHandle handle, void* buffer, std::uint32_t count, std::uint32_t& got) override;
   DosError write(FileHandle handle, const void* buffer, std::uint32_t count) override;
   DosError seek(FileHandle handle, std::uint32_t position) override;
   DosError fileSize(FileHandle handle, std::uint32_t& size) override;
+  DosError flush(FileHandle handle) override;
   DosError close(FileHandle handle) override;
   DosError erase(const std::string& name) override;
   DosError rename(const std::string& from, const std::string& to) override;

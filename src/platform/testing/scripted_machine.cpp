@@ -110,6 +110,13 @@ DosError ScriptedDisk::create(const std::string& name, FileHandle& handle) {
   }
   return HostDisk::create(name, handle);
 }
+DosError ScriptedDisk::createPrivate(const std::string& name, FileHandle& handle) {
+  if (auto fault = takeFault(Operation::create, name)) {
+    handle = FileHandle{};
+    return *fault;
+  }
+  return HostDisk::createPrivate(name, handle);
+}
 DosError ScriptedDisk::open(const std::string& name, OpenMode mode, FileHandle& handle) {
   if (auto fault = takeFault(Operation::open, name)) {
     handle = FileHandle{};
@@ -131,6 +138,10 @@ DosError ScriptedDisk::write(FileHandle handle, const void* buffer, std::uint32_
 DosError ScriptedDisk::seek(FileHandle handle, std::uint32_t position) {
   if (auto fault = takeFault(Operation::seek, {})) return *fault;
   return HostDisk::seek(handle, position);
+}
+DosError ScriptedDisk::flush(FileHandle handle) {
+  if (auto fault = takeFault(Operation::flush, {})) return *fault;
+  return HostDisk::flush(handle);
 }
 DosError ScriptedDisk::close(FileHandle handle) {
   DosError error = HostDisk::close(handle);

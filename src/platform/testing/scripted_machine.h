@@ -50,7 +50,8 @@ class VirtualClock : public Clock {
 // The host disk on a temporary directory, with fault injection.
 class ScriptedDisk : public HostDisk {
  public:
-  enum class Operation { create, open, read, write, seek, close, erase, rename, replace, lock };
+  // createPrivate fails as a create.
+  enum class Operation { create, open, read, write, seek, close, erase, rename, replace, flush, lock };
   explicit ScriptedDisk(const std::string& root) : HostDisk(root) {}
 
   // The next call of the operation (optionally only for a name) fails with the error.
@@ -66,10 +67,12 @@ class ScriptedDisk : public HostDisk {
   DosError lockSharedFiles() override;
 
   DosError create(const std::string& name, FileHandle& handle) override;
+  DosError createPrivate(const std::string& name, FileHandle& handle) override;
   DosError open(const std::string& name, OpenMode mode, FileHandle& handle) override;
   DosError read(FileHandle handle, void* buffer, std::uint32_t count, std::uint32_t& got) override;
   DosError write(FileHandle handle, const void* buffer, std::uint32_t count) override;
   DosError seek(FileHandle handle, std::uint32_t position) override;
+  DosError flush(FileHandle handle) override;
   DosError close(FileHandle handle) override;
   DosError erase(const std::string& name) override;
   DosError rename(const std::string& from, const std::string& to) override;
