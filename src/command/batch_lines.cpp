@@ -8,15 +8,16 @@
 namespace qv {
 
 LineFlow BatchLines::writePlain(const std::string& line, TranslationState& translation) {
-  const std::optional<std::string> text = batchLineFor(SubstituteReferences(line, translation.variables));
-  if (!text) {
+  const GuardedLine guarded = batchLineFor(SubstituteReferences(line, translation.variables));
+  if (!guarded.text) {
     // Half of what the command string asks for is never handed to the launcher.
     translation.BatchHasContent = false;
-    messages_.showMessage(message::commandSetTooLong);
+    messages_.showMessage(guarded.refusal);
     return LineFlow::end;
   }
+  const std::string& text = *guarded.text;
   translation.BatchHasContent = true;
-  batch_.writeLine(*text, *text);
+  batch_.writeLine(text, text);
   return LineFlow::next;
 }
 

@@ -1,11 +1,14 @@
 #include "command/typed_text.h"
 
 #include "command/command_line_table.h"
+#include "screen/messages.h"
 #include "text/text_helpers.h"
 
 namespace qv {
 
 namespace {
+
+constexpr std::string_view redirections = "<>|";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -20,9 +23,23 @@ bool blankOnly(std::string_view s) {
   return true;
 }
 
+// The line as the launcher reads it: without leading blanks and the "@".
+std::string_view withoutPrefix(std::string_view line) {
+  line = trimmedLeft(line);
+  if (!line.empty() && line.front() == '@') line = trimmedLeft(line.substr(1));
+  return line;
+}
+
 bool startsWithWord(std::string_view line, std::string_view word) {
   return line.size() >= word.size() && UpperCase(line.substr(0, word.size())) == word &&
          (line.size() == word.size() || isBlank(line[word.size()]));
+}
+
+// "ECHO" followed by the end, a blank, a dot or a redirection; "ECHOX" is a
+// command of its own.
+bool isEchoLine(std::string_view line) {
+  if (line.size() < 4 || UpperCase(line.substr(0, 4)) != "ECHO") return false;
+  return line.size() == 4 || std::string_view(" \t.<>|").find(line[4]) != std::string_view::npos;
 }
 
 bool isControl(char c) {
@@ -64,23 +81,22 @@ std::string singleQuoted(std::string_view text) {
 }
 
 bool launcherKeepsFromShell(std::string_view line) {
-  line = trimmedLeft(line);
-  if (!line.empty() && line.front() == '@') line = trimmedLeft(line.substr(1));
+  line = withoutPrefix(line);
   if (blankOnly(line) || line.front() == ':') return true;
   if (startsWithWord(line, "REM") || startsWithWord(line, "QVL")) return true;
-  if (line.size() < 4 || UpperCase(line.substr(0, 4)) != "ECHO") return false;
-  std::string_view rest = line.substr(4);
-  if (blankOnly(rest) || rest.front() == '.') return true;
-  if (!isBlank(rest.front())) return false;  // ECHOX is a command of its own
-  return rest.find_first_of("<>|") == std::string_view::npos;
+  return isEchoLine(line) && line.find_first_of(redirections) == std::string_view::npos;
 }
 
-std::optional<std::string> batchLineFor(const SubstitutedLine& line) {
+GuardedLine batchLineFor(const SubstitutedLine& line) {
   const std::string& text = line.text;
-  if (!line.hasTyped()) return text;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (line.typed[i] && isControl(text[i])) return std::nullopt;
-  if (launcherKeepsFromShell(text)) return text;
+  if (!line.hasTyped()) return {text};
+  const bool echoLine = isEchoLine(withoutPrefix(text));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!line.typed[i]) continue;
+    if (isControl(text[i]) || (echoLine && redirections.find(text[i]) != std::string_view::npos))
+      return {std::nullopt, message::valueConversionError};
+  }
+  if (launcherKeepsFromShell(text)) return {text};
 
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
@@ -96,8 +112,8 @@ std::optional<std::string> batchLineFor(const SubstitutedLine& line) {
     }
     i = end;
   }
-  if (out.size() > commandLineWidth) return std::nullopt;
-  return out;
+  if (out.size() > commandLineWidth) return {std::nullopt, message::commandSetTooLong};
+  return {out};
 }
 
 }  // namespace qv

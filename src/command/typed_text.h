@@ -11,17 +11,24 @@ namespace qv {
 // launcher hands to the host shell (/bin/sh). It must never become shell
 // syntax there: no commands, redirections, substitutions or words of its own.
 
+struct GuardedLine {
+  std::optional<std::string> text;  // nothing when the line cannot be written
+  int refusal = 0;                  // then the number of the message that says why
+};
+
 // The batch line for a substituted plain line. A line the launcher only prints
 // keeps the typed text as it is; otherwise each stretch of typed text that
 // holds more than letters, digits and ordinary file-name characters becomes
-// one single-quoted word. Nothing when that cannot be done within a batch line
-// (it would be longer than 80 characters) or at all (a line break or another
-// control character in typed text would split or end the batch).
-std::optional<std::string> batchLineFor(const SubstitutedLine& line);
+// one single-quoted word. Refused: a line that would pass 80 characters so; an
+// ECHO line into whose text a "<", ">" or "|" was typed, since the launcher
+// reads those as DOS does, quotes or not; a line break or another control
+// character in typed text, which would split or end the batch.
+GuardedLine batchLineFor(const SubstitutedLine& line);
 
 // Whether the launcher keeps the batch line from the host shell: it skips
-// labels and empty lines, prints REM and ECHO text itself (but runs a
-// redirected ECHO through the shell) and reads a QVL line's code.
+// labels and empty lines, prints REM and ECHO text itself and reads a QVL
+// line's code. An ECHO line with "<", ">" or "|" is not counted: part of it
+// may reach the shell.
 bool launcherKeepsFromShell(std::string_view line);
 
 // The text as one POSIX single-quoted word.

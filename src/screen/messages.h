@@ -11,23 +11,34 @@ namespace message {
 inline constexpr int readError = 1;
 inline constexpr int writeError = 2;
 inline constexpr int unableToCreateFile = 5;
+inline constexpr int valueConversionError = 7;
+inline constexpr int helpFileNotFound = 8;
 inline constexpr int unableToOpen = 10;
 inline constexpr int illegalAccess = 11;
 inline constexpr int notAuthorized = 12;
 inline constexpr int invalidAccessCode = 13;
 inline constexpr int passwordNotRecognized = 14;
 inline constexpr int cannotDeleteLastUser = 15;
+inline constexpr int noMatchingFiles = 18;
+inline constexpr int helpNotAvailable = 20;
+inline constexpr int commandPasteEmpty = 21;
+inline constexpr int optionPasteEmpty = 22;
+inline constexpr int boxPasteEmpty = 23;
 inline constexpr int lastRecordShown = 24;
 inline constexpr int firstRecordShown = 25;
 inline constexpr int unableToClose = 26;
 inline constexpr int renameError = 28;
+inline constexpr int noOptionToEdit = 29;
 inline constexpr int commandSetTooLong = 31;
+inline constexpr int printerNotResponding = 33;
 inline constexpr int userFileFull = 34;
 }  // namespace message
 
 namespace question {
 inline constexpr int leave = 6;
 inline constexpr int dataCorrect = 9;
+inline constexpr int deleteOption = 10;
+inline constexpr int deleteBox = 11;
 }  // namespace question
 
 namespace fatalerror {

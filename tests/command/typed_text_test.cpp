@@ -26,11 +26,14 @@ std::string runAsTheLauncherDoes(const std::string& dir, const std::string& batc
 
 // The batch line that the author's `line` gives with variable 1 typed as
 // `typed` and variable 2 written by the author.
-std::optional<std::string> lineWith(const std::string& typed, const std::string& line, const std::string& second = "") {
+GuardedLine guardedWith(const std::string& typed, const std::string& line, const std::string& second = "") {
   VariableTable variables;
   variables.store(typed, true);
   variables.store(second, false);
   return batchLineFor(SubstituteReferences(line, variables));
+}
+std::optional<std::string> lineWith(const std::string& typed, const std::string& line, const std::string& second = "") {
+  return guardedWith(typed, line, second).text;
 }
 
 struct HostileValue {
@@ -39,6 +42,8 @@ struct HostileValue {
   // What the author's program got as its one argument; nothing when the line
   // is refused.
   std::optional<std::string> argument;
+  // Whether an ECHO line takes it.
+  bool echoed = true;
 };
 
 void PrintTo(const HostileValue& c, std::ostream* os) { *os << c.name; }
@@ -66,14 +71,17 @@ TEST_P(TypedValues, StayOneWordOfTheAuthorsCommand) {
   }
 }
 
-// In an ECHO line the launcher prints the text itself, as typed; a value that
-// would make it a redirected ECHO, which the shell runs, is quoted and
-// printed all the same.
+// In an ECHO line the launcher prints the text itself, as typed. A "<", ">"
+// or "|" there would redirect it, quotes or not: such a line is refused.
 TEST_P(TypedValues, AreShownAsTypedInAnEchoLine) {
   const HostileValue& v = GetParam();
-  const std::optional<std::string> written = lineWith(v.typed, "ECHO You typed %1");
-  ASSERT_EQ(written.has_value(), v.argument.has_value());
-  if (!written) return;
+  const GuardedLine guarded = guardedWith(v.typed, "ECHO You typed %1");
+  const std::optional<std::string>& written = guarded.text;
+  ASSERT_EQ(written.has_value(), v.argument.has_value() && v.echoed);
+  if (!written) {
+    EXPECT_EQ(guarded.refusal, message::valueConversionError);
+    return;
+  }
   EXPECT_EQ(runAsTheLauncherDoes(dir.path(), "@" + *written + "\r\n"), "You typed " + v.typed + "\n");
   EXPECT_FALSE(marker());
 }
@@ -86,8 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileValue{"Semicolon", "x; touch pwned", "x; touch pwned"},
         HostileValue{"CommandSubstitution", "$(touch pwned)", "$(touch pwned)"},
         HostileValue{"Backquotes", "`touch pwned`", "`touch pwned`"},
-        HostileValue{"Redirection", "a > pwned", "a > pwned"},
-        HostileValue{"Pipe", "a | touch pwned", "a | touch pwned"},
+        HostileValue{"Redirection", "a > pwned", "a > pwned", false},
+        HostileValue{"Input", "a < pwned", "a < pwned", false},
+        HostileValue{"Pipe", "a | touch pwned", "a | touch pwned", false},
         HostileValue{"And", "a && touch pwned", "a && touch pwned"},
         HostileValue{"SingleQuotes", "'; touch pwned; '", "'; touch pwned; '"},
         HostileValue{"UnbalancedQuote", "it's", "it's"},
@@ -122,18 +131,21 @@ TEST(TypedText, PlainValuesKeepTheirBytesInTheBatch) {
   // The author's own text is never touched.
   VariableTable author;
   author.store("x; ls", false);
-  EXPECT_EQ(batchLineFor(SubstituteReferences("DIR %1 | more", author)), "DIR x; ls | more");
+  EXPECT_EQ(batchLineFor(SubstituteReferences("DIR %1 | more", author)).text, "DIR x; ls | more");
 }
 
 TEST(TypedText, DigitBeforeTheAuthorsRedirectionStaysAnArgument) {
   fixture::TempDir dir;
-  const std::optional<std::string> written = lineWith("2", "ECHO %1>>log.txt");
+  const std::optional<std::string> written = lineWith("2", "printf %s %1>out.txt");
   ASSERT_TRUE(written);
-  EXPECT_EQ(*written, "ECHO '2'>>log.txt");
+  EXPECT_EQ(*written, "printf %s '2'>out.txt");
   runAsTheLauncherDoes(dir.path(), "@" + *written + "\r\n");
-  EXPECT_EQ(fixture::readFile(dir / "log.txt"), "2\n");
+  EXPECT_EQ(fixture::readFile(dir / "out.txt"), "2");
   // After the author's "$" a typed name is no parameter.
-  EXPECT_EQ(lineWith("HOME", "ECHO $%1>>log.txt"), "ECHO $'HOME'>>log.txt");
+  EXPECT_EQ(lineWith("HOME", "printf %s $%1"), "printf %s $'HOME'");
+  // The author's own redirection of an ECHO line stays; typed text there is
+  // quoted, since that line may reach the shell.
+  EXPECT_EQ(lineWith("a;b", "ECHO %1 >> log.txt"), "ECHO 'a;b' >> log.txt");
 }
 
 TEST(TypedText, TypedReferenceBringsInTheAuthorsTextAsTyped) {
@@ -145,15 +157,15 @@ TEST(TypedText, TypedReferenceBringsInTheAuthorsTextAsTyped) {
 TEST(TypedText, QuotingThatWouldPassEightyCharactersIsRefused) {
   const std::string value(38, ';');
   EXPECT_EQ(lineWith(value, "ECHO %1 >> a.txt")->size(), 5u + 40 + 9);
-  EXPECT_FALSE(lineWith(value + value.substr(0, 27), "ECHO %1 >> a.txt"));
+  EXPECT_EQ(guardedWith(value + value.substr(0, 27), "ECHO %1 >> a.txt").refusal, message::commandSetTooLong);
   // Without quoting, the cut at 80 is the line's own, as for every line.
   EXPECT_EQ(lineWith(std::string(90, 'a'), "COPY %1"), "COPY " + std::string(75, 'a'));
 }
 
 TEST(TypedText, LinesTheLauncherKeepsFromTheShell) {
-  for (const char* line : {"ECHO a;b", "  @ echo. x|y", "ECHO", "ECHO OFF", "REM a > b", ":LABEL", "QVL X010101;x", "   "})
+  for (const char* line : {"ECHO a;b", "  @ echo. x", "ECHO", "ECHO OFF", "REM a > b", ":LABEL", "QVL X010101;x", "   "})
     EXPECT_TRUE(launcherKeepsFromShell(line)) << line;
-  for (const char* line : {"ECHO a > b", "ECHOX", "echo|x", "REMX a", "DIR", "@ECHO x | more"})
+  for (const char* line : {"ECHO a > b", "ECHOX", "echo|x", "ECHO.<x", "REMX a", "DIR", "@ECHO x | more"})
     EXPECT_FALSE(launcherKeepsFromShell(line)) << line;
 }
 
@@ -179,6 +191,13 @@ TEST_F(TypedAtAPrompt, ALineThatCannotHoldTheQuotedValueLeavesNoBatch) {
   EXPECT_FALSE(outcome.batchHasContent);
   EXPECT_EQ(shownMessages, (std::vector<std::string>{"You Have Exceeded the Maximum Command Set Length!"}));
   EXPECT_FALSE(kit.windows().isOpen(window::message));
+}
+
+TEST_F(TypedAtAPrompt, ARedirectionTypedIntoAnEchoLineLeavesNoBatch) {
+  m.input.type("a > pwned");
+  m.input.byte(13);
+  EXPECT_EQ(translate(cmds({"[?] S Name?", "ECHO You said %1"})), "<none>");
+  EXPECT_EQ(shownMessages, (std::vector<std::string>{"Value Conversion Error!"}));
 }
 
 }  // namespace
