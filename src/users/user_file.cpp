@@ -89,6 +89,7 @@ bool UserFile::ReadUserRecord(int n) {
     return false;
   }
   UserBuffer = record;
+  lastRead_ = {n, record};
   return true;
 }
 
@@ -140,9 +141,22 @@ bool UserFile::roomFor(std::size_t recordsNow) {
 
 bool UserFile::roomForAnotherUser() { return roomFor(static_cast<std::size_t>(recordCount())); }
 
-bool UserFile::validUser(const std::vector<UserRecord>& records, int n) {
+bool UserFile::validUser(const std::vector<UserRecord>& records, int& n) {
+  // Another session may have added or removed users since record n was read:
+  // the change goes to that user wherever he stands now, or nowhere.
+  auto same = [](const UserRecord& a, const UserRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  if (lastRead_.index == n && n >= 1 && !(n < static_cast<int>(records.size()) && same(records[n], lastRead_.record))) {
+    auto found = std::find_if(records.begin() + 1, records.end(), [&](const UserRecord& r) { return same(r, lastRead_.record); });
+    n = found == records.end() ? -1 : static_cast<int>(found - records.begin());
+  }
   if (n >= 1 && n < static_cast<int>(records.size())) return true;
   showMessage_(message::illegalAccess);
+  return false;
+}
+
+bool UserFile::lockTaken(const SharedFilesLock& lock) {
+  if (!lock.error()) return true;
+  showMessage_(message::unableToOpen);
   return false;
 }
 
@@ -171,8 +185,9 @@ bool UserFile::replaceUserFile(const std::vector<UserRecord>& records) {
 }
 
 bool UserFile::addUser(const UserRecord& record) {
+  SharedFilesLock lock(disk_);
   std::vector<UserRecord> records;
-  if (!readAllRecords(records) || !roomFor(records.size())) return false;
+  if (!lockTaken(lock) || !readAllRecords(records) || !roomFor(records.size())) return false;
   // An empty file has no current-user slot yet: the first user is never made the slot.
   if (records.empty()) records.push_back(UserRecord::anonymous());
   records.push_back(record);
@@ -180,22 +195,25 @@ bool UserFile::addUser(const UserRecord& record) {
 }
 
 bool UserFile::changeUser(int n, const UserRecord& record) {
+  SharedFilesLock lock(disk_);
   std::vector<UserRecord> records;
-  if (!readAllRecords(records) || !validUser(records, n)) return false;
+  if (!lockTaken(lock) || !readAllRecords(records) || !validUser(records, n)) return false;
   records[static_cast<std::size_t>(n)] = record;
   return replaceUserFile(records);
 }
 
 bool UserFile::copyUser(int n) {
+  SharedFilesLock lock(disk_);
   std::vector<UserRecord> records;
-  if (!readAllRecords(records) || !validUser(records, n) || !roomFor(records.size())) return false;
+  if (!lockTaken(lock) || !readAllRecords(records) || !validUser(records, n) || !roomFor(records.size())) return false;
   records.push_back(records[static_cast<std::size_t>(n)]);
   return replaceUserFile(records);
 }
 
 bool UserFile::deleteUser(int n) {
+  SharedFilesLock lock(disk_);
   std::vector<UserRecord> records;
-  if (!readAllRecords(records) || !validUser(records, n)) return false;
+  if (!lockTaken(lock) || !readAllRecords(records) || !validUser(records, n)) return false;
   // The slot keeps its place: it is never marked.
   records.erase(records.begin() + n);
   records.erase(std::remove_if(records.begin() + 1, records.end(), [](const UserRecord& r) { return r.Deleted != 0; }),

@@ -46,7 +46,10 @@ class UserFile {
   // The changes of user maintenance. Each one reads the file, changes it and
   // puts the new file in the old one's place in one step, so that a failure or
   // a crash at any point leaves the old file whole; each failure shows its
-  // message and returns false.
+  // message and returns false. Each holds the shared-files lock throughout,
+  // so two sessions at once never lose each other's change; a user named by
+  // number is the one last read under that number, wherever another session's
+  // change has moved him since.
   bool addUser(const UserRecord& record);
   bool changeUser(int n, const UserRecord& record);
   // Appends a copy of record n, password and all.
@@ -70,7 +73,8 @@ class UserFile {
   void writeOwnSlot();
   bool readAllRecords(std::vector<UserRecord>& records);
   bool roomFor(std::size_t recordsNow);
-  bool validUser(const std::vector<UserRecord>& records, int n);
+  bool validUser(const std::vector<UserRecord>& records, int& n);
+  bool lockTaken(const SharedFilesLock& lock);
   // QVU.TMP written whole, flushed, and renamed over QV.USR, which is then opened again.
   bool replaceUserFile(const std::vector<UserRecord>& records);
 
@@ -80,6 +84,10 @@ class UserFile {
   ShellState& state_;
   std::function<void(int)> showMessage_;
   FileHandle handle_;
+  struct {
+    int index = -1;
+    UserRecord record{};
+  } lastRead_;
 };
 
 }  // namespace qv
