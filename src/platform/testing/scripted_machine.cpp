@@ -38,9 +38,6 @@ void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
   y = static_cast<int>(yoe) + static_cast<int>(era) * 400 + (m <= 2);
 }
 
-// How long a script may be polled empty before the system counts as stuck:
-// ten virtual minutes.
-constexpr std::uint64_t emptyPollLimit = 600000;
 
 }  // namespace
 
@@ -216,7 +213,7 @@ void InputScript::emptyPoll() {
   // A mouse report that nobody reads counts as nothing waiting, so a system that
   // only polls the keyboard still fails instead of hanging.
   bool nothingComing = steps_.empty() || steps_.front().kind == Kind::mouse;
-  if (nothingComing && ++emptyPolls_ > emptyPollLimit) throw ScriptExhausted();
+  if (nothingComing && ++emptyPolls_ > emptyPollLimit_) throw ScriptExhausted();
 }
 
 bool InputScript::keyWaiting() {

@@ -106,6 +106,9 @@ class InputScript : public Keyboard, public Mouse {
   void mouseCells(int columns, int rows, std::uint16_t buttons = 0) { mouse(columns * 8, rows * 8, buttons); }
   bool empty() const { return steps_.empty(); }
   void setMousePresent(bool present) { mousePresent_ = present; }
+  // How many empty polls in a row (virtual milliseconds) count as the system
+  // waiting for input the script does not hold; ten minutes unless set.
+  void giveUpAfter(std::uint64_t emptyPolls) { emptyPollLimit_ = emptyPolls; }
 
   // Keyboard
   bool keyWaiting() override;
@@ -136,6 +139,7 @@ class InputScript : public Keyboard, public Mouse {
   std::deque<Step> steps_;
   std::optional<std::uint64_t> idleUntil_;
   std::uint64_t emptyPolls_ = 0;
+  std::uint64_t emptyPollLimit_ = 600000;
   bool mousePresent_ = true;
   MouseState mouse_{0, 319, 99};
   int flushes_ = 0;

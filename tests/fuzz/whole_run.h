@@ -1,0 +1,34 @@
+#pragma once
+// A whole run of qv on the scripted machine, as the fuzz targets of whole runs
+// make it: keys from the input, and whatever the run does is fine except a
+// crash, a hang or undefined behaviour.
+#include <cstdint>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "platform/testing/scripted_machine.h"
+#include "shell/system.h"
+
+namespace qv::fuzz {
+
+inline void runWithKeys(const testing::TemporaryDirectory& dir, const std::string& launchCode, const std::string& keys) {
+  testing::ScriptedMachine machine(dir.path());
+  // Two quiet seconds are enough to know that it waits for keys.
+  machine.input.giveUpAfter(2000);
+  for (char key : keys) {
+    // A blank takes the place of a moment without keys, so that the menus'
+    // flush of keys typed ahead does not swallow all the rest.
+    if (key == ' ') {
+      machine.input.idle(5);
+    } else {
+      machine.input.byte(static_cast<std::uint8_t>(key));
+    }
+  }
+  try {
+    runSystem(machine.machine(), {launchCode});
+  } catch (const testing::ScriptExhausted&) {
+    // It waits for keys the input does not hold.
+  }
+}
+
+}  // namespace qv::fuzz
