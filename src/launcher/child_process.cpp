@@ -52,37 +52,22 @@ std::vector<std::string> childEnvironment(const std::vector<std::pair<std::strin
 
 }  // namespace
 
-InterruptShield::InterruptShield() {
-  // No SA_RESTART: a Ctrl-C also ends a wait of ours that could last, such as
-  // opening a FIFO that an ECHO line writes to.
+SignalPair::SignalPair(int first, int second, void (*handler)(int)) : signals_{first, second} {
   struct sigaction note {};
-  note.sa_handler = noteInterrupt;
+  note.sa_handler = handler;
   sigemptyset(&note.sa_mask);
-  ::sigaction(SIGINT, &note, &interrupt_);
-  ::sigaction(SIGQUIT, &note, &quit_);
-  interruptSeen.store(false);
+  for (int i = 0; i < 2; ++i) ::sigaction(signals_[i], &note, &old_[i]);
 }
+
+SignalPair::~SignalPair() {
+  for (int i = 0; i < 2; ++i) ::sigaction(signals_[i], &old_[i], nullptr);
+}
+
+InterruptShield::InterruptShield() : handlers_(SIGINT, SIGQUIT, noteInterrupt) { interruptSeen.store(false); }
 
 bool InterruptShield::takeInterrupt() { return interruptSeen.exchange(false); }
 
-InterruptShield::~InterruptShield() {
-  ::sigaction(SIGINT, &interrupt_, nullptr);
-  ::sigaction(SIGQUIT, &quit_, nullptr);
-}
-
-EndRequestWatch::EndRequestWatch() {
-  struct sigaction note {};
-  note.sa_handler = passOnEndRequest;
-  sigemptyset(&note.sa_mask);
-  ::sigaction(SIGHUP, &note, &hangup_);
-  ::sigaction(SIGTERM, &note, &terminate_);
-  endRequested.store(0);
-}
-
-EndRequestWatch::~EndRequestWatch() {
-  ::sigaction(SIGHUP, &hangup_, nullptr);
-  ::sigaction(SIGTERM, &terminate_, nullptr);
-}
+EndRequestWatch::EndRequestWatch() : handlers_(SIGHUP, SIGTERM, passOnEndRequest) { endRequested.store(0); }
 
 int EndRequestWatch::requested() const { return endRequested.load(); }
 

@@ -1,17 +1,14 @@
 #!/usr/bin/env bash
 # Two logins at once on one data directory, in two panes: each starts as
-# NoUser, and a logon in one never becomes the other's; each runs its own batch and never the
-# other's; each session's directory goes when its run ends, whatever ends it,
-# and one left by a qvl killed outright goes with the next run. A first visit
-# killed at any moment leaves no short menu data file.
+# NoUser, and a logon in one never becomes the other's; each runs its own
+# batch and never the other's; each session's directory goes when its run
+# ends, whatever ends it, and one left by a qvl killed outright goes with the
+# next run. A first visit killed at any moment leaves no short menu data file.
 set -euo pipefail
 BUILD=$1
 source "$(dirname "$0")/tmux_helpers.sh"
 
-data="$E2E_DIR/data"
-echo SECRET > "$E2E_DIR/password"
-"$BUILD/qvl" --init "$data" --password-file "$E2E_DIR/password" > /dev/null
-cat > "$E2E_DIR/menus.txt" <<'MENUS'
+new_data_directory <<'MENUS'
 [page 1 1]
 title = Two Sessions
 [box 1 1 6]
@@ -26,12 +23,10 @@ command = [L] C
 text = Log out
 command = [E] Logged out.
 MENUS
-"$BUILD/qvmenu" "$E2E_DIR/menus.txt" "$data" > /dev/null
 
 # A user record of QV.USR: name, password, level; every other field empty.
+zeros() { head -c "$1" /dev/zero; }
 user_record() {
-  local zeros
-  zeros() { head -c "$1" /dev/zero; }
   printf "\\$(printf %03o ${#1})%s" "$1"; zeros $((32 - ${#1}))
   zeros 145
   printf "\\$(printf %03o ${#2})%s" "$2"; zeros $((6 - ${#2}))

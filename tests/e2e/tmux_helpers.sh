@@ -16,6 +16,9 @@
 #                                      sends KEYS, waits until the shell command
 #                                      CONDITION succeeds (it is eval'ed)
 #   fail MESSAGE                       ends the test, showing the screen
+#   new_data_directory < DESCRIPTION   makes $data (in $E2E_DIR) with qvl --init,
+#                                      administrator password SECRET, and the
+#                                      menus of the description on stdin
 #   tmux_start_beside NAME COMMAND     a second pane NAME on the same server
 #                                      (one of that name before is ended),
 #                                      for two sessions at once; the helpers
@@ -86,6 +89,14 @@ wait_for_file() {
     sleep 0.05
   done
   fail "$file did not appear within ${seconds}s"
+}
+
+new_data_directory() {
+  data="$E2E_DIR/data"
+  echo SECRET > "$E2E_DIR/password"
+  "$BUILD/qvl" --init "$data" --password-file "$E2E_DIR/password" > /dev/null
+  cat > "$E2E_DIR/menus.txt"
+  "$BUILD/qvmenu" "$E2E_DIR/menus.txt" "$data" > /dev/null
 }
 
 send_keys() { tmux -L "$E2E_SOCKET" send-keys -t "${E2E_TARGET:-e2e}" "$@"; }
