@@ -103,6 +103,12 @@ void UserFile::WriteUserRecord(int n) {
     showMessage_(message::writeError);
     return;
   }
+  // Written into the file as it is now, not into one another run has replaced.
+  if (handle_.valid()) {
+    disk_.close(handle_);
+    handle_ = FileHandle{};
+    if (!OpenUserFile()) return;
+  }
   if (!handle_.valid() || n < 0 || n > recordCount() ||
       disk_.seek(handle_, static_cast<std::uint32_t>(n) * userRecordSize) != dos::ok) {
     showMessage_(message::illegalAccess);

@@ -93,6 +93,21 @@ TEST_F(SharedUserFileTest, AChangeReadsTheFileOnlyOnceTheLockIsHeld) {
   EXPECT_EQ(namesIn(dir.read("QV.USR")), (std::vector<std::string>{"NoUser", "ALICE", "BOB", "CAROL", "DAVE", "ERIN"}));
 }
 
+// Without a session the slot is record 0 of the shared file: written into the
+// file as it is then, not into the one this run opened before another
+// session replaced it.
+TEST_F(SharedUserFileTest, TheSlotIsWrittenIntoTheFileAsItIsNow) {
+  Session ours(dir.path()), theirs(dir.path());
+  ours.users.OpenUserFile();
+  theirs.users.OpenUserFile();
+  ASSERT_TRUE(theirs.users.addUser(user("DAVE")));
+  ours.users.UserBuffer = user("BOB", "B1");
+  ours.users.WriteUserRecord(0);
+  const std::vector<std::string> names = namesIn(dir.read("QV.USR"));
+  EXPECT_EQ(names, (std::vector<std::string>{"BOB", "ALICE", "BOB", "CAROL", "DAVE"}));
+  EXPECT_TRUE(ours.messages.empty());
+}
+
 // The browser shows a user by number; another session's delete moves him.
 // A change goes to him where he stands now, and to nobody once another
 // session has changed or removed him.
