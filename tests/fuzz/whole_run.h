@@ -11,8 +11,15 @@
 
 namespace qv::fuzz {
 
-inline void runWithKeys(const testing::TemporaryDirectory& dir, const std::string& launchCode, const std::string& keys) {
+// `slot`: the current-user slot of a session of its own (none: the run has no
+// session, and its slot is record 0 of QV.USR).
+inline void runWithKeys(const testing::TemporaryDirectory& dir, const std::string& launchCode, const std::string& keys,
+                        const std::string& slot = {}) {
   testing::ScriptedMachine machine(dir.path());
+  if (!slot.empty()) {
+    machine.startSession();
+    machine.sessionDirectory->write("QVSLOT.USR", slot);
+  }
   // Two quiet seconds are enough to know that it waits for keys.
   machine.input.giveUpAfter(2000);
   for (char key : keys) {
