@@ -142,9 +142,13 @@ int Launcher::run(const std::string& launchCode) {
 int Launcher::cycle(const std::string& launchCode, const std::string& sessionPath, const EndRequestWatch& watch) {
   InterruptShield shield;
   const std::string batchPath = sessionPath + "/" + std::string(texts.batchName);
-  const BatchShell shell{setup_.shell, setup_.dataDirectory, guardedEnvironment()};
+  // qv alone is told of the session; the batch's programs, a qvl started
+  // from the menus among them, are not handed one of theirs, or an outer one.
   std::vector<std::pair<std::string, std::string>> qvEnvironment = guardedEnvironment();
+  std::vector<std::pair<std::string, std::string>> batchEnvironment = guardedEnvironment();
   qvEnvironment.emplace_back(sessionVariable, sessionPath);
+  batchEnvironment.emplace_back(sessionVariable, "");
+  const BatchShell shell{setup_.shell, setup_.dataDirectory, batchEnvironment};
   std::string code = launchCode;
   for (;;) {
     shield.takeInterrupt();

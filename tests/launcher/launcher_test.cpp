@@ -251,7 +251,10 @@ TEST_F(LauncherCycle, EachRunHasAPrivateSessionDirectoryThatGoesWithIt) {
       "case \"$1\" in\n"
       "  '~011101') printf '@test -n \"$QV_SESSION\" || touch batch-has-none\\r\\n@QVL L011101\\r\\n' > \"$B\" ;;\n"
       "esac\n");
+  // A qvl started from the menus of another session has that one's variable.
+  ::setenv("QV_SESSION", "/an/outer/session", 1);
   EXPECT_EQ(run(), 0) << errors.str();
+  ::unsetenv("QV_SESSION");
   std::istringstream log(fixture::readFile(data("session.log")));
   std::string mode1, path1, mode2, path2;
   std::getline(log, mode1);
