@@ -7,13 +7,21 @@ DEMO  ?= demo
 SANITIZE_BUILD ?= build-sanitize
 RELEASE_BUILD  ?= build-release
 CLANG_BUILD    ?= build-clang
+FUZZ_BUILD     ?= build-fuzz
+
+# make fuzz runs each fuzz target for FUZZ_SECONDS; CI (make fuzz-ci) runs each
+# on its saved corpus and then for FUZZ_CI_SECONDS more.
+FUZZ_SECONDS    ?= 60
+FUZZ_CI_SECONDS ?= 5
+FUZZ_TARGETS = settings_file_fuzz window_file_fuzz key_decoder_fuzz menu_description_fuzz \
+               translation_fuzz data_files_fuzz
 
 CMAKE_OPTIONS = -DQV_WERROR=ON
 PROGRAMS = qv qvl qvmenu qv_data
 CTEST = ctest --output-on-failure -j $(JOBS)
 
 .PHONY: all deps deps-clang configure build programs test run bench package clean \
-        test-sanitize test-release test-clang ci-builds
+        test-sanitize test-release test-clang ci-builds fuzz-build fuzz fuzz-ci
 
 all: build
 
@@ -86,5 +94,41 @@ test-clang: $(CLANG_BUILD)/CMakeCache.txt
 
 ci-builds: test-sanitize test-release test-clang
 
+# The libFuzzer targets of tests/fuzz, with AddressSanitizer and UBSan.
+$(FUZZ_BUILD)/CMakeCache.txt:
+	@$(MAKE) --no-print-directory deps deps-clang
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQV_FUZZ=ON \
+	  -DQV_SANITIZE=address,undefined -DBUILD_TESTING=OFF -DQV_BENCHMARKS=OFF $(CMAKE_OPTIONS)
+
+fuzz-build: $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+
+# Runs each target for SECONDS on its seeds (tests/fuzz/corpus/NAME) and on
+# what it learnt before (CORPUS/NAME); an input that crashes, hangs for 10 s or
+# trips a sanitizer goes to $(FUZZ_BUILD)/findings. Every target runs; the
+# status tells whether any of them found something.
+define run-fuzz-targets
+	@mkdir -p $(FUZZ_BUILD)/findings; status=0; \
+	for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(2)/$$t; \
+	  echo "=== $$t: $(1) s"; \
+	  $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(1) -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$t- $(2)/$$t tests/fuzz/corpus/$$t 2>&1 | \
+	    grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|==[0-9]+==|SUMMARY|artifact_prefix|Test unit written)' ; \
+	  [ $${PIPESTATUS[0]} -eq 0 ] || { echo "=== $$t found something: see $(FUZZ_BUILD)/findings"; status=1; }; \
+	done; exit $$status
+endef
+
+fuzz: SHELL := /bin/bash
+fuzz: fuzz-build
+	$(call run-fuzz-targets,$(FUZZ_SECONDS),$(FUZZ_BUILD)/corpus)
+
+# A corpus of its own each time, so that CI runs the saved seeds and a short
+# search from them, the same on every machine.
+fuzz-ci: SHELL := /bin/bash
+fuzz-ci: fuzz-build
+	@rm -rf $(FUZZ_BUILD)/ci-corpus
+	$(call run-fuzz-targets,$(FUZZ_CI_SECONDS),$(FUZZ_BUILD)/ci-corpus)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)

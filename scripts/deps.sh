@@ -3,12 +3,14 @@
 # what is missing with apt-get; otherwise it names the missing packages and fails.
 # Usage: deps.sh            what `make run`, `make test` and `make test-sanitize` need
 #                           (g++ brings the sanitizer libraries)
-#        deps.sh --clang    and clang for the clang build (`make test-clang`)
+#        deps.sh --clang    and clang for the clang build (`make test-clang`) and
+#                           the fuzz targets (`make fuzz`, whose libFuzzer comes
+#                           with libclang-rt-14-dev on Debian 12)
 set -eu
 want=(g++ cmake make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux)
 for arg in "$@"; do
   case "$arg" in
-    --clang) want+=(clang) ;;
+    --clang) want+=(clang libclang-rt-14-dev) ;;
     *) echo "deps.sh: unknown option $arg" >&2; exit 2 ;;
   esac
 done

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +22,15 @@ namespace {
 std::atomic<bool> interruptSeen{false};
 
 extern "C" void noteInterrupt(int) { interruptSeen.store(true); }
+
+std::atomic<int> endRequested{0};
+std::atomic<pid_t> runningChild{0};
+
+extern "C" void passOnEndRequest(int signal) {
+  endRequested.store(signal);
+  const pid_t child = runningChild.load();
+  if (child > 0) ::kill(child, signal);
+}
 
 // Our environment with `overrides` set; built before fork, since after it only
 // async-signal-safe calls are allowed.
@@ -43,26 +52,42 @@ std::vector<std::string> childEnvironment(const std::vector<std::pair<std::strin
 
 }  // namespace
 
-InterruptShield::InterruptShield() {
-  // No SA_RESTART: a Ctrl-C also ends a wait of ours that could last, such as
-  // opening a FIFO that an ECHO line writes to.
+SignalPair::SignalPair(int first, int second, void (*handler)(int)) : signals_{first, second} {
   struct sigaction note {};
-  note.sa_handler = noteInterrupt;
+  note.sa_handler = handler;
   sigemptyset(&note.sa_mask);
-  ::sigaction(SIGINT, &note, &interrupt_);
-  ::sigaction(SIGQUIT, &note, &quit_);
-  interruptSeen.store(false);
+  for (int i = 0; i < 2; ++i) ::sigaction(signals_[i], &note, &old_[i]);
 }
+
+SignalPair::~SignalPair() {
+  for (int i = 0; i < 2; ++i) ::sigaction(signals_[i], &old_[i], nullptr);
+}
+
+InterruptShield::InterruptShield() : handlers_(SIGINT, SIGQUIT, noteInterrupt) { interruptSeen.store(false); }
 
 bool InterruptShield::takeInterrupt() { return interruptSeen.exchange(false); }
 
-InterruptShield::~InterruptShield() {
-  ::sigaction(SIGINT, &interrupt_, nullptr);
-  ::sigaction(SIGQUIT, &quit_, nullptr);
+EndRequestWatch::EndRequestWatch() : handlers_(SIGHUP, SIGTERM, passOnEndRequest) { endRequested.store(0); }
+
+int EndRequestWatch::requested() const { return endRequested.load(); }
+
+void EndRequestWatch::endBy(int signal) {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  ::sigaction(signal, &standard, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(signal);
+  ::_exit(128 + signal);
 }
 
 bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const std::function<void()>& onStopped) {
   end = ChildEnd{};
+  // Everything the child needs is ready before fork: after it, only
+  // async-signal-safe calls.
   std::vector<char*> argv;
   for (const std::string& a : request.argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -76,48 +101,82 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const
   const char* directory = request.directory.c_str();
   const auto extraUmask = static_cast<mode_t>(request.extraUmask);
 
-  // posix_spawn shares our memory until the exec instead of copying it, and
-  // reports a failed chdir, descriptor or exec as its result.
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attributes;
-  ::posix_spawn_file_actions_init(&actions);
-  ::posix_spawnattr_init(&attributes);
-  // A descriptor passed onto itself loses its close-on-exec flag.
-  if (channel >= 0) ::posix_spawn_file_actions_adddup2(&actions, channel, channelFd);
-  if (directory[0] != '\0') ::posix_spawn_file_actions_addchdir_np(&actions, directory);
-  sigset_t standard;
-  sigemptyset(&standard);
-  sigaddset(&standard, SIGINT);
-  sigaddset(&standard, SIGQUIT);
-  sigaddset(&standard, SIGPIPE);
-  ::posix_spawnattr_setsigdefault(&attributes, &standard);
-  sigset_t none;
-  sigemptyset(&none);
-  ::posix_spawnattr_setsigmask(&attributes, &none);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  // The child starts with our umask; the launcher has no other thread to mind.
-  const mode_t ownUmask = ::umask(0);
-  ::umask(ownUmask | extraUmask);
-  pid_t pid = -1;
-  const int failure = ::posix_spawn(&pid, program, &actions, &attributes, argv.data(), envp.data());
-  ::umask(ownUmask);
-  ::posix_spawnattr_destroy(&attributes);
-  ::posix_spawn_file_actions_destroy(&actions);
-  if (failure != 0) {
-    error = std::strerror(failure);
+  // The child reports a failed chdir or exec through this pipe; a successful
+  // exec closes it empty.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    error = std::strerror(errno);
     return false;
   }
+  const pid_t launcher = ::getpid();
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    error = std::strerror(errno);
+    ::close(report[0]);
+    ::close(report[1]);
+    return false;
+  }
+  if (pid == 0) {
+    ::close(report[0]);
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    ::sigaction(SIGINT, &standard, nullptr);
+    ::sigaction(SIGQUIT, &standard, nullptr);
+    ::sigaction(SIGPIPE, &standard, nullptr);
+    ::sigaction(SIGHUP, &standard, nullptr);
+    ::sigaction(SIGTERM, &standard, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // A launcher killed outright (SIGKILL) takes its child along, as a hang-up
+    // would: nothing is left running on a session that the next run removes.
+    ::prctl(PR_SET_PDEATHSIG, SIGHUP);
+    if (::getppid() != launcher) ::_exit(127);
+    if (extraUmask != 0) {
+      mode_t old = ::umask(0);
+      ::umask(old | extraUmask);
+    }
+    int failure = 0;
+    if (channel >= 0 && (channel == channelFd ? ::fcntl(channel, F_SETFD, 0) : ::dup2(channel, channelFd)) < 0) {
+      failure = errno;
+    } else if (directory[0] != '\0' && ::chdir(directory) != 0) {
+      failure = errno;
+    } else {
+      ::execve(program, argv.data(), envp.data());
+      failure = errno;
+    }
+    ssize_t ignored = ::write(report[1], &failure, sizeof failure);
+    (void)ignored;
+    ::_exit(127);
+  }
+  runningChild.store(pid);
+  // One that came before the child could be told is passed on now.
+  if (int signal = endRequested.load(); signal != 0) ::kill(pid, signal);
+  ::close(report[1]);
+  int failure = 0;
+  ssize_t got;
+  do {
+    got = ::read(report[0], &failure, sizeof failure);
+  } while (got < 0 && errno == EINTR);
+  ::close(report[0]);
 
   int status = 0;
   for (;;) {
     if (::waitpid(pid, &status, onStopped ? WUNTRACED : 0) < 0) {
       if (errno == EINTR) continue;
       error = std::strerror(errno);
+      runningChild.store(0);
       return false;
     }
     if (!WIFSTOPPED(status)) break;
     onStopped();
     ::kill(pid, SIGCONT);
+  }
+  runningChild.store(0);
+  if (got == static_cast<ssize_t>(sizeof failure)) {
+    error = std::strerror(failure);
+    return false;
   }
   if (WIFSIGNALED(status)) {
     end.signalled = true;

@@ -35,22 +35,50 @@ struct ChildSpec {
 bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error,
               const std::function<void()>& onStopped = {});
 
+// Two signals handled by `handler` while it lives, without SA_RESTART (a
+// signal also ends a wait of ours that could last, such as opening a FIFO that
+// an ECHO line writes to); their old actions come back at its end.
+class SignalPair {
+ public:
+  SignalPair(int first, int second, void (*handler)(int));
+  ~SignalPair();
+  SignalPair(const SignalPair&) = delete;
+  SignalPair& operator=(const SignalPair&) = delete;
+
+ private:
+  int signals_[2];
+  struct sigaction old_[2] {};
+};
+
 // While it lives, Ctrl-C and Ctrl-\ reach only the child: the launcher, like a
 // shell waiting for a command, does nothing on them but note them. Children
 // get them back as default.
 class InterruptShield {
  public:
   InterruptShield();
-  ~InterruptShield();
-  InterruptShield(const InterruptShield&) = delete;
-  InterruptShield& operator=(const InterruptShield&) = delete;
 
   // Whether Ctrl-C or Ctrl-\ came since the last call.
   bool takeInterrupt();
 
  private:
-  struct sigaction interrupt_ {};
-  struct sigaction quit_ {};
+  SignalPair handlers_;
+};
+
+// While it lives, a hang-up (SIGHUP) or a request to end (SIGTERM) does not
+// end the launcher on the spot: the signal is passed on to the child that
+// runs and noted, and the launcher ends once that child has, tidying up
+// after itself. Children get the signals back as default.
+class EndRequestWatch {
+ public:
+  EndRequestWatch();
+
+  // The signal that asked us to end, 0 while none has.
+  int requested() const;
+  // Ends the process by the signal noted, as it would have ended without us.
+  [[noreturn]] static void endBy(int signal);
+
+ private:
+  SignalPair handlers_;
 };
 
 }  // namespace qv

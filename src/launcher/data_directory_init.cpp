@@ -270,8 +270,11 @@ bool DataDirectoryInit::copySuppliedFiles(const std::string& from, const std::st
   std::vector<std::string> names;
   if (!listDirectory(from, names)) return fail(std::string(texts.cannotRead) + from);
   for (const std::string& name : names) {
-    // Our own user file is written below; hidden files are not the system's.
-    if (name[0] == '.' || sameName(name, texts.userFileName) || (!demo && isMenuDataFile(name))) continue;
+    // Our own user file is written below; hidden files and the lock of a
+    // directory's shared files are not the system's.
+    if (name[0] == '.' || sameName(name, texts.userFileName) || sameName(name, sharedFilesLockName) ||
+        (!demo && isMenuDataFile(name)))
+      continue;
     const std::string source = from + "/" + name;
     struct stat st;
     if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;

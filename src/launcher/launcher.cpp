@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,8 @@
 #include "launcher/batch_translation.h"
 #include "launcher/child_process.h"
 #include "launcher/data_directory_check.h"
+#include "launcher/session_directory.h"
+#include "platform/host/private_directory.h"
 
 namespace qv {
 
@@ -124,19 +127,41 @@ Launcher::Launcher(LauncherSetup setup, std::ostream& errors, const TerminalStat
     : setup_(std::move(setup)), errors_(errors), terminal_(terminal) {}
 
 int Launcher::run(const std::string& launchCode) {
+  EndRequestWatch watch;
+  std::string error;
+  std::unique_ptr<SessionDirectory> session = SessionDirectory::create(setup_.dataDirectory, error);
+  if (!session) {
+    errors_ << texts.prefix << error << "\n";
+    return 1;
+  }
+  int status = cycle(launchCode, session->path(), watch);
+  endedBy_ = watch.requested();
+  return endedBy_ != 0 ? 128 + endedBy_ : status;
+}
+
+int Launcher::cycle(const std::string& launchCode, const std::string& sessionPath, const EndRequestWatch& watch) {
   InterruptShield shield;
-  const std::string batchPath = setup_.dataDirectory + "/" + std::string(texts.batchName);
-  const BatchShell shell{setup_.shell, setup_.dataDirectory, guardedEnvironment()};
+  const std::string batchPath = sessionPath + "/" + std::string(texts.batchName);
+  // qv alone is told of the session; the batch's programs, a qvl started
+  // from the menus among them, are not handed one of theirs, or an outer one.
+  std::vector<std::pair<std::string, std::string>> qvEnvironment = guardedEnvironment();
+  std::vector<std::pair<std::string, std::string>> batchEnvironment = guardedEnvironment();
+  qvEnvironment.emplace_back(sessionVariable, sessionPath);
+  batchEnvironment.emplace_back(sessionVariable, "");
+  const BatchShell shell{setup_.shell, setup_.dataDirectory, batchEnvironment};
   std::string code = launchCode;
   for (;;) {
     shield.takeInterrupt();
-    ChildSpec qv{setup_.qvProgram, {setup_.qvProgram, code}, setup_.dataDirectory, qvUmask, guardedEnvironment()};
+    if (watch.requested()) return 0;
+    ChildSpec qv{setup_.qvProgram, {setup_.qvProgram, code}, setup_.dataDirectory, qvUmask, qvEnvironment};
     ChildEnd end;
     std::string error;
     if (!runChild(qv, end, error)) {
       errors_ << texts.prefix << texts.cannotStart << setup_.qvProgram << ": " << error << "\n";
       return 127;
     }
+    // Told to end: qv has had the signal too; nothing of this cycle goes on.
+    if (watch.requested()) return 0;
     // Fail closed: a qv that did not end normally may have left half a batch.
     // A Ctrl-C that stops a chain of [X] options while qv runs between two
     // batches brings the menus back, as one during a batch does.
@@ -170,6 +195,7 @@ int Launcher::run(const std::string& launchCode) {
     TranslatedBatch translated = translateBatch(batch.bytes, firstStartCode);
     ChildEnd shellEnd;
     if (!runBatch(translated, shell, shellEnd, errors_)) return 1;
+    if (watch.requested()) return 0;
     // Ctrl-C ends the batch, not the session: the QVL line still brings the
     // user back to the menus. A hang-up or a kill ends the launcher too.
     const bool endedByInterrupt = shellEnd.signalled && (shellEnd.number == SIGINT || shellEnd.number == SIGQUIT);

@@ -24,18 +24,27 @@ bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& en
 // The cycle: start qv with one LaunchCode in the data directory, wait, run the
 // QVEXEC.BAT it left, and start qv again when the batch hands control back
 // with a QVL line. One process at a time; nothing nests.
+//
+// A run is one login: its batch file and its current-user slot live in a
+// session directory of its own (QV_SESSION for qv), made at the start and
+// removed at the end, so sessions on one data directory never meet.
 class Launcher {
  public:
   // `terminal` is put back when qv dies without doing it (none in tests).
   Launcher(LauncherSetup setup, std::ostream& errors, const TerminalState* terminal = nullptr);
 
-  // Returns the launcher's exit status.
+  // Returns the launcher's exit status. A hang-up or SIGTERM ends the run
+  // once the child it reached has ended; endedBy() then tells which.
   int run(const std::string& launchCode);
+  int endedBy() const { return endedBy_; }
 
  private:
+  int cycle(const std::string& launchCode, const std::string& sessionPath, const EndRequestWatch& watch);
+
   LauncherSetup setup_;
   std::ostream& errors_;
   const TerminalState* terminal_;
+  int endedBy_ = 0;
 };
 
 }  // namespace qv

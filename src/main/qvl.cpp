@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/child_process.h"
 #include "launcher/data_directory_init.h"
 #include "launcher/launch_options.h"
 #include "launcher/launcher.h"
@@ -59,5 +60,7 @@ int main(int argc, char** argv) {
   qv::Launcher launcher(setup, std::cerr, &state);
   int status = launcher.run(options.launchCode);
   ::close(terminal);
+  // Ended by a hang-up or SIGTERM: our session is gone, and we end as the signal would have ended us.
+  if (launcher.endedBy() != 0) qv::EndRequestWatch::endBy(launcher.endedBy());
   return status;
 }

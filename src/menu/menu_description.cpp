@@ -572,6 +572,9 @@ void MenuDescriptionReader::finish() {
 
 DosError writeMenuFiles(Disk& disk, const MenuDescription& description, std::vector<std::string>& written) {
   written.clear();
+  // Sessions may be saving these files meanwhile: theirs and ours never cross.
+  SharedFilesLock lock(disk);
+  if (lock.error()) return lock.error();
   auto write = [&](const std::string& name, const std::string& bytes) {
     DosError error = writeWholeFileSafely(disk, name, bytes);
     if (!error) written.push_back(name);

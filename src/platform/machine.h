@@ -21,10 +21,16 @@ struct Machine {
   Mouse& mouse;
   Clock& clock;
   Disk& disk;
+  // The files of this login alone, its batch file and its current-user slot:
+  // under the launcher a private directory of the run, otherwise the data
+  // directory itself (the same disk as `disk`).
+  Disk& session;
   Dos& dos;
   Programs& programs;
   Printer& printer;
   Speaker& speaker;
+
+  bool hasSession() const { return &session != &disk; }
 };
 
 }  // namespace qv

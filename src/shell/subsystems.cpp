@@ -28,10 +28,10 @@ Subsystems::Subsystems(Machine m, ShowHelpTopic showHelp)
                              })),
       helpViewer(m.disk, kit, input, messages),
       files(m.disk, tables, [this](int number) { messages.fatalFileError(number); }),
-      batch(m.disk, m.dos),
+      batch(m.session, m.dos),
       menus(m.disk, m.clock, kit, input, showHelpTopic),
       pickBox(m.disk, m.clock, kit, input, showHelpTopic),
-      users(m.disk, kit, state, [this](int number) { messages.showMessage(number); }),
+      users(m.disk, m.session, kit, state, [this](int number) { messages.showMessage(number); }),
       interpreter(files, tables, state, batch, m.programs, m.clock, kit, m.videoBios, input, messages, fields, numbers,
                   [this] {
                     kit.mainScreen().paintMainScreen(tables.page(state.location.page).title.view());

@@ -61,7 +61,7 @@ void System::startUp() {
 void System::prepare() {
   ShellState& state = s_.state;
   // A leftover batch goes, even one that cannot be read.
-  DosError error = s_.machine.disk.erase(batchFileName);
+  DosError error = s_.machine.session.erase(batchFileName);
   if (error && error != dos::fileNotFound) throw RuntimeError{error};
   state.leaveRequested = false;
   s_.files.loadLocation(state.location);

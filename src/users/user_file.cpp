@@ -1,7 +1,10 @@
 #include "users/user_file.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
+#include "platform/text_file.h"
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
 #include "shell/shell_state.h"
@@ -17,7 +20,36 @@ constexpr std::size_t userLineNameWidth = 30;
 }  // namespace
 
 UserFile::UserFile(Disk& disk, ScreenKit& kit, ShellState& state, std::function<void(int)> showMessage)
-    : disk_(disk), kit_(kit), state_(state), showMessage_(std::move(showMessage)) {}
+    : UserFile(disk, disk, kit, state, std::move(showMessage)) {}
+
+UserFile::UserFile(Disk& disk, Disk& slotDisk, ScreenKit& kit, ShellState& state,
+                   std::function<void(int)> showMessage)
+    : disk_(disk), slotDisk_(slotDisk), kit_(kit), state_(state), showMessage_(std::move(showMessage)) {}
+
+bool UserFile::readOwnSlot() {
+  std::string bytes;
+  DosError error = readWholeFile(slotDisk_, currentUserSlotName, bytes);
+  if (error == dos::fileNotFound) {
+    UserBuffer = UserRecord::anonymous();
+    return true;
+  }
+  if (error) {
+    showMessage_(message::unableToOpen);
+    return false;
+  }
+  if (bytes.size() < sizeof(UserRecord)) {
+    showMessage_(message::readError);
+    return false;
+  }
+  std::memcpy(&UserBuffer, bytes.data(), sizeof UserBuffer);
+  return true;
+}
+
+void UserFile::writeOwnSlot() {
+  // Written whole and renamed into place: a kill leaves the old slot or the new.
+  const std::string bytes(reinterpret_cast<const char*>(&UserBuffer), sizeof UserBuffer);
+  if (writeWholeFileSafely(slotDisk_, currentUserSlotName, bytes) != dos::ok) showMessage_(message::writeError);
+}
 
 bool UserFile::OpenUserFile() {
   if (handle_.valid()) return true;
@@ -44,6 +76,7 @@ int UserFile::recordCount() {
 }
 
 bool UserFile::ReadUserRecord(int n) {
+  if (n == 0 && ownSlot()) return readOwnSlot();
   // A failed seek skips the read that would follow it.
   if (!handle_.valid() || n < 0 || disk_.seek(handle_, static_cast<std::uint32_t>(n) * userRecordSize) != dos::ok) {
     showMessage_(message::illegalAccess);
@@ -56,10 +89,26 @@ bool UserFile::ReadUserRecord(int n) {
     return false;
   }
   UserBuffer = record;
+  lastRead_ = {n, record};
   return true;
 }
 
 void UserFile::WriteUserRecord(int n) {
+  if (n == 0 && ownSlot()) {
+    writeOwnSlot();
+    return;
+  }
+  SharedFilesLock lock(disk_);
+  if (lock.error()) {
+    showMessage_(message::writeError);
+    return;
+  }
+  // Written into the file as it is now, not into one another run has replaced.
+  if (handle_.valid()) {
+    disk_.close(handle_);
+    handle_ = FileHandle{};
+    if (!OpenUserFile()) return;
+  }
   if (!handle_.valid() || n < 0 || n > recordCount() ||
       disk_.seek(handle_, static_cast<std::uint32_t>(n) * userRecordSize) != dos::ok) {
     showMessage_(message::illegalAccess);
@@ -98,9 +147,22 @@ bool UserFile::roomFor(std::size_t recordsNow) {
 
 bool UserFile::roomForAnotherUser() { return roomFor(static_cast<std::size_t>(recordCount())); }
 
-bool UserFile::validUser(const std::vector<UserRecord>& records, int n) {
+bool UserFile::validUser(const std::vector<UserRecord>& records, int& n) {
+  // Another session may have added or removed users since record n was read:
+  // the change goes to that user wherever he stands now, or nowhere.
+  auto same = [](const UserRecord& a, const UserRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  if (lastRead_.index == n && n >= 1 && !(n < static_cast<int>(records.size()) && same(records[n], lastRead_.record))) {
+    auto found = std::find_if(records.begin() + 1, records.end(), [&](const UserRecord& r) { return same(r, lastRead_.record); });
+    n = found == records.end() ? -1 : static_cast<int>(found - records.begin());
+  }
   if (n >= 1 && n < static_cast<int>(records.size())) return true;
   showMessage_(message::illegalAccess);
+  return false;
+}
+
+bool UserFile::lockTaken(const SharedFilesLock& lock) {
+  if (!lock.error()) return true;
+  showMessage_(message::unableToOpen);
   return false;
 }
 
@@ -129,8 +191,9 @@ bool UserFile::replaceUserFile(const std::vector<UserRecord>& records) {
 }
 
 bool UserFile::addUser(const UserRecord& record) {
+  SharedFilesLock lock(disk_);
   std::vector<UserRecord> records;
-  if (!readAllRecords(records) || !roomFor(records.size())) return false;
+  if (!lockTaken(lock) || !readAllRecords(records) || !roomFor(records.size())) return false;
   // An empty file has no current-user slot yet: the first user is never made the slot.
   if (records.empty()) records.push_back(UserRecord::anonymous());
   records.push_back(record);
@@ -138,22 +201,25 @@ bool UserFile::addUser(const UserRecord& record) {
 }
 
 bool UserFile::changeUser(int n, const UserRecord& record) {
+  SharedFilesLock lock(disk_);
   std::vector<UserRecord> records;
-  if (!readAllRecords(records) || !validUser(records, n)) return false;
+  if (!lockTaken(lock) || !readAllRecords(records) || !validUser(records, n)) return false;
   records[static_cast<std::size_t>(n)] = record;
   return replaceUserFile(records);
 }
 
 bool UserFile::copyUser(int n) {
+  SharedFilesLock lock(disk_);
   std::vector<UserRecord> records;
-  if (!readAllRecords(records) || !validUser(records, n) || !roomFor(records.size())) return false;
+  if (!lockTaken(lock) || !readAllRecords(records) || !validUser(records, n) || !roomFor(records.size())) return false;
   records.push_back(records[static_cast<std::size_t>(n)]);
   return replaceUserFile(records);
 }
 
 bool UserFile::deleteUser(int n) {
+  SharedFilesLock lock(disk_);
   std::vector<UserRecord> records;
-  if (!readAllRecords(records) || !validUser(records, n)) return false;
+  if (!lockTaken(lock) || !readAllRecords(records) || !validUser(records, n)) return false;
   // The slot keeps its place: it is never marked.
   records.erase(records.begin() + n);
   records.erase(std::remove_if(records.begin() + 1, records.end(), [](const UserRecord& r) { return r.Deleted != 0; }),

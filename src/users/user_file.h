@@ -14,6 +14,9 @@ struct ShellState;
 inline constexpr const char* userFileName = "QV.USR";
 // The new file is written whole under this name and then put in the old one's place.
 inline constexpr const char* userFileCopyName = "QVU.TMP";
+// Under the launcher the current-user slot is a file of the session's own: one
+// record, which a new login does not have until someone logs on or off.
+inline constexpr const char* currentUserSlotName = "QVSLOT.USR";
 
 // QV.USR: record 0 is the current-user slot, records 1.. are the users.
 class UserFile {
@@ -21,6 +24,10 @@ class UserFile {
   // Making the anonymous user current clears `loggedOn` of the run's `state`;
   // `showMessage` shows a numbered message.
   UserFile(Disk& disk, ScreenKit& kit, ShellState& state, std::function<void(int)> showMessage);
+  // The same for a login with a session of its own on `slotDisk`: record 0,
+  // read or written, is the session's slot file, so that no session sees
+  // another's logon. A session without a slot file yet has the anonymous user.
+  UserFile(Disk& disk, Disk& slotDisk, ScreenKit& kit, ShellState& state, std::function<void(int)> showMessage);
 
   bool OpenUserFile();
   // False when the close failed (message 26 has been shown).
@@ -39,7 +46,10 @@ class UserFile {
   // The changes of user maintenance. Each one reads the file, changes it and
   // puts the new file in the old one's place in one step, so that a failure or
   // a crash at any point leaves the old file whole; each failure shows its
-  // message and returns false.
+  // message and returns false. Each holds the shared-files lock throughout,
+  // so two sessions at once never lose each other's change; a user named by
+  // number is the one last read under that number, wherever another session's
+  // change has moved him since.
   bool addUser(const UserRecord& record);
   bool changeUser(int n, const UserRecord& record);
   // Appends a copy of record n, password and all.
@@ -58,17 +68,26 @@ class UserFile {
   UserRecord CurrentUser = UserRecord::anonymous();
 
  private:
+  bool ownSlot() const { return &slotDisk_ != &disk_; }
+  bool readOwnSlot();
+  void writeOwnSlot();
   bool readAllRecords(std::vector<UserRecord>& records);
   bool roomFor(std::size_t recordsNow);
-  bool validUser(const std::vector<UserRecord>& records, int n);
+  bool validUser(const std::vector<UserRecord>& records, int& n);
+  bool lockTaken(const SharedFilesLock& lock);
   // QVU.TMP written whole, flushed, and renamed over QV.USR, which is then opened again.
   bool replaceUserFile(const std::vector<UserRecord>& records);
 
   Disk& disk_;
+  Disk& slotDisk_;
   ScreenKit& kit_;
   ShellState& state_;
   std::function<void(int)> showMessage_;
   FileHandle handle_;
+  struct {
+    int index = -1;
+    UserRecord record{};
+  } lastRead_;
 };
 
 }  // namespace qv

@@ -48,18 +48,23 @@ says "qvl: $data may be written by the group or others (mode 0777); refused. Men
 screen_text | grep -q "Welcome to QUORVANTELLIS" && fail "the menus came up on a directory others may write"
 chmod 0700 "$data"
 
-# --- A symbolic QVEXEC.BAT planted while the menus are open.
+# --- A symbolic QVEXEC.BAT planted while the menus are open, in the session
+# directory, where this login's batch goes, and in the data directory.
 menus "[page 1 1]" "title = Planted Link" "[box 1 1 1]" "[option 1 1 1 1]" "text = Write a marker" \
   "command = printf ran > RAN.TXT"
 echo precious > "$E2E_DIR/target"
 start_qvl L011101
 tmux_wait_for "Write a marker" 10
+session=$(ls -d "$data"/.qvl-session-*)
+[ -d "$session" ] || fail "no session directory: $session"
+ln -s "$E2E_DIR/target" "$session/QVEXEC.BAT"
 ln -s "$E2E_DIR/target" "$data/QVEXEC.BAT"
 send_keys Enter
 status_is 0
 [ "$(cat "$E2E_DIR/target")" = precious ] || fail "the link's target was written: $(cat "$E2E_DIR/target")"
 [ "$(cat "$data/RAN.TXT" 2>/dev/null)" = ran ] || fail "the option's own batch did not run"
-[ ! -e "$data/QVEXEC.BAT" ] && [ ! -L "$data/QVEXEC.BAT" ] || fail "QVEXEC.BAT left behind"
+[ ! -e "$session" ] || fail "the session directory was left behind"
+rm "$data/QVEXEC.BAT"
 
 # --- A FIFO in place of QV01.BOD: the run-time error at once, no hang.
 mv "$data/QV01.BOD" "$E2E_DIR/QV01.BOD"

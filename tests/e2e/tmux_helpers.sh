@@ -19,6 +19,11 @@
 #   new_data_directory < DESCRIPTION   makes $data (in $E2E_DIR) with qvl --init,
 #                                      administrator password SECRET, and the
 #                                      menus of the description on stdin
+#   tmux_start_beside NAME COMMAND     a second pane NAME on the same server
+#                                      (one of that name before is ended),
+#                                      for two sessions at once; the helpers
+#                                      above act on the pane named by
+#                                      E2E_TARGET (default: the first, e2e)
 #
 # qv empties its type-ahead before it reads a key, so a key that arrives just
 # before that is lost. No fixed sleep gets past that: send_keys_until* sends
@@ -39,7 +44,7 @@ trap e2e_cleanup EXIT
 fail() {
   echo "FAIL: $*" >&2
   echo "--- screen ---" >&2
-  tmux -L "$E2E_SOCKET" capture-pane -p -t e2e >&2 || true
+  tmux -L "$E2E_SOCKET" capture-pane -p -t "${E2E_TARGET:-e2e}" >&2 || true
   exit 1
 }
 
@@ -61,7 +66,12 @@ tmux_start() {
     -x "${E2E_COLUMNS:-80}" -y "${E2E_ROWS:-25}" "$1; sleep 600"
 }
 
-screen_text() { tmux -L "$E2E_SOCKET" capture-pane -p -t e2e; }
+tmux_start_beside() {
+  tmux -L "$E2E_SOCKET" kill-session -t "$1" 2>/dev/null || true
+  env -u TMUX tmux -L "$E2E_SOCKET" new-session -d -s "$1" -x "${E2E_COLUMNS:-80}" -y "${E2E_ROWS:-25}" "$2; sleep 600"
+}
+
+screen_text() { tmux -L "$E2E_SOCKET" capture-pane -p -t "${E2E_TARGET:-e2e}"; }
 
 tmux_wait_for() {
   local text=$1 seconds=${2:-10} i
@@ -89,7 +99,7 @@ new_data_directory() {
   "$BUILD/qvmenu" "$E2E_DIR/menus.txt" "$data" > /dev/null
 }
 
-send_keys() { tmux -L "$E2E_SOCKET" send-keys -t e2e "$@"; }
+send_keys() { tmux -L "$E2E_SOCKET" send-keys -t "${E2E_TARGET:-e2e}" "$@"; }
 
 # Microseconds of wall-clock time.
 e2e_now() { local t=$EPOCHREALTIME; echo "${t/[.,]/}"; }

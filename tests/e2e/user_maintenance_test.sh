@@ -33,10 +33,10 @@ send_keys_until_true '[ "$(users_size)" = 561 ]' 10 y
 tail -c 187 "$data/QV.USR" | grep -q "CLERK ONE" || fail "the new user is not the last record"
 
 # Esc leaves the user screens; F4 logs on as the new user, who then stands
-# in the current-user slot.
+# in the current-user slot (under qvl, the session's own).
 send_keys_until "F2=EDIT" 5 Escape
 send_keys_until "Enter Your PassWord>" 5 F4
-slot_holds() { head -c 187 "$data/QV.USR" | grep -q "$1"; }
+slot_holds() { cat "$data"/.qvl-session-*/QVSLOT.USR 2>/dev/null | grep -q "$1"; }
 send_keys_until_true 'slot_holds "CLERK ONE"' 5 pw2 Enter
 
 # The administrator again, who may leave the menus.

@@ -1,8 +1,10 @@
 #include "launcher/launcher.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "launcher/launcher_fixtures.h"
+#include "launcher/session_directory.h"
 
 namespace qv {
 namespace {
@@ -20,7 +23,8 @@ namespace {
 using fixture::TempDir;
 
 // A data directory and a fake qv: a shell script that plays the menu shell's
-// part of the contract (one argument, writes QVEXEC.BAT in the data directory).
+// part of the contract (one argument, writes QVEXEC.BAT in its session
+// directory, $B here).
 class LauncherCycle : public ::testing::Test {
  protected:
   LauncherCycle() {
@@ -32,7 +36,7 @@ class LauncherCycle : public ::testing::Test {
   std::string data(const std::string& name) const { return root / "data/" + name; }
 
   void fakeQv(const std::string& body) {
-    fixture::writeFile(root / "qv", "#!/bin/sh\necho \"$# $1\" >> calls.log\n" + body, 0755);
+    fixture::writeFile(root / "qv", "#!/bin/sh\necho \"$# $1\" >> calls.log\nB=\"$QV_SESSION/QVEXEC.BAT\"\n" + body, 0755);
   }
 
   LauncherEnvironment environment() const {
@@ -61,8 +65,8 @@ TEST_F(LauncherCycle, QvlLineRelaunchesWithItsCodeUntilABatchHasNone) {
   fakeQv(
       "case \"$1\" in\n"
       "  '~011101') printf '@mkdir sub\\r\\n@printf first > m1\\r\\n@cd sub\\r\\n@QVL X011102\\r\\n@touch never\\r\\n'"
-      " > QVEXEC.BAT ;;\n"
-      "  X011102) printf '@printf second > m2\\r\\n@sh -c \"exit 5\"\\r\\n' > QVEXEC.BAT ;;\n"
+      " > \"$B\" ;;\n"
+      "  X011102) printf '@printf second > m2\\r\\n@sh -c \"exit 5\"\\r\\n' > \"$B\" ;;\n"
       "esac\n");
   EXPECT_EQ(run(), 5);  // the last batch's exit status
   EXPECT_EQ(fixture::readFile(data("calls.log")), "1 ~011101\n1 X011102\n");
@@ -99,7 +103,7 @@ TEST_F(LauncherCycle, FailsClosedWhenQvDoesNotEndWell) {
   for (const Case& c : cases) {
     errors.str("");
     ::unlink(data("QVEXEC.BAT").c_str());
-    fakeQv("printf '@touch ran\\r\\n' > QVEXEC.BAT\n" + std::string(c.ending) + "\n");
+    fakeQv("printf '@touch ran\\r\\n' > \"$B\"\n" + std::string(c.ending) + "\n");
     EXPECT_EQ(run(), c.status) << c.ending;
     EXPECT_FALSE(fixture::exists(data("ran"))) << c.ending;
     EXPECT_NE(errors.str().find(c.inError), std::string::npos) << errors.str();
@@ -108,22 +112,12 @@ TEST_F(LauncherCycle, FailsClosedWhenQvDoesNotEndWell) {
 }
 
 TEST_F(LauncherCycle, RefusesAnUntrustworthyBatchAndRunsNothing) {
-  fakeQv("printf '@touch ran\\r\\n' > QVEXEC.BAT\nchmod 664 QVEXEC.BAT\n");
+  fakeQv("printf '@touch ran\\r\\n' > \"$B\"\nchmod 664 \"$B\"\n");
   EXPECT_EQ(run(), 1);
   EXPECT_FALSE(fixture::exists(data("ran")));
   EXPECT_NE(errors.str().find("group or others"), std::string::npos) << errors.str();
 
-  // Left where it is, it keeps the launcher from starting on the directory at all.
-  errors.str("");
-  LauncherSetup setup;
-  std::string error;
-  LaunchOptions options;
-  options.dataDirectory = root / "data";
-  EXPECT_FALSE(prepareLauncher(options, environment(), setup, error));
-  EXPECT_NE(error.find("QVEXEC.BAT may be written by the group or others"), std::string::npos) << error;
-
-  ::unlink(data("QVEXEC.BAT").c_str());
-  fakeQv("printf '@touch ran\\r\\n' > real.bat\nln -sf real.bat QVEXEC.BAT\n");
+  fakeQv("printf '@touch ran\\r\\n' > real.bat\nln -sf \"$PWD/real.bat\" \"$B\"\n");
   EXPECT_EQ(run(), 1);
   EXPECT_FALSE(fixture::exists(data("ran")));
   EXPECT_NE(errors.str().find("symbolic link"), std::string::npos) << errors.str();
@@ -132,7 +126,7 @@ TEST_F(LauncherCycle, RefusesAnUntrustworthyBatchAndRunsNothing) {
 // qv writes the batch with the umask it gets: a lax one must not get every
 // batch refused, and the user's programs still get the user's umask.
 TEST_F(LauncherCycle, QvWritesUnderATightUmaskTheBatchUnderTheUsers) {
-  fakeQv("printf '@umask > mask.txt\\r\\n' > QVEXEC.BAT\n");
+  fakeQv("printf '@umask > mask.txt\\r\\n' > \"$B\"\n");
   mode_t old = ::umask(002);
   int status = run();
   ::umask(old);
@@ -142,7 +136,7 @@ TEST_F(LauncherCycle, QvWritesUnderATightUmaskTheBatchUnderTheUsers) {
 
 // Programs of the batch get our terminal: the script is not fed on stdin.
 TEST_F(LauncherCycle, BatchProgramsInheritTheLaunchersStandardInput) {
-  fakeQv("printf '@readlink /proc/self/fd/0 > fd0.txt\\r\\n' > QVEXEC.BAT\n");
+  fakeQv("printf '@readlink /proc/self/fd/0 > fd0.txt\\r\\n' > \"$B\"\n");
   char own[4096] = {};
   ASSERT_GT(::readlink("/proc/self/fd/0", own, sizeof own - 1), 0);
   EXPECT_EQ(run(), 0);
@@ -152,7 +146,7 @@ TEST_F(LauncherCycle, BatchProgramsInheritTheLaunchersStandardInput) {
 TEST_F(LauncherCycle, ABatchKilledEndsTheLauncherButCtrlCStillReturnsToTheMenus) {
   fakeQv(
       "case \"$1\" in\n"
-      "  '~011101') printf '@kill -TERM $$\\r\\n@QVL L011101\\r\\n' > QVEXEC.BAT ;;\n"
+      "  '~011101') printf '@kill -TERM $$\\r\\n@QVL L011101\\r\\n' > \"$B\" ;;\n"
       "esac\n");
   EXPECT_EQ(run(), 128 + 15);
   EXPECT_EQ(fixture::readFile(data("calls.log")), "1 ~011101\n");
@@ -161,7 +155,7 @@ TEST_F(LauncherCycle, ABatchKilledEndsTheLauncherButCtrlCStillReturnsToTheMenus)
   ::unlink(data("calls.log").c_str());
   fakeQv(
       "case \"$1\" in\n"
-      "  '~011101') printf '@kill -INT $$\\r\\n@QVL L011101\\r\\n' > QVEXEC.BAT ;;\n"
+      "  '~011101') printf '@kill -INT $$\\r\\n@QVL L011101\\r\\n' > \"$B\" ;;\n"
       "esac\n");
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(fixture::readFile(data("calls.log")), "1 ~011101\n1 L011101\n");
@@ -170,7 +164,7 @@ TEST_F(LauncherCycle, ABatchKilledEndsTheLauncherButCtrlCStillReturnsToTheMenus)
 // The batch is read, then gone from the disk while it runs: a kill in the
 // middle leaves neither it nor a file of the launcher's own.
 TEST_F(LauncherCycle, TheBatchIsHeldInMemoryWhileItRuns) {
-  fakeQv("printf '@test -e QVEXEC.BAT && touch was-there\\r\\n@ls -A " + (root / "tmp") + " > tmp.txt\\r\\n' > QVEXEC.BAT\n");
+  fakeQv("printf '@test -e %s && touch was-there\\r\\n@ls -A " + (root / "tmp") + " > tmp.txt\\r\\n' \"$B\" > \"$B\"\n");
   EXPECT_EQ(run(), 0);
   EXPECT_FALSE(fixture::exists(data("was-there")));
   EXPECT_EQ(fixture::readFile(data("tmp.txt")), "");
@@ -181,8 +175,8 @@ TEST_F(LauncherCycle, TheBatchIsHeldInMemoryWhileItRuns) {
 TEST_F(LauncherCycle, AfterCtrlCAChainedOptionOpensTheMenusInstead) {
   fakeQv(
       "case \"$1\" in\n"
-      "  '~011101') printf '@kill -INT $$\\r\\n@QVL X011102\\r\\n' > QVEXEC.BAT ;;\n"
-      "  X011102) printf '@touch chained\\r\\n' > QVEXEC.BAT ;;\n"
+      "  '~011101') printf '@kill -INT $$\\r\\n@QVL X011102\\r\\n' > \"$B\" ;;\n"
+      "  X011102) printf '@touch chained\\r\\n' > \"$B\" ;;\n"
       "esac\n");
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(fixture::readFile(data("calls.log")), "1 ~011101\n1 L011102\n");
@@ -192,7 +186,7 @@ TEST_F(LauncherCycle, AfterCtrlCAChainedOptionOpensTheMenusInstead) {
   ::unlink(data("calls.log").c_str());
   fakeQv(
       "case \"$1\" in\n"
-      "  X011102) printf '@touch chained\\r\\n' > QVEXEC.BAT; kill -INT $$ ;;\n"
+      "  X011102) printf '@touch chained\\r\\n' > \"$B\"; kill -INT $$ ;;\n"
       "esac\n");
   EXPECT_EQ(run("X011102"), 0);
   EXPECT_EQ(fixture::readFile(data("calls.log")), "1 X011102\n1 L011102\n");
@@ -202,7 +196,7 @@ TEST_F(LauncherCycle, AfterCtrlCAChainedOptionOpensTheMenusInstead) {
 // A program a menu runs must offer no way out of the menus.
 TEST_F(LauncherCycle, QvAndTheBatchGetHarmlessPagersAndEditors) {
   const std::string show = "printf '%s %s %s %s %s' \"$LESSSECURE\" \"$PAGER\" \"$MANPAGER\" \"$EDITOR\" \"$VISUAL\"";
-  fakeQv(show + " > qv-env.txt\ncat > QVEXEC.BAT <<'EOF'\n@" + show + " > sh-env.txt\nEOF\n");
+  fakeQv(show + " > qv-env.txt\ncat > \"$B\" <<'EOF'\n@" + show + " > sh-env.txt\nEOF\n");
   ::setenv("PAGER", "less", 1);
   EXPECT_EQ(run(), 0) << errors.str();
   ::unsetenv("PAGER");
@@ -218,7 +212,7 @@ TEST_F(LauncherCycle, QvKilledLeavesTheTerminalAsTheLauncherFoundIt) {
   termios before{};
   ASSERT_EQ(::tcgetattr(terminal, &before), 0);
   TerminalState state(terminal, "xterm-256color");
-  fakeQv("stty raw -echo < " + std::string(::ttyname(terminal)) + "\nprintf '@touch ran\\r\\n' > QVEXEC.BAT\nkill -KILL $$\n");
+  fakeQv("stty raw -echo < " + std::string(::ttyname(terminal)) + "\nprintf '@touch ran\\r\\n' > \"$B\"\nkill -KILL $$\n");
   EXPECT_EQ(run("~011101", &state), 128 + 9);
   termios after{};
   ASSERT_EQ(::tcgetattr(terminal, &after), 0);
@@ -236,6 +230,119 @@ TEST_F(LauncherCycle, QvKilledLeavesTheTerminalAsTheLauncherFoundIt) {
   EXPECT_FALSE(fixture::exists(data("ran")));
   ::close(master);
   ::close(terminal);
+}
+
+std::vector<std::string> sessionsIn(const std::string& directory) {
+  std::vector<std::string> found;
+  if (DIR* dir = ::opendir(directory.c_str())) {
+    while (dirent* entry = ::readdir(dir))
+      if (std::string(entry->d_name).rfind(sessionDirectoryPrefix, 0) == 0) found.emplace_back(entry->d_name);
+    ::closedir(dir);
+  }
+  return found;
+}
+
+// One login, one session: every qv of the run finds the same private
+// directory, and the run leaves nothing of it behind.
+TEST_F(LauncherCycle, EachRunHasAPrivateSessionDirectoryThatGoesWithIt) {
+  fakeQv(
+      "stat -c '%a %u' \"$QV_SESSION\" >> session.log\n"
+      "echo \"$QV_SESSION\" >> session.log\n"
+      "case \"$1\" in\n"
+      "  '~011101') printf '@test -n \"$QV_SESSION\" || touch batch-has-none\\r\\n@QVL L011101\\r\\n' > \"$B\" ;;\n"
+      "esac\n");
+  // A qvl started from the menus of another session has that one's variable.
+  ::setenv("QV_SESSION", "/an/outer/session", 1);
+  EXPECT_EQ(run(), 0) << errors.str();
+  ::unsetenv("QV_SESSION");
+  std::istringstream log(fixture::readFile(data("session.log")));
+  std::string mode1, path1, mode2, path2;
+  std::getline(log, mode1);
+  std::getline(log, path1);
+  std::getline(log, mode2);
+  std::getline(log, path2);
+  EXPECT_EQ(mode1, "700 " + std::to_string(::geteuid()));
+  EXPECT_EQ(path1.rfind(data(sessionDirectoryPrefix), 0), 0u) << path1;
+  EXPECT_EQ(path2, path1);
+  EXPECT_FALSE(fixture::exists(path1));
+  EXPECT_TRUE(fixture::exists(data("batch-has-none")));  // the batch's programs are not told
+  EXPECT_TRUE(sessionsIn(data("")).empty());
+
+  // The next run has a session of its own.
+  ::unlink(data("session.log").c_str());
+  EXPECT_EQ(run(), 0);
+  std::istringstream again(fixture::readFile(data("session.log")));
+  std::getline(again, mode1);
+  std::getline(again, mode2);
+  EXPECT_NE(mode2, path1);
+}
+
+// A run killed outright leaves its session behind; the next run removes it,
+// but never one that a live run holds.
+TEST_F(LauncherCycle, StaleSessionsGoAndLiveOnesStay) {
+  const std::string stale = data(std::string(sessionDirectoryPrefix) + "1-stale");
+  const std::string live = data(std::string(sessionDirectoryPrefix) + "2-live");
+  ::mkdir(stale.c_str(), 0700);
+  ::mkdir(live.c_str(), 0700);
+  fixture::writeFile(stale + "/QVEXEC.BAT", "@touch stale-ran\r\n", 0600);
+  fixture::writeFile(stale + "/QVSLOT.USR", std::string(187, 'x'), 0600);
+  fixture::writeFile(live + "/QVSLOT.USR", std::string(187, 'y'), 0600);
+  int held = ::open(live.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  fakeQv("exit 0\n");
+  EXPECT_EQ(run(), 0);
+  EXPECT_FALSE(fixture::exists(stale));
+  EXPECT_FALSE(fixture::exists(data("stale-ran")));
+  EXPECT_EQ(fixture::readFile(live + "/QVSLOT.USR"), std::string(187, 'y'));
+  ::close(held);
+  EXPECT_EQ(removeStaleSessions(data("")), 1);
+  EXPECT_FALSE(fixture::exists(live));
+}
+
+// A hang-up or SIGTERM reaches the launcher while qv or the batch runs: the
+// child gets it as well, and the launcher ends by it once the child has, with
+// its session removed.
+TEST_F(LauncherCycle, HangUpOrTerminateEndsTheRunWithItsSessionRemoved) {
+  for (int signal : {SIGHUP, SIGTERM}) {
+    for (const char* where : {"qv", "batch"}) {
+      SCOPED_TRACE(std::string(where) + " " + std::to_string(signal));
+      ::unlink(data("child.txt").c_str());
+      ::unlink(data("session.txt").c_str());
+      // The child notes its process id, then waits to be ended.
+      const std::string noteAndWait =
+          "read pid rest < /proc/self/stat; echo $pid > child.tmp; mv child.tmp child.txt; exec sleep 30";
+      fakeQv("echo \"$QV_SESSION\" > session.tmp; mv session.tmp session.txt\n" +
+             (where == std::string("qv") ? noteAndWait + "\n" : "cat > \"$B\" <<'EOF'\n@" + noteAndWait + "\nEOF\n"));
+      LauncherSetup setup;
+      std::string error;
+      LaunchOptions options;
+      options.dataDirectory = root / "data";
+      ASSERT_TRUE(prepareLauncher(options, environment(), setup, error)) << error;
+      pid_t launcher = ::fork();
+      if (launcher == 0) {
+        std::ostringstream ignored;
+        Launcher running(setup, ignored);
+        int status = running.run("~011101");
+        if (running.endedBy() != 0) EndRequestWatch::endBy(running.endedBy());
+        ::_exit(status);
+      }
+      for (int i = 0; i < 1000 && !fixture::exists(data("child.txt")); ++i) ::usleep(10000);
+      if (!fixture::exists(data("child.txt"))) {
+        ::kill(launcher, SIGKILL);
+        ::waitpid(launcher, nullptr, 0);
+        FAIL() << "the child did not start";
+      }
+      const std::string session = fixture::readFile(data("session.txt"));
+      ASSERT_TRUE(fixture::exists(session.substr(0, session.size() - 1)));
+      ::kill(launcher, signal);
+      int status = 0;
+      ASSERT_EQ(::waitpid(launcher, &status, 0), launcher);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+      EXPECT_FALSE(fixture::exists(session.substr(0, session.size() - 1)));
+      const pid_t child = static_cast<pid_t>(std::stol(fixture::readFile(data("child.txt"))));
+      EXPECT_NE(::kill(child, 0), 0) << "the child still runs";
+    }
+  }
 }
 
 TEST_F(LauncherCycle, ADataDirectoryOthersMayWriteIsRefused) {

@@ -134,10 +134,13 @@ void HostPrograms::holdOutput(const std::string& prompt) {
   failure_.clear();
 }
 
-HostMachine::HostMachine() = default;
+HostMachine::HostMachine(const std::optional<std::string>& sessionDirectory) {
+  if (sessionDirectory) session_.emplace(*sessionDirectory);
+}
 
 Machine HostMachine::machine() {
-  return Machine{terminal_.screen(), terminal_.screen(), terminal_, terminal_, clock_, disk_, dos_, programs_, printer_, terminal_};
+  Disk& session = session_ ? static_cast<Disk&>(*session_) : disk_;
+  return Machine{terminal_.screen(), terminal_.screen(), terminal_, terminal_, clock_, disk_, session, dos_, programs_, printer_, terminal_};
 }
 
 }  // namespace qv

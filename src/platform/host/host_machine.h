@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/host/host_disk.h"
@@ -45,13 +46,15 @@ class HostPrograms : public Programs {
 
 class HostMachine {
  public:
-  HostMachine();
+  // `sessionDirectory`: where this login's own files go (none: the data directory).
+  explicit HostMachine(const std::optional<std::string>& sessionDirectory = std::nullopt);
   Machine machine();
   Terminal& terminal() { return terminal_; }
 
  private:
   Terminal terminal_;
   HostDisk disk_;
+  std::optional<HostDisk> session_;
   HostClock clock_{terminal_};
   HostDos dos_;
   HostPrograms programs_{terminal_};

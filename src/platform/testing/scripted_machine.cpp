@@ -38,9 +38,6 @@ void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
   y = static_cast<int>(yoe) + static_cast<int>(era) * 400 + (m <= 2);
 }
 
-// How long a script may be polled empty before the system counts as stuck:
-// ten virtual minutes.
-constexpr std::uint64_t emptyPollLimit = 600000;
 
 }  // namespace
 
@@ -227,7 +224,7 @@ void InputScript::countEmptyPoll() {
   // A mouse report that nobody reads counts as nothing waiting, so a system that
   // only polls the keyboard still fails instead of hanging.
   bool nothingComing = steps_.empty() || mouseNext();
-  if (nothingComing && ++emptyPolls_ > emptyPollLimit) throw ScriptExhausted();
+  if (nothingComing && ++emptyPolls_ > emptyPollLimit_) throw ScriptExhausted();
 }
 
 bool InputScript::keyWaiting() {
@@ -390,6 +387,11 @@ void TemporaryDirectory::copyFrom(const std::string& hostPath, const std::string
 
 // --- ScriptedMachine
 
+void ScriptedMachine::startSession() {
+  sessionDirectory.emplace();
+  session.emplace(sessionDirectory->path());
+}
+
 ScriptedMachine::ScriptedMachine() : ownDirectory(std::in_place), directory(ownDirectory->path()), disk(directory) {
   clock.set(2026, 6, 15, 9, 0, 0);
 }
@@ -399,7 +401,8 @@ ScriptedMachine::ScriptedMachine(const std::string& dataDirectory) : directory(d
 }
 
 Machine ScriptedMachine::machine() {
-  return Machine{video, video, input, input, clock, disk, dos, programs, printer, speaker};
+  Disk& own = session ? static_cast<Disk&>(*session) : disk;
+  return Machine{video, video, input, input, clock, disk, own, dos, programs, printer, speaker};
 }
 
 }  // namespace qv::testing

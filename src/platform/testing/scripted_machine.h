@@ -110,6 +110,9 @@ class InputScript : public Keyboard, public Mouse {
   void click(int column, int row, MouseEvent::Kind kind = MouseEvent::Kind::leftButton);
   bool empty() const { return steps_.empty(); }
   void setMousePresent(bool present) { mousePresent_ = present; }
+  // How many empty polls in a row (virtual milliseconds) count as the system
+  // waiting for input the script does not hold; ten minutes unless set.
+  void giveUpAfter(std::uint64_t emptyPolls) { emptyPollLimit_ = emptyPolls; }
 
   // Keyboard
   bool keyWaiting() override;
@@ -143,6 +146,7 @@ class InputScript : public Keyboard, public Mouse {
   std::deque<Step> steps_;
   std::optional<std::uint64_t> idleUntil_;
   std::uint64_t emptyPolls_ = 0;
+  std::uint64_t emptyPollLimit_ = 600000;
   bool mousePresent_ = true;
   int flushes_ = 0;
 };
@@ -319,6 +323,9 @@ class ScriptedMachine {
   ScriptedMachine();
   explicit ScriptedMachine(const std::string& dataDirectory);
   Machine machine();
+  // From now on the machine runs as one login under the launcher: its batch
+  // file and its current-user slot go to a private directory of its own.
+  void startSession();
 
   VirtualClock clock;
   InputScript input{clock};
@@ -330,6 +337,8 @@ class ScriptedMachine {
   std::optional<TemporaryDirectory> ownDirectory;
   std::string directory;
   ScriptedDisk disk;
+  std::optional<TemporaryDirectory> sessionDirectory;
+  std::optional<ScriptedDisk> session;
 };
 
 }  // namespace qv::testing

@@ -1,0 +1,123 @@
+#include "launcher/session_directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/host/host_disk.h"
+
+namespace qv {
+
+namespace {
+
+// Removes the files of the directory open as `fd`; a session holds nothing else.
+void removeFiles(int fd) {
+  int listing = ::dup(fd);
+  if (listing < 0) return;
+  DIR* dir = ::fdopendir(listing);
+  if (dir == nullptr) {
+    ::close(listing);
+    return;
+  }
+  std::vector<std::string> names;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : names) ::unlinkat(fd, name.c_str(), 0);
+}
+
+// The session directory `name` of `dataFd`, opened without following a link,
+// when it is ours; -1 otherwise.
+int openOurs(int dataFd, const char* name) {
+  int fd = ::openat(dataFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int removeStaleIn(int dataFd) {
+  int listing = ::dup(dataFd);
+  if (listing < 0) return 0;
+  DIR* dir = ::fdopendir(listing);
+  if (dir == nullptr) {
+    ::close(listing);
+    return 0;
+  }
+  std::vector<std::string> candidates;
+  const std::size_t prefixLength = std::strlen(sessionDirectoryPrefix);
+  while (dirent* entry = ::readdir(dir)) {
+    if (std::strncmp(entry->d_name, sessionDirectoryPrefix, prefixLength) == 0) candidates.emplace_back(entry->d_name);
+  }
+  ::closedir(dir);
+  int removed = 0;
+  for (const std::string& name : candidates) {
+    int fd = openOurs(dataFd, name.c_str());
+    if (fd < 0) continue;
+    // A run that lives holds its lock; one we can take has no run any more.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      removeFiles(fd);
+      if (::unlinkat(dataFd, name.c_str(), AT_REMOVEDIR) == 0) ++removed;
+    }
+    ::close(fd);
+  }
+  return removed;
+}
+
+}  // namespace
+
+int removeStaleSessions(const std::string& dataDirectory) {
+  int dataFd = ::open(dataDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dataFd < 0) return 0;
+  int removed = removeStaleIn(dataFd);
+  ::close(dataFd);
+  return removed;
+}
+
+std::unique_ptr<SessionDirectory> SessionDirectory::create(const std::string& dataDirectory, std::string& error) {
+  // Made and locked while the data directory's lock is held, so that another
+  // run that cleans up never takes a new directory for a stale one.
+  HostDisk disk(dataDirectory);
+  SharedFilesLock lock(disk);
+  if (lock.error()) {
+    error = "cannot lock " + dataDirectory + "/" + sharedFilesLockName;
+    return nullptr;
+  }
+  removeStaleSessions(dataDirectory);
+
+  std::string name = dataDirectory + "/" + sessionDirectoryPrefix + std::to_string(::getpid()) + "-XXXXXX";
+  std::vector<char> buffer(name.begin(), name.end());
+  buffer.push_back('\0');
+  if (::mkdtemp(buffer.data()) == nullptr) {
+    error = "cannot make a session directory in " + dataDirectory + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  std::string path = buffer.data();
+  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    error = "cannot lock the session directory " + path + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    ::rmdir(path.c_str());
+    return nullptr;
+  }
+  return std::unique_ptr<SessionDirectory>(new SessionDirectory(path, fd));
+}
+
+SessionDirectory::~SessionDirectory() {
+  removeFiles(fd_);
+  ::rmdir(path_.c_str());
+  ::close(fd_);
+}
+
+}  // namespace qv

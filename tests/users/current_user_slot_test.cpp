@@ -1,0 +1,84 @@
+// The current-user slot of a login with a session of its own.
+#include <gtest/gtest.h>
+
+#include "fields/field_fixture.h"
+#include "shell/shell_state.h"
+#include "support/menu_fixture.h"
+#include "users/logon.h"
+#include "users/user_file.h"
+
+namespace qv {
+namespace {
+
+using testing::ScriptedDisk;
+using testing::userRecordBytes;
+
+struct SessionSlotTest : ::testing::Test, testing::FieldFixture {
+  SessionSlotTest() {
+    shared = userRecordBytes("ROOT", "ADMIN", 99) + userRecordBytes("ALICE", "SECRET", 50);
+    m.ownDirectory->write("QV.USR", shared);
+    kit.settings().setSwitch(8, true);
+    logon.setNavigatorPage(page);
+  }
+  std::string slot() { return sessionDirectory.exists("QVSLOT.USR") ? sessionDirectory.read("QVSLOT.USR") : "<none>"; }
+  void readCurrentUser() {
+    users.OpenUserFile();
+    users.ReadCurrentUser();
+    users.CloseUserFile();
+  }
+
+  struct NoPage : NavigatorPage {
+    void drawMenuPage() override {}
+    void openBoxList() override {}
+  } page;
+  testing::TemporaryDirectory sessionDirectory;
+  ScriptedDisk session{sessionDirectory.path()};
+  std::string shared;
+  ShellState state;
+  MenuTables tables;
+  std::vector<int> messages;
+  UserFile users{m.disk, session, kit, state, [this](int n) { messages.push_back(n); }};
+  LogonControl logon{users, fields, kit, tables, state, [this](int n) { messages.push_back(n); }};
+};
+
+TEST_F(SessionSlotTest, LogonAndLogOffGoToTheSessionsOwnSlot) {
+  // A new session has no slot yet: nobody, whatever the shared file's record 0 says.
+  readCurrentUser();
+  EXPECT_EQ(users.CurrentUser.Name.str(), "NoUser");
+  EXPECT_EQ(users.CurrentUser.AccLevel, 10);
+
+  m.input.type("secret\r");
+  logon.Logon();
+  EXPECT_TRUE(state.loggedOn);
+  EXPECT_EQ(slot(), userRecordBytes("ALICE", "SECRET", 50));
+  EXPECT_EQ(m.ownDirectory->read("QV.USR"), shared);
+  readCurrentUser();
+  EXPECT_EQ(users.CurrentUser.Name.str(), "ALICE");
+
+  logon.LogOff();
+  EXPECT_EQ(slot().substr(0, 7), std::string("\x06NoUser", 7));
+  EXPECT_EQ(m.ownDirectory->read("QV.USR"), shared);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SessionSlotTest, TheSlotIsReplacedWholeOrNotAtAll) {
+  m.input.type("secret\r");
+  logon.Logon();
+  const std::string before = slot();
+  session.failNext(ScriptedDisk::Operation::replace, dos::generalFailure);
+  logon.LogOff();
+  EXPECT_EQ(slot(), before);
+  EXPECT_EQ(messages, std::vector<int>{message::writeError});
+  EXPECT_FALSE(sessionDirectory.exists("QVSLOT.$$$"));
+
+  // A slot cut short reads as nothing: the user stays who he was, with the message.
+  messages.clear();
+  sessionDirectory.write("QVSLOT.USR", before.substr(0, 100));
+  users.CurrentUser = UserRecord::anonymous();
+  readCurrentUser();
+  EXPECT_EQ(users.CurrentUser.Name.str(), "NoUser");
+  EXPECT_EQ(messages, std::vector<int>{message::readError});
+}
+
+}  // namespace
+}  // namespace qv
