@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,8 +32,7 @@ extern "C" void passOnEndRequest(int signal) {
   if (child > 0) ::kill(child, signal);
 }
 
-// Our environment with `overrides` set; built before fork, since after it only
-// async-signal-safe calls are allowed.
+// Our environment with `overrides` set.
 std::vector<std::string> childEnvironment(const std::vector<std::pair<std::string, std::string>>& overrides) {
   std::vector<std::string> out;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
@@ -86,8 +85,6 @@ void EndRequestWatch::endBy(int signal) {
 
 bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const std::function<void()>& onStopped) {
   end = ChildEnd{};
-  // Everything the child needs is ready before fork: after it, only
-  // async-signal-safe calls.
   std::vector<char*> argv;
   for (const std::string& a : request.argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -96,70 +93,41 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const
   for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
   const int channel = request.channel;
-  const int channelFd = request.channelFd;
-  const char* program = request.program.c_str();
-  const char* directory = request.directory.c_str();
   const auto extraUmask = static_cast<mode_t>(request.extraUmask);
 
-  // The child reports a failed chdir or exec through this pipe; a successful
-  // exec closes it empty.
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) {
-    error = std::strerror(errno);
+  // posix_spawn shares our memory until the exec instead of copying it, and
+  // reports a failed chdir, descriptor or exec as its result. (qv ends with
+  // its launcher by itself: it asks for a hang-up when its parent goes.)
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawnattr_init(&attributes);
+  // A descriptor passed onto itself loses its close-on-exec flag.
+  if (channel >= 0) ::posix_spawn_file_actions_adddup2(&actions, channel, request.channelFd);
+  if (!request.directory.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, request.directory.c_str());
+  sigset_t standard;
+  sigemptyset(&standard);
+  for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGHUP, SIGTERM}) sigaddset(&standard, signal);
+  ::posix_spawnattr_setsigdefault(&attributes, &standard);
+  sigset_t none;
+  sigemptyset(&none);
+  ::posix_spawnattr_setsigmask(&attributes, &none);
+  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  // The child starts with our umask; the launcher has no other thread to mind.
+  const mode_t ownUmask = ::umask(0);
+  ::umask(ownUmask | extraUmask);
+  pid_t pid = -1;
+  const int failure = ::posix_spawn(&pid, request.program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  ::umask(ownUmask);
+  ::posix_spawnattr_destroy(&attributes);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (failure != 0) {
+    error = std::strerror(failure);
     return false;
-  }
-  const pid_t launcher = ::getpid();
-  pid_t pid = ::fork();
-  if (pid < 0) {
-    error = std::strerror(errno);
-    ::close(report[0]);
-    ::close(report[1]);
-    return false;
-  }
-  if (pid == 0) {
-    ::close(report[0]);
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    ::sigaction(SIGINT, &standard, nullptr);
-    ::sigaction(SIGQUIT, &standard, nullptr);
-    ::sigaction(SIGPIPE, &standard, nullptr);
-    ::sigaction(SIGHUP, &standard, nullptr);
-    ::sigaction(SIGTERM, &standard, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    // A launcher killed outright (SIGKILL) takes its child along, as a hang-up
-    // would: nothing is left running on a session that the next run removes.
-    ::prctl(PR_SET_PDEATHSIG, SIGHUP);
-    if (::getppid() != launcher) ::_exit(127);
-    if (extraUmask != 0) {
-      mode_t old = ::umask(0);
-      ::umask(old | extraUmask);
-    }
-    int failure = 0;
-    if (channel >= 0 && (channel == channelFd ? ::fcntl(channel, F_SETFD, 0) : ::dup2(channel, channelFd)) < 0) {
-      failure = errno;
-    } else if (directory[0] != '\0' && ::chdir(directory) != 0) {
-      failure = errno;
-    } else {
-      ::execve(program, argv.data(), envp.data());
-      failure = errno;
-    }
-    ssize_t ignored = ::write(report[1], &failure, sizeof failure);
-    (void)ignored;
-    ::_exit(127);
   }
   runningChild.store(pid);
   // One that came before the child could be told is passed on now.
   if (int signal = endRequested.load(); signal != 0) ::kill(pid, signal);
-  ::close(report[1]);
-  int failure = 0;
-  ssize_t got;
-  do {
-    got = ::read(report[0], &failure, sizeof failure);
-  } while (got < 0 && errno == EINTR);
-  ::close(report[0]);
 
   int status = 0;
   for (;;) {
@@ -174,10 +142,6 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const
     ::kill(pid, SIGCONT);
   }
   runningChild.store(0);
-  if (got == static_cast<ssize_t>(sizeof failure)) {
-    error = std::strerror(failure);
-    return false;
-  }
   if (WIFSIGNALED(status)) {
     end.signalled = true;
     end.number = WTERMSIG(status);

@@ -1,6 +1,7 @@
 #include "platform/host/host_machine.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -135,7 +136,13 @@ void HostPrograms::holdOutput(const std::string& prompt) {
 }
 
 HostMachine::HostMachine(const std::optional<std::string>& sessionDirectory) {
-  if (sessionDirectory) session_.emplace(*sessionDirectory);
+  if (sessionDirectory) {
+    session_.emplace(*sessionDirectory);
+    // A launcher killed outright takes its qv along, as a hang-up would:
+    // nothing runs on in a session that the next run removes.
+    ::prctl(PR_SET_PDEATHSIG, SIGHUP);
+    if (::getppid() == 1) ::raise(SIGHUP);
+  }
 }
 
 Machine HostMachine::machine() {
