@@ -324,6 +324,16 @@ void expectRepeatsOnlyAscii(const std::string& out) {
   }
 }
 
+// A window at a random place, of glyphs picked at random from `glyphs`, in one random attribute.
+template <class Pick>
+void drawRandomWindow(Frame& f, Pick& pick, const std::vector<std::uint8_t>& glyphs) {
+  int left = pick(1, 80), top = pick(1, 25);
+  int right = pick(left, 80), bottom = pick(top, 25);
+  auto attr = static_cast<std::uint8_t>(pick(0, 255));
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c) put(f, c, r, glyphs[static_cast<std::size_t>(pick(0, static_cast<int>(glyphs.size()) - 1))], attr);
+}
+
 // Random windows over a desktop under every kind of terminal, glyphs and
 // colours: the screen always shows the frame, and REP never follows anything
 // but a printable ASCII character.
@@ -345,12 +355,7 @@ TEST(FrameWriter, EveryKindOfTerminalShowsTheFrame) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     Frame f = filled(0xB0, 0x17);
     for (int step = 0; step < 120; ++step) {
-      int left = pick(1, 80), top = pick(1, 25);
-      int right = pick(left, 80), bottom = pick(top, 25);
-      auto attr = static_cast<std::uint8_t>(pick(0, 255));
-      const std::uint8_t glyphsToUse[] = {' ', ' ', 'x', 0xCD, 0xBA, 0xC9, 0xB0, 0xDB, 0x1E, 0x82};
-      for (int r = top; r <= bottom; ++r)
-        for (int c = left; c <= right; ++c) put(f, c, r, glyphsToUse[pick(0, 9)], attr);
+      drawRandomWindow(f, pick, {' ', ' ', 'x', 0xCD, 0xBA, 0xC9, 0xB0, 0xDB, 0x1E, 0x82});
       if (step % 40 == 39) writer.forget();
       std::string out;
       writer.write(f, map.styles(), pick(0, 81), pick(0, 26), pick(0, 1) == 1, out);
@@ -379,12 +384,7 @@ TEST(FrameWriter, ALargerTerminalShowsTheFrameAtItsTopLeft) {
       auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
       Frame f = filled(0xB0, 0x17);
       for (int step = 0; step < 60; ++step) {
-        int left = pick(1, 80), top = pick(1, 25);
-        int right = pick(left, 80), bottom = pick(top, 25);
-        auto attr = static_cast<std::uint8_t>(pick(0, 255));
-        const std::uint8_t glyphsToUse[] = {' ', ' ', 'x', 0xCD, 0xB0, 0xDB};
-        for (int r = top; r <= bottom; ++r)
-          for (int c = left; c <= right; ++c) put(f, c, r, glyphsToUse[pick(0, 5)], attr);
+        drawRandomWindow(f, pick, {' ', ' ', 'x', 0xCD, 0xB0, 0xDB});
         std::string out;
         writer.write(f, map.styles(), pick(0, 81), pick(0, 26), pick(0, 1) == 1, out);
         screen.feed(out);
