@@ -99,7 +99,7 @@ void TextScreen::forget() {
 
 std::string TextScreen::update() {
   if (!writer_) return {};
-  if (width_ < screenColumns || height_ < screenRows) {
+  if (tooSmall()) {
     if (noticeShown_) return {};
     noticeShown_ = true;
     writer_->forget();
