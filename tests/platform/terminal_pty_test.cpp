@@ -98,11 +98,16 @@ class PtyRun {
     size.ws_row = static_cast<unsigned short>(rows);
     ::ioctl(master_, TIOCSWINSZ, &size);
   }
-  // Waits until the child has read everything typed so far.
+  // Waits until the child has read everything typed so far. What is typed
+  // reaches the terminal's queue a moment later, so an empty queue counts once
+  // it has held bytes, or after a while.
   bool typedAllRead(int milliseconds = 3000) {
+    bool sawWaiting = false;
     for (int waited = 0; waited < milliseconds; waited += 10) {
       int waiting = 0;
-      if (::ioctl(slave_, FIONREAD, &waiting) == 0 && waiting == 0) return true;
+      if (::ioctl(slave_, FIONREAD, &waiting) != 0) return false;
+      sawWaiting = sawWaiting || waiting > 0;
+      if (waiting == 0 && (sawWaiting || waited >= 200)) return true;
       readOutput(10);
     }
     return false;
