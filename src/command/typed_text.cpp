@@ -84,7 +84,8 @@ bool launcherKeepsFromShell(std::string_view line) {
   line = withoutPrefix(line);
   if (blankOnly(line) || line.front() == ':') return true;
   if (startsWithWord(line, "REM") || startsWithWord(line, "QVL")) return true;
-  return isEchoLine(line) && line.find_first_of(redirections) == std::string_view::npos;
+  // The launcher writes an ECHO's text and its file itself; only a pipe hands the shell a command.
+  return isEchoLine(line) && line.find('|') == std::string_view::npos;
 }
 
 GuardedLine batchLineFor(const SubstitutedLine& line) {
@@ -98,12 +99,15 @@ GuardedLine batchLineFor(const SubstitutedLine& line) {
   }
   if (launcherKeepsFromShell(text)) return {text};
 
+  // Of an ECHO line only the commands after the author's "|" reach the shell;
+  // the text before it goes to their input as it stands.
+  const std::size_t shellFrom = echoLine ? text.find('|') : 0;
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     std::size_t end = i + 1;
     while (end < text.size() && line.typed[end] == line.typed[i]) ++end;
     const std::string_view run = std::string_view(text).substr(i, end - i);
-    if (!line.typed[i]) {
+    if (!line.typed[i] || i < shellFrom) {
       out += run;
     } else {
       const char before = i > 0 ? text[i - 1] : '\0';

@@ -17,18 +17,19 @@ struct GuardedLine {
 };
 
 // The batch line for a substituted plain line. A line the launcher only prints
-// keeps the typed text as it is; otherwise each stretch of typed text that
-// holds more than letters, digits and ordinary file-name characters becomes
-// one single-quoted word. Refused: a line that would pass 80 characters so; an
-// ECHO line into whose text a "<", ">" or "|" was typed, since the launcher
-// reads those as DOS does, quotes or not; a line break or another control
-// character in typed text, which would split or end the batch.
+// (or writes to a file) keeps the typed text as it is, and so does the text of
+// an ECHO line before the author's "|"; otherwise each stretch of typed text
+// that holds more than letters, digits and ordinary file-name characters
+// becomes one single-quoted word. Refused: a line that would pass 80
+// characters so; an ECHO line into whose text a "<", ">" or "|" was typed,
+// since the launcher reads those as DOS does, quotes or not; a line break or
+// another control character in typed text, which would split or end the batch.
 GuardedLine batchLineFor(const SubstitutedLine& line);
 
 // Whether the launcher keeps the batch line from the host shell: it skips
-// labels and empty lines, prints REM and ECHO text itself and reads a QVL
-// line's code. An ECHO line with "<", ">" or "|" is not counted: part of it
-// may reach the shell.
+// labels and empty lines, prints REM and ECHO text itself (and writes it to
+// the file of a "<" or ">" redirection) and reads a QVL line's code. An ECHO
+// line with a "|" is not counted: the commands after it run in the shell.
 bool launcherKeepsFromShell(std::string_view line);
 
 // The text as one POSIX single-quoted word.

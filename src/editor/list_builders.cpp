@@ -13,7 +13,6 @@ namespace qv {
 
 namespace {
 
-constexpr std::size_t patternPathLimit = 40;
 constexpr std::uint8_t notAFile = fileattr::system | fileattr::volumeLabel | fileattr::directory;
 
 const std::string& spelling(const FoundFile& found) { return found.hostName.empty() ? found.name : found.hostName; }
@@ -48,7 +47,8 @@ void writeList(Disk& disk, const std::string& name, const std::vector<std::strin
 // order the disk returns them.
 ListBuild buildFromDirectory(Disk& disk, const BrowsePlace& place, const std::string& listFile,
                              const std::function<std::optional<std::string>(const FoundFile&)>& lineFor) {
-  const std::string path = Head(place.drive + place.directory, patternPathLimit);
+  // Not cut to DOS's length: a host path cut short names another directory.
+  const std::string path = place.drive + place.directory;
   const std::string pattern = path + (!path.empty() && path.back() == '\\' ? "*.*" : "\\*.*");
   FoundFile found;
   if (disk.findFirst(pattern, fileattr::directory, found)) return {.noMatch = true};

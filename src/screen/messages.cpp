@@ -147,7 +147,9 @@ void Messages::fatalFileError(int number) {
   input_.errorBeep();  // silent unless switch 5 is on
   clock_.pause(4000);
   video_.resetScreen();
-  throw RunEnded{0};
+  // The screen is left cleared; the report says it where the menus were.
+  const std::string text = Trim(fatalErrorText(number), ' ');
+  throw RunEnded{0, text.empty() ? terminatedText : text + " " + terminatedText};
 }
 
 }  // namespace qv

@@ -58,7 +58,7 @@ class Messages {
 
   void showMessage(int number);
   bool askYesNo(int number, const std::string& name);
-  // Ends the run: throws RunEnded{0}.
+  // Ends the run: throws RunEnded{0} with the screen's texts as its report.
   [[noreturn]] void fatalFileError(int number);
 
   // The texts by number; a number outside the tables gives an empty text.

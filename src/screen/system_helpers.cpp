@@ -42,7 +42,7 @@ void HaltWithMessage(VideoKit& video, Clock& clock, std::string_view text, std::
   video.writeLine(text);
   video.writeLine("");
   clock.pause(milliseconds);
-  throw RunEnded{0};
+  throw RunEnded{0, std::string(text)};
 }
 
 }  // namespace qv

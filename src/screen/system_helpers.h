@@ -27,7 +27,8 @@ void SetVideoMode(VideoBios& bios, std::uint8_t mode);
 
 // The halt screen of a missing or corrupt master file: the whole screen is
 // cleared in the current text colours, an empty line, the text and another
-// empty line are written, and after the pause the run ends (RunEnded{0}).
+// empty line are written, and after the pause the run ends (RunEnded{0}) with
+// the text as its report: the screen goes when the terminal is given back.
 [[noreturn]] void HaltWithMessage(VideoKit& video, Clock& clock, std::string_view text, std::uint32_t milliseconds);
 
 }  // namespace qv

@@ -86,6 +86,26 @@ TEST_P(TypedValues, AreShownAsTypedInAnEchoLine) {
   EXPECT_FALSE(marker());
 }
 
+// The launcher writes a redirected ECHO itself, no shell between, and feeds
+// a piped one to the author's command: the typed text arrives as typed (with
+// the blank before the redirection, as DOS writes it).
+TEST_P(TypedValues, ArriveAsTypedThroughARedirectedEcho) {
+  const HostileValue& v = GetParam();
+  if (!v.argument || !v.echoed || v.typed.empty()) return;  // an empty ECHO says whether echo is on
+  const std::optional<std::string> appended = lineWith(v.typed, "ECHO %1 >> names.txt");
+  ASSERT_TRUE(appended);
+  const TranslatedBatch batch = translateBatch("@" + *appended + "\r\n", "~011101");
+  ASSERT_EQ(batch.echoOutputs.size(), 1u) << *appended;
+  EXPECT_EQ(batch.echoOutputs[0].file, "names.txt");
+  EXPECT_EQ(batch.echoOutputs[0].bytes, v.typed + " \r\n") << *appended;
+
+  const std::optional<std::string> piped = lineWith(v.typed, "ECHO %1 | cat > piped.txt");
+  ASSERT_TRUE(piped);
+  runAsTheLauncherDoes(dir.path(), "@" + *piped + "\r\n");
+  EXPECT_FALSE(marker()) << *piped;
+  EXPECT_EQ(fixture::readFile(dir / "piped.txt"), v.typed + " \n") << *piped;
+}
+
 const std::string refused;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,9 +163,10 @@ TEST(TypedText, DigitBeforeTheAuthorsRedirectionStaysAnArgument) {
   EXPECT_EQ(fixture::readFile(dir / "out.txt"), "2");
   // After the author's "$" a typed name is no parameter.
   EXPECT_EQ(lineWith("HOME", "printf %s $%1"), "printf %s $'HOME'");
-  // The author's own redirection of an ECHO line stays; typed text there is
-  // quoted, since that line may reach the shell.
-  EXPECT_EQ(lineWith("a;b", "ECHO %1 >> log.txt"), "ECHO 'a;b' >> log.txt");
+  // The author's own redirection of an ECHO line stays, and the launcher
+  // writes the typed text itself; after the author's "|" it reaches the shell.
+  EXPECT_EQ(lineWith("a;b", "ECHO %1 >> log.txt"), "ECHO a;b >> log.txt");
+  EXPECT_EQ(lineWith("a;b", "ECHO %1 | grep %1"), "ECHO a;b | grep 'a;b'");
 }
 
 TEST(TypedText, TypedReferenceBringsInTheAuthorsTextAsTyped) {
@@ -156,16 +177,17 @@ TEST(TypedText, TypedReferenceBringsInTheAuthorsTextAsTyped) {
 
 TEST(TypedText, QuotingThatWouldPassEightyCharactersIsRefused) {
   const std::string value(38, ';');
-  EXPECT_EQ(lineWith(value, "ECHO %1 >> a.txt")->size(), 5u + 40 + 9);
-  EXPECT_EQ(guardedWith(value + value.substr(0, 27), "ECHO %1 >> a.txt").refusal, message::commandSetTooLong);
+  EXPECT_EQ(lineWith(value, "TYPE %1 >> a.txt")->size(), 5u + 40 + 9);
+  EXPECT_EQ(guardedWith(value + value.substr(0, 27), "TYPE %1 >> a.txt").refusal, message::commandSetTooLong);
   // Without quoting, the cut at 80 is the line's own, as for every line.
   EXPECT_EQ(lineWith(std::string(90, 'a'), "COPY %1"), "COPY " + std::string(75, 'a'));
 }
 
 TEST(TypedText, LinesTheLauncherKeepsFromTheShell) {
-  for (const char* line : {"ECHO a;b", "  @ echo. x", "ECHO", "ECHO OFF", "REM a > b", ":LABEL", "QVL X010101;x", "   "})
+  for (const char* line : {"ECHO a;b", "  @ echo. x", "ECHO", "ECHO OFF", "REM a > b", ":LABEL", "QVL X010101;x", "   ",
+                           "ECHO a > b", "ECHO.<x"})
     EXPECT_TRUE(launcherKeepsFromShell(line)) << line;
-  for (const char* line : {"ECHO a > b", "ECHOX", "echo|x", "ECHO.<x", "REMX a", "DIR", "@ECHO x | more"})
+  for (const char* line : {"ECHOX", "echo|x", "REMX a", "DIR", "@ECHO x | more"})
     EXPECT_FALSE(launcherKeepsFromShell(line)) << line;
 }
 

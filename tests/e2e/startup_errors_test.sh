@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A missing settings file and a corrupt window file stop qv with their own
-# screens and exit code 0, and leave the terminal as they found it.
+# screens and exit code 0, and leave the terminal as they found it, with the
+# message still on it.
 set -euo pipefail
 BUILD=$1
 SOURCE=$2
@@ -15,6 +16,7 @@ run_case() {
   wait_for_file "$dir/rc" 15
   [ "$(cat "$dir/rc")" = 0 ] || fail "exit code $(cat "$dir/rc"), not 0"
   wait_for_file "$dir/stty.after" 5
+  screen_text | grep -qF -- "$expected" || fail "the message is gone with the menus' screen"
   cmp -s "$dir/stty.before" "$dir/stty.after" || fail "terminal settings changed: $(diff "$dir/stty.before" "$dir/stty.after")"
 }
 

@@ -30,4 +30,9 @@ wait_for_file "$E2E_DIR/dumb-rc" 10
 [ "$(cat "$E2E_DIR/dumb-rc")" != 0 ] || fail "qv on a dumb terminal ended with 0"
 [ "$(wc -l < "$E2E_DIR/errors")" = 1 ] || fail "not one line on stderr: $(cat "$E2E_DIR/errors")"
 grep -qF '"dumb"' "$E2E_DIR/errors" || fail "the message does not name the terminal: $(cat "$E2E_DIR/errors")"
+# A larger terminal: the screen stands at its top left, each row in its place.
+E2E_COLUMNS=100 E2E_ROWS=30 tmux_start "cd '$data' && TERM=tmux-256color LANG=C.UTF-8 '$BUILD/qv' L011101"
+tmux_wait_for "Directory listing" 10
+[[ $(screen_text | sed -n 2p) == "    Files "* ]] || fail "row 2 of a 100 x 30 terminal: $(screen_text | sed -n 2p)"
+[[ $(screen_text | sed -n 4p) == "  ║ Directory listing "* ]] || fail "row 4 of a 100 x 30 terminal: $(screen_text | sed -n 4p)"
 echo "terminal types: ok"

@@ -75,6 +75,22 @@ TEST_F(ListBuildersTest, ThePatternEndsTheDirectoryWithOneBackslash) {
   EXPECT_EQ(list("PRG.LST").size(), 7u);
 }
 
+// A host path is not cut: a data directory deeper than 40 characters lists
+// its own files, not those of the directory its first 40 characters name.
+TEST_F(ListBuildersTest, ADeepDirectoryListsItsOwnFiles) {
+  const std::string deep = "\\a-rather-long-directory\\holding-the-menus\\data";
+  ASSERT_GT(deep.size(), 40u);
+  for (const char* path : {"a-rather-long-directory", "a-rather-long-directory/holding-the-menus",
+                           "a-rather-long-directory/holding-the-menus/data"})
+    makeDirectory(path);
+  makeFile("a-rather-long-directory/holding-the-menus/data/QV.USR");
+  makeFile("a-rather-long-directory/holding-the-menus/data/run.sh", true);
+  EXPECT_FALSE(BuildFileList(disk, {.drive = "C:", .directory = deep, .driveNumber = 3}).noMatch);
+  EXPECT_EQ(list("FIL.LST"), (std::vector<std::string>{"QV.USR", "run.sh"}));
+  EXPECT_FALSE(BuildProgramList(disk, {.drive = "C:", .directory = deep, .driveNumber = 3}).noMatch);
+  EXPECT_EQ(list("PRG.LST"), std::vector<std::string>{"run.sh"});
+}
+
 TEST_F(ListBuildersTest, NothingToListIsNoMatch) {
   makeDirectory("ONLYDIRS");
   makeDirectory("ONLYDIRS/A");

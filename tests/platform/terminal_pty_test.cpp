@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -90,6 +91,37 @@ class PtyRun {
   }
 
   void type(const std::string& bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  // The terminal's window changes size; the child is told by SIGWINCH.
+  void resize(int columns, int rows) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ::ioctl(master_, TIOCSWINSZ, &size);
+  }
+  // Waits until the child has read everything typed so far. What is typed
+  // reaches the terminal's queue a moment later, so an empty queue counts once
+  // it has held bytes, or after a while.
+  bool typedAllRead(int milliseconds = 3000) {
+    bool sawWaiting = false;
+    for (int waited = 0; waited < milliseconds; waited += 10) {
+      int waiting = 0;
+      if (::ioctl(slave_, FIONREAD, &waiting) != 0) return false;
+      sawWaiting = sawWaiting || waiting > 0;
+      if (waiting == 0 && (sawWaiting || waited >= 200)) return true;
+      readOutput(10);
+    }
+    return false;
+  }
+  // Output from `from` on; what came before it is not looked at.
+  bool waitForAfter(const std::string& text, std::size_t from, int milliseconds = 3000) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (output_.find(text, from) == std::string::npos) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+      if (left <= 0) return false;
+      readOutput(static_cast<int>(left));
+    }
+    return true;
+  }
   void signal(int number) { ::kill(child_, number); }
 
   int exitCode() {
@@ -188,6 +220,24 @@ TEST(TerminalPty, ReadsKeysAndLeavesTheTerminalAsFound) {
   EXPECT_EQ(run.report(), std::string("\0;a\x82q", 5));
   EXPECT_NE(run.output().find(alternateScreenOff), std::string::npos);
   EXPECT_TRUE(run.modesAsBefore());
+}
+
+// While the notice asks for a larger terminal, nobody sees the menus: what is
+// typed then acts on nothing, and what is typed once it is large again does.
+TEST(TerminalPty, KeysTypedWhileTheTerminalIsTooSmallAreDropped) {
+  PtyRun run(readKeysUntilQ);
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.waitFor("HELLO"));
+  run.resize(70, 20);
+  ASSERT_TRUE(run.waitFor("at least 80 x 25"));
+  run.type("ab\r");
+  ASSERT_TRUE(run.typedAllRead());
+  const std::size_t mark = run.output().size();
+  run.resize(80, 25);
+  ASSERT_TRUE(run.waitForAfter("HELLO", mark));
+  run.type("cq");
+  EXPECT_EQ(run.exitCode(), 0);
+  EXPECT_EQ(run.report(), "cq");
 }
 
 TEST(TerminalPty, TerminatingSignalsEndTheRunAndRestoreTheTerminal) {

@@ -133,6 +133,8 @@ TEST_F(MessagesTest, FatalFileErrorShowsItsScreenAndEndsTheRun) {
     FAIL() << "the run goes on";
   } catch (const RunEnded& end) {
     EXPECT_EQ(end.exitCode, 0);
+    // The screen is cleared before the end; the report says it again.
+    EXPECT_EQ(end.report, "Unable to Create Data File ...Program TERMINATED!!!");
   }
   EXPECT_EQ(rig.pauses, std::vector<std::uint32_t>{4000});
   EXPECT_EQ(rig.m.speaker.tones(), 1);

@@ -28,6 +28,8 @@ class WindowFileTest : public ::testing::Test {
     } catch (const RunEnded& end) {
       EXPECT_EQ(end.exitCode, 0);
       EXPECT_EQ(machine.clock.elapsedMilliseconds(), 2500u);
+      // The screen goes when the terminal is given back; the report stays.
+      EXPECT_EQ(end.report, trimmedRow(2));
       return trimmedRow(2);
     }
     ADD_FAILURE() << "the run went on";

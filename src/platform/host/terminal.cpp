@@ -389,6 +389,8 @@ void Terminal::pump() {
   if (phase_ != Phase::up) return;
   input_.pump();
   if (closed_) endRun(SIGHUP);
+  // Behind the notice nobody sees the menus: what is typed there would act blind.
+  if (screen_.tooSmall()) input_.clear();
 }
 
 bool Terminal::inputWaiting(bool mouseToo) {

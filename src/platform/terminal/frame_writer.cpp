@@ -118,7 +118,9 @@ void FrameWriter::setLineDrawing(bool on, std::string& out) {
 int FrameWriter::emitRun(const Shown& cell, int row, int column, int count, bool toEnd, std::string& out) {
   const Glyph& glyph = glyphs_[cell.glyph];
   // The bottom right corner would scroll a terminal that wraps at once.
-  const bool corner = row == screenRows - 1 && column + count == screenColumns;
+  const bool corner = row == terminalRows_ - 1 && column + count == terminalColumns_;
+  // On a wider terminal an erase to the end of the line would reach past the frame.
+  toEnd = toEnd && terminalColumns_ == screenColumns;
   int printable = corner && controls_.scrollsAtLastCell() ? count - 1 : count;
 
   // Blanks can be erased instead, where erasing gives them this look.
@@ -165,7 +167,7 @@ int FrameWriter::emitRun(const Shown& cell, int row, int column, int count, bool
   setLineDrawing(glyph.lineDrawing, out);
   out += written;
   column_ = column + printable;
-  if (column_ >= screenColumns) {
+  if (column_ >= terminalColumns_) {
     // After the last column the cursor waits to wrap, or has wrapped already.
     wrapPending_ = controls_.wrapsAfterLastColumn();
     column_ = -1;

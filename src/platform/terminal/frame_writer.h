@@ -25,6 +25,14 @@ class FrameWriter {
   void forget() { known_ = false; }
   bool knowsScreen() const { return known_; }
 
+  // The terminal's size in cells; the frame stands at its top left. Only a
+  // terminal of the frame's own width wraps at the end of a frame's row.
+  void setTerminalSize(int width, int height) {
+    terminalColumns_ = width;
+    terminalRows_ = height;
+    known_ = false;
+  }
+
   // Appends to `out` what shows `next` with the hardware cursor at (column,
   // row), 1-based. The cursor shows only when `cursorShown` and on the screen.
   void write(const Frame& next, const std::array<Style, 256>& styles, int cursorColumn, int cursorRow,
@@ -51,6 +59,7 @@ class FrameWriter {
   Frame lastFrame_{};
   std::array<Style, 256> lastStyles_{};
   bool known_ = false;
+  int terminalColumns_ = screenColumns, terminalRows_ = screenRows;
   int row_ = -1, column_ = -1;  // the terminal's cursor; -1 when unknown
   bool wrapPending_ = false;    // the cursor waits after the last column of row_
   Style style_;

@@ -81,12 +81,14 @@ void TextScreen::attach(const TerminalControls& controls, TerminalColours colour
   controls_ = &controls;
   glyphs_ = glyphs;
   writer_ = std::make_unique<FrameWriter>(controls, std::move(glyphs));
+  writer_->setTerminalSize(width_, height_);
   colours_.setTerminalColours(colours);
 }
 
 void TextScreen::resize(int width, int height) {
   width_ = width;
   height_ = height;
+  if (writer_) writer_->setTerminalSize(width, height);
   forget();
 }
 
@@ -97,7 +99,7 @@ void TextScreen::forget() {
 
 std::string TextScreen::update() {
   if (!writer_) return {};
-  if (width_ < screenColumns || height_ < screenRows) {
+  if (tooSmall()) {
     if (noticeShown_) return {};
     noticeShown_ = true;
     writer_->forget();
@@ -137,6 +139,7 @@ std::string TextScreen::handOver() const {
   const int row = below ? std::min(lastUsed + 1, screenRows) : cursorRow_;
   std::string out;
   FrameWriter writer(*controls_, glyphs_);
+  writer.setTerminalSize(width_, height_);
   writer.write(cells_, colours_.styles(), below ? 1 : cursorColumn_, row, true, out);
   out += "\x1b[m";
   return out;

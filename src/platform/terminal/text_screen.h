@@ -43,6 +43,8 @@ class TextScreen : public VideoMemory, public VideoBios {
   void attach(const TerminalControls& controls, TerminalColours colours, GlyphSet glyphs);
   // The terminal's size in cells; a change repaints everything.
   void resize(int width, int height);
+  // The terminal cannot show the screen: it is shown a notice instead.
+  bool tooSmall() const { return width_ < screenColumns || height_ < screenRows; }
   // The terminal's screen is unknown (it was cleared, or another program had it).
   void forget();
   // What makes the terminal show video memory as it is now; empty when it

@@ -324,6 +324,16 @@ void expectRepeatsOnlyAscii(const std::string& out) {
   }
 }
 
+// A window at a random place, of glyphs picked at random from `glyphs`, in one random attribute.
+template <class Pick>
+void drawRandomWindow(Frame& f, Pick& pick, const std::vector<std::uint8_t>& glyphs) {
+  int left = pick(1, 80), top = pick(1, 25);
+  int right = pick(left, 80), bottom = pick(top, 25);
+  auto attr = static_cast<std::uint8_t>(pick(0, 255));
+  for (int r = top; r <= bottom; ++r)
+    for (int c = left; c <= right; ++c) put(f, c, r, glyphs[static_cast<std::size_t>(pick(0, static_cast<int>(glyphs.size()) - 1))], attr);
+}
+
 // Random windows over a desktop under every kind of terminal, glyphs and
 // colours: the screen always shows the frame, and REP never follows anything
 // but a printable ASCII character.
@@ -345,12 +355,7 @@ TEST(FrameWriter, EveryKindOfTerminalShowsTheFrame) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     Frame f = filled(0xB0, 0x17);
     for (int step = 0; step < 120; ++step) {
-      int left = pick(1, 80), top = pick(1, 25);
-      int right = pick(left, 80), bottom = pick(top, 25);
-      auto attr = static_cast<std::uint8_t>(pick(0, 255));
-      const std::uint8_t glyphsToUse[] = {' ', ' ', 'x', 0xCD, 0xBA, 0xC9, 0xB0, 0xDB, 0x1E, 0x82};
-      for (int r = top; r <= bottom; ++r)
-        for (int c = left; c <= right; ++c) put(f, c, r, glyphsToUse[pick(0, 9)], attr);
+      drawRandomWindow(f, pick, {' ', ' ', 'x', 0xCD, 0xBA, 0xC9, 0xB0, 0xDB, 0x1E, 0x82});
       if (step % 40 == 39) writer.forget();
       std::string out;
       writer.write(f, map.styles(), pick(0, 81), pick(0, 26), pick(0, 1) == 1, out);
@@ -358,6 +363,38 @@ TEST(FrameWriter, EveryKindOfTerminalShowsTheFrame) {
       expectRepeatsOnlyAscii(out);
       ASSERT_FALSE(screen.lineDrawingOn()) << "a write ends in the normal set";
       expectShows(screen, f, map, kind.glyphs, !kind.controls.xenl);
+    }
+  }
+}
+
+// A terminal larger than the screen: the frame stands at its top left, a
+// row's end does not wrap there, and what lies beyond is left alone.
+TEST(FrameWriter, ALargerTerminalShowsTheFrameAtItsTopLeft) {
+  struct Size {
+    int width, height;
+  };
+  for (Controls controls : {xterm(), tmux(), ansi()}) {
+    for (Size size : {Size{100, 30}, Size{81, 25}, Size{80, 26}}) {
+      SCOPED_TRACE(std::string(controls.name) + " " + std::to_string(size.width) + "x" + std::to_string(size.height));
+      ColourMap map{TerminalColours{16, false}};
+      FrameWriter writer(controls, GlyphSet::utf8());
+      writer.setTerminalSize(size.width, size.height);
+      ScreenModel screen(controls.xenl, controls.bce, size.width, size.height);
+      std::mt19937 random(7);
+      auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+      Frame f = filled(0xB0, 0x17);
+      for (int step = 0; step < 60; ++step) {
+        drawRandomWindow(f, pick, {' ', ' ', 'x', 0xCD, 0xB0, 0xDB});
+        std::string out;
+        writer.write(f, map.styles(), pick(0, 81), pick(0, 26), pick(0, 1) == 1, out);
+        screen.feed(out);
+        expectShows(screen, f, map, GlyphSet::utf8());
+        for (int r = 0; r < size.height; ++r)
+          for (int c = r < screenRows ? screenColumns : 0; c < size.width; ++c) {
+            ASSERT_EQ(screen.at(r, c).glyph, U' ') << "column " << c + 1 << " row " << r + 1;
+            ASSERT_TRUE(screen.at(r, c).style.bg == Colour{}) << "column " << c + 1 << " row " << r + 1;
+          }
+      }
     }
   }
 }

@@ -51,8 +51,10 @@ class ScreenModel {
   };
   // `delayedWrap`: the cursor waits at the last column (xenl); otherwise it
   // moves on at once. `backgroundErase`: erased cells take the current background (bce).
-  explicit ScreenModel(bool delayedWrap = true, bool backgroundErase = true)
-      : delayedWrap_(delayedWrap), backgroundErase_(backgroundErase) {}
+  // A terminal may be larger than the system's screen.
+  explicit ScreenModel(bool delayedWrap = true, bool backgroundErase = true, int width = screenColumns,
+                       int height = screenRows)
+      : delayedWrap_(delayedWrap), backgroundErase_(backgroundErase), columns_(width), rows_(height) {}
 
   void feed(const std::string& bytes) {
     std::size_t i = 0;
@@ -91,7 +93,7 @@ class ScreenModel {
     }
   }
 
-  const Cell& at(int row, int column) const { return cells_[row * screenColumns + column]; }
+  const Cell& at(int row, int column) const { return cells_[row * columns_ + column]; }
   bool cursorVisible() const { return cursorVisible_; }
   int row() const { return row_; }
   int column() const { return column_; }
@@ -101,18 +103,18 @@ class ScreenModel {
   void print(char32_t cp) {
     if (pendingWrap_) {
       column_ = 0;
-      ASSERT_LT(row_ + 1, screenRows) << "the screen would scroll";
+      ASSERT_LT(row_ + 1, rows_) << "the screen would scroll";
       ++row_;
       pendingWrap_ = false;
     }
     last_ = cp;
-    cells_[row_ * screenColumns + column_] = Cell{cp, style_};
-    if (column_ < screenColumns - 1) {
+    cells_[row_ * columns_ + column_] = Cell{cp, style_};
+    if (column_ < columns_ - 1) {
       ++column_;
     } else if (delayedWrap_) {
       pendingWrap_ = true;
     } else {
-      ASSERT_LT(row_ + 1, screenRows) << "the screen scrolled";
+      ASSERT_LT(row_ + 1, rows_) << "the screen scrolled";
       column_ = 0;
       ++row_;
     }
@@ -160,7 +162,7 @@ class ScreenModel {
         break;
       case 'C':
         ASSERT_FALSE(pendingWrap_) << "a relative move from the margin";
-        column_ = std::min(screenColumns - 1, column_ + arg(0, 1));
+        column_ = std::min(columns_ - 1, column_ + arg(0, 1));
         break;
       case 'J':
         // All of it, or from the cursor on, which after a home is all of it too.
@@ -169,11 +171,11 @@ class ScreenModel {
         break;
       case 'K':
         ASSERT_FALSE(pendingWrap_) << "an erase from the margin";
-        for (int c = column_; c < screenColumns; ++c) cells_[row_ * screenColumns + c] = erased();
+        for (int c = column_; c < columns_; ++c) cells_[row_ * columns_ + c] = erased();
         break;
       case 'X':
         ASSERT_FALSE(pendingWrap_) << "an erase from the margin";
-        for (int c = column_; c < std::min(screenColumns, column_ + arg(0, 1)); ++c) cells_[row_ * screenColumns + c] = erased();
+        for (int c = column_; c < std::min(columns_, column_ + arg(0, 1)); ++c) cells_[row_ * columns_ + c] = erased();
         break;
       case 'b':
         for (int k = 0; k < arg(0, 1); ++k) print(last_);
@@ -221,7 +223,8 @@ class ScreenModel {
   }
 
   bool delayedWrap_, backgroundErase_;
-  std::vector<Cell> cells_ = std::vector<Cell>(screenColumns * screenRows);
+  int columns_, rows_;
+  std::vector<Cell> cells_ = std::vector<Cell>(static_cast<std::size_t>(columns_ * rows_));
   Style style_;
   int row_ = 0, column_ = 0;
   bool pendingWrap_ = false;

@@ -44,6 +44,20 @@ TEST(TextScreen, ASmallTerminalGetsTheNoticeCentredOnceAndTheScreenWhenLargeAgai
   EXPECT_EQ(fresh.at(0, 0).glyph, U'Q');
 }
 
+TEST(TextScreen, ALargerTerminalShowsTheScreenAtItsTopLeft) {
+  TerminalControls controls;
+  TextScreen screen(false);
+  screen.attach(controls, TerminalColours{16, false}, GlyphSet::utf8());
+  for (int c = 1; c <= screenColumns; ++c) screen.bytes()[VideoMemory::offset(c, 1)] = static_cast<std::uint8_t>('a' + c % 26);
+  screen.bytes()[VideoMemory::offset(1, 2)] = 'Q';
+  screen.resize(100, 30);
+  ScreenModel model(true, true, 100, 30);
+  model.feed(screen.update());
+  EXPECT_EQ(model.at(0, 79).glyph, static_cast<char32_t>('a' + 80 % 26));
+  EXPECT_EQ(model.at(0, 80).glyph, U' ') << "row 1 ends at column 80";
+  EXPECT_EQ(model.at(1, 0).glyph, U'Q');
+}
+
 TEST(TextScreen, TheCursorShowsOnlyWhileTheSystemAsksForIt) {
   TerminalControls controls;
   TextScreen screen(false);
