@@ -17,7 +17,6 @@ struct Texts {
 };
 constexpr Texts texts{};
 
-constexpr std::size_t browseDirectoryLimit = 40;
 
 bool plainInShell(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -80,7 +79,7 @@ std::string CommandPickLists::pickCommandText() {
       BuildDirectoryList(disk_, browsePlace());
       const std::string directory = pickFrom(directoryListFile);
       if (directory.empty()) return {};
-      state_.startupDirectory = directory == "\\" ? std::string() : Head(directory, browseDirectoryLimit);
+      state_.startupDirectory = directory == "\\" ? std::string() : directory;
       return shellWord(hostPath(directory));
     }
     case programs: return pickInDirectory(BuildProgramList, programListFile);

@@ -112,7 +112,8 @@ class Box {
     const WindowDef& d = kit_.windows().windowDef(window_);
     const MemoryBudget::Block& block = entries_[static_cast<std::size_t>(t + row - 2)];
     kit_.video().writeAt(d.left + 2, d.top + row, colours(highlighted),
-                         std::string_view(reinterpret_cast<const char*>(block.bytes().data()), block.size()));
+                         std::string_view(reinterpret_cast<const char*>(block.bytes().data()),
+                                          std::min<std::size_t>(block.size(), ListPickBox::entryLimit)));
   }
   void drawMarker(int row, char arrow, Marker state) {
     const WindowDef& d = kit_.windows().windowDef(window_);
@@ -166,7 +167,9 @@ std::string ListPickBox::PickFromListFile(int window, bool drawOnEntry, bool clo
     const std::string text = Trim(line, ' ');
     if (text.empty()) continue;
     if (++total > maxEntries) continue;
-    const std::string held = Head(PadRight(" " + text, ' ', width), entryLimit);
+    // Held whole, shown in the box's 40 columns: a host path or program name
+    // cut to fit would name one that does not exist.
+    const std::string held = PadRight(" " + text, ' ', width);
     MemoryBudget::Block block = kit_.memory().allocate(static_cast<std::uint32_t>(held.size()));
     if (!block && !held.empty()) throw RuntimeError{dos::heapOverflow};
     std::copy(held.begin(), held.end(), block.bytes().begin());

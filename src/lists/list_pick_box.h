@@ -36,7 +36,8 @@ class ListPickBox {
   ListPickBox(Disk& disk, Clock& clock, ScreenKit& kit, KeyboardInput& input, ShowHelpTopic help);
 
   // The entry picked as it is held: one blank, the line without the blanks
-  // around it, blanks up to the box's width, at most 40 characters. Empty for
+  // around it, blanks up to the box's width; the box shows its first 40
+  // characters, and a longer entry comes back whole. Empty for
   // Esc and for an empty list. A file of more than 600 entries shows the first
   // 600 and says so on the box's lower frame.
   std::string PickFromListFile(int window, bool drawOnEntry, bool closeOnExit, const std::string& listFileName);

@@ -35,8 +35,10 @@ void System::startUp() {
 
   const char drive = static_cast<char>('A' + s_.machine.disk.currentDrive());
   state.startupDrive = std::string(1, drive) + ":";
-  state.startupDirectory = Head(s_.machine.disk.currentDirectory(), 40);
-  state.startupPath = Head(state.startupDrive + state.startupDirectory, 80);
+  // Kept whole: on this host a path cut to DOS's 40 characters names another
+  // directory, or none.
+  state.startupDirectory = s_.machine.disk.currentDirectory();
+  state.startupPath = state.startupDrive + state.startupDirectory;
   state.startupDriveNumber = static_cast<std::uint8_t>(drive - 64);
 
   s_.initScreenKit(state.windowFileName);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,22 @@ TEST_F(CommandPickListsTest, APickedDirectoryIsWhereTheProgramsAreLookedForAndGo
   EXPECT_EQ(rig.state.startupDirectory, "\\UTIL");
   EXPECT_EQ(pick(Choice::programs, 2), "/UTIL/run");
   EXPECT_EQ(pick(Choice::files, 1), "'/UTIL/my tool'");
+}
+
+// DOS kept 40 characters of a path; here a path cut so names another directory.
+TEST_F(CommandPickListsTest, ADeepDirectoryIsKeptWholeAndItsProgramsAreListed) {
+  const std::string deep = "A-RATHER-LONG-DIRECTORY-NAME/FOR-THE-MENUS";
+  ASSERT_EQ(::mkdir(rig.dir().file("A-RATHER-LONG-DIRECTORY-NAME").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir(rig.dir().file(deep).c_str(), 0755), 0);
+  rig.dir().write(deep + "/tool", "#!/bin/sh\n");
+  ::chmod(rig.dir().file(deep + "/tool").c_str(), 0755);
+  pick(Choice::directories, 0);  // builds DIR.LST
+  const std::vector<std::string> directories = listed("DIR.LST");
+  const auto at = std::find(directories.begin(), directories.end(), "\\A-RATHER-LONG-DIRECTORY-NAME\\FOR-THE-MENUS");
+  ASSERT_NE(at, directories.end());
+  pick(Choice::directories, static_cast<int>(at - directories.begin()) + 1);
+  EXPECT_EQ(rig.state.startupDirectory, "\\A-RATHER-LONG-DIRECTORY-NAME\\FOR-THE-MENUS");
+  EXPECT_EQ(pick(Choice::programs, 1), "/A-RATHER-LONG-DIRECTORY-NAME/FOR-THE-MENUS/tool");
 }
 
 TEST_F(CommandPickListsTest, EscInTheDirectoryListKeepsTheBrowseDirectoryAndTheRootEmptiesIt) {

@@ -58,6 +58,7 @@ struct ListPickBoxTest : ::testing::Test {
     const int bottom = rig.kit.windows().windowDef(listWindow).bottom;
     for (int row = top + 1; row <= bottom - 2; ++row) {
       s.rows.push_back(Trim(rig.text(6, row, 40), ' '));
+      EXPECT_EQ(rig.text(46, row, 1), "\xBA") << "row " << row << " runs over the frame";
       if (rig.attr(6, row) == rig.accent(listWindow)) s.cursor = row - top;
     }
     s.markers = std::string{marker(top), marker(bottom - 1)};
@@ -215,9 +216,12 @@ TEST_F(ListPickBoxTest, OnlyNonEmptyLinesAreEntriesAndTheyAreHeldWithOneBlankBef
   rig.writeLines("DIR.LST", {"", "   WORD   ", "", "    ", std::string(90, 'x')});
   keys("P");
   rig.key(key::enter);
-  EXPECT_EQ(pick(), " " + std::string(39, 'x'));
+  // 80 characters of a line are read; the entry comes back whole, though the
+  // box shows 40 of them.
+  EXPECT_EQ(pick(), " " + std::string(80, 'x'));
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen[0].rows.size(), 2u);
+  EXPECT_EQ(seen[0].rows[1], std::string(39, 'x')) << "the box shows 40 characters of it";
 
   rig.key(key::enter);
   EXPECT_EQ(pick(), PadRight(" WORD", ' ', 40));
