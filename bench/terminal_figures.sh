@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The terminal figures of README, side by side with dialog and whiptail in one
 # run. Each program runs in a pseudo-terminal of 80 x 25 (ptybench), qv on the
-# menus that `qvl --init` supplies, the peers on a menu of eight items; the
+# demonstration menus (`qvl --init --demo`), the peers on a menu of eight items; the
 # table gives qv's figures and its ratios to each peer.
 #
 #   bench/terminal_figures.sh [BUILD [PTYBENCH]]
@@ -23,7 +23,7 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$BUILD/qvl" --init "$work/data" --generate-password > /dev/null
+"$BUILD/qvl" --init "$work/data" --demo --generate-password > /dev/null
 qv="$(cd "$BUILD" && pwd)/qv L011101"
 menu='--menu "Pick" 20 60 12 1 one 2 two 3 three 4 four 5 five 6 six 7 seven 8 eight'
 
