@@ -49,7 +49,7 @@ class LauncherCycle : public ::testing::Test {
     LauncherSetup setup;
     std::string error;
     EXPECT_TRUE(prepareLauncher(options, environment(), setup, error)) << error;
-    Launcher launcher(setup, errors, terminal);
+    Launcher launcher(setup, errors, audit, terminal);
     return launcher.run(code);
   }
 
@@ -59,6 +59,7 @@ class LauncherCycle : public ::testing::Test {
 
   TempDir root;
   std::ostringstream errors;
+  HostAuditLog audit{AuditDestination::named(root / "audit.log"), AuditIdentity::ofThisProcess("qvl", "")};
 };
 
 TEST_F(LauncherCycle, QvlLineRelaunchesWithItsCodeUntilABatchHasNone) {
@@ -321,7 +322,7 @@ TEST_F(LauncherCycle, HangUpOrTerminateEndsTheRunWithItsSessionRemoved) {
       pid_t launcher = ::fork();
       if (launcher == 0) {
         std::ostringstream ignored;
-        Launcher running(setup, ignored);
+        Launcher running(setup, ignored, audit);
         int status = running.run("~011101");
         if (running.endedBy() != 0) EndRequestWatch::endBy(running.endedBy());
         ::_exit(status);
