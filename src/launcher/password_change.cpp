@@ -114,6 +114,8 @@ int PasswordChange::run(const LaunchOptions& options, int terminal) {
         return fail(std::string(texts.taken));
       }
     }
+    // Nothing of the old password stays behind its new length.
+    records[named.front()].PassWord = decltype(UserRecord::PassWord){};
     records[named.front()].PassWord = password;
     if (int failure = replaceUserFileWith(disk, records)) {
       return fail(std::string(texts.notChanged) + Messages::messageText(failure));
