@@ -186,7 +186,9 @@ double median(std::vector<double> values) {
 // the launcher runs the batch through the host shell and starts qv anew. Each
 // iteration also times qv's own start to its first paint, so the two are
 // measured side by side; the counters are the medians and their ratio.
-void BM_RelaunchHop(benchmark::State& state) {
+// `audit` is the record qvl keeps ("--audit=FILE"); without it, syslog, which
+// costs next to nothing where no daemon listens.
+void relaunchHop(benchmark::State& state, const char* audit) {
   const std::string& dir = hopDirectory();
   std::vector<double> starts, hops;
   for (auto _ : state) {
@@ -199,7 +201,7 @@ void BM_RelaunchHop(benchmark::State& state) {
     }
     Session s;
     Clock::time_point started, last;
-    if (!start(s, started, dir, "qvl", "-d", dir.c_str())) state.SkipWithError("forkpty failed");
+    if (!start(s, started, dir, "qvl", "-d", dir.c_str(), audit)) state.SkipWithError("forkpty failed");
     s.readUntilQuiet(200, last);
     const auto enter = Clock::now();
     s.send("\r");
@@ -216,7 +218,17 @@ void BM_RelaunchHop(benchmark::State& state) {
   state.counters["hop_ms"] = median(hops);
   state.counters["hop_over_start"] = median(hops) / median(starts);
 }
+
+void BM_RelaunchHop(benchmark::State& state) { relaunchHop(state, nullptr); }
 BENCHMARK(BM_RelaunchHop)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
+
+// The same with the record in a file: qv's line for the option, qvl's for each
+// of the two batch lines, each opened, checked, written and closed.
+void BM_RelaunchHopRecordedInAFile(benchmark::State& state) {
+  static const std::string audit = "--audit=" + hopDirectory() + "/../audit.log";
+  relaunchHop(state, audit.c_str());
+}
+BENCHMARK(BM_RelaunchHopRecordedInAFile)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 
 // Ten seconds without a key, after `keys` were sent: CPU time and wake-ups.
 void idleFor10s(benchmark::State& state, const std::string& keys) {

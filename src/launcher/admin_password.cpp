@@ -16,7 +16,8 @@ struct Texts {
   std::string_view empty = "the password is empty";
   std::string_view tooLong = "the password has more than 6 characters";
   std::string_view badCharacter = "the password may hold only printable ASCII characters without blanks";
-  std::string_view firstPrompt = "Password for ADMINISTRATOR (1 to 6 characters): ";
+  std::string_view firstPrompt = "Password for ";
+  std::string_view firstPromptEnd = " (1 to 6 characters): ";
   std::string_view secondPrompt = "Type it again: ";
   std::string_view mismatch = "the two passwords differ";
   std::string_view noTerminal =
@@ -111,11 +112,12 @@ bool acceptPassword(const std::string& text, std::string& password, std::string&
   return true;
 }
 
-bool askPassword(int terminal, std::string& password, std::string& problem) {
+bool askPassword(int terminal, std::string_view userName, std::string& password, std::string& problem) {
   std::string first;
   std::string second;
   EchoOff echo(terminal);  // for both prompts, so that both answers may come early
-  if (!askOnce(terminal, echo, texts.firstPrompt, first)) {
+  const std::string prompt = std::string(texts.firstPrompt) + std::string(userName) + std::string(texts.firstPromptEnd);
+  if (!askOnce(terminal, echo, prompt, first)) {
     problem = texts.noTerminal;
     return false;
   }
@@ -171,6 +173,16 @@ bool generatePassword(std::string& password, std::string& problem) {
   }
   ::close(fd);
   return true;
+}
+
+bool obtainPassword(const LaunchOptions& options, int terminal, std::string_view userName, std::string& password,
+                    std::string& problem) {
+  switch (options.passwordSource) {
+    case PasswordSource::file: return readPasswordFile(options.passwordFile, password, problem);
+    case PasswordSource::generated: return generatePassword(password, problem);
+    case PasswordSource::terminal: return askPassword(terminal, userName, password, problem);
+  }
+  return false;
 }
 
 }  // namespace qv

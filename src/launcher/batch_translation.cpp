@@ -194,6 +194,7 @@ TranslatedBatch translateBatch(const std::string& batchBytes, const std::string&
       line = trimLeft(line.substr(1));
     }
     if (trimBoth(line).empty() || line.front() == ':') continue;  // labels are never echoed
+    result.lines.emplace_back(line);
     if (echo && !quiet) out.echoCommand(line);
 
     if (startsWithWord(line, "QVL")) {

@@ -22,6 +22,10 @@ struct TranslatedBatch {
   std::optional<std::string> relaunchCode;
   // The script asks for these by number while it runs (see BatchRun).
   std::vector<EchoOutput> echoOutputs;
+  // The batch's lines that the script carries out, the QVL line included, as
+  // the batch writes them (code page 437, without "@"); blank lines and labels
+  // are left out. These go to the audit record.
+  std::vector<std::string> lines;
 };
 
 // The descriptor on which the script asks for a redirected ECHO: it writes the

@@ -208,7 +208,11 @@ int DataDirectoryInit::run(const LaunchOptions& options, int terminal) {
     return 1;
   }
   std::string password;
-  if (!obtainPassword(options, terminal, password)) return 1;
+  std::string problem;
+  if (!obtainPassword(options, terminal, texts.administrator, password, problem)) {
+    fail(problem);
+    return 1;
+  }
 
   bool created = false;
   int copied = 0;
@@ -223,23 +227,6 @@ int DataDirectoryInit::run(const LaunchOptions& options, int terminal) {
        << copied << texts.copied << (options.demo ? texts.demoMenus : texts.firstPage) << texts.plainText
        << texts.startWith << directory << "\n";
   return 0;
-}
-
-bool DataDirectoryInit::obtainPassword(const LaunchOptions& options, int terminal, std::string& password) {
-  std::string problem;
-  bool ok = false;
-  switch (options.passwordSource) {
-    case PasswordSource::file:
-      ok = readPasswordFile(options.passwordFile, password, problem);
-      break;
-    case PasswordSource::generated:
-      ok = generatePassword(password, problem);
-      break;
-    case PasswordSource::terminal:
-      ok = askPassword(terminal, password, problem);
-      break;
-  }
-  return ok || fail(problem);
 }
 
 bool DataDirectoryInit::prepareDirectory(const std::string& directory, bool& created) {

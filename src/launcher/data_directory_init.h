@@ -29,7 +29,6 @@ class DataDirectoryInit {
   int run(const LaunchOptions& options, int terminal);
 
  private:
-  bool obtainPassword(const LaunchOptions& options, int terminal, std::string& password);
   bool prepareDirectory(const std::string& directory, bool& created);
   bool copySuppliedFiles(const std::string& from, const std::string& to, bool demo, int& copied);
   bool writeFirstPage(const std::string& directory);

@@ -2,31 +2,38 @@
 
 #include <string_view>
 
+#include "platform/host/host_audit_log.h"
+
 namespace qv {
 
 namespace {
 
 struct Texts {
   std::string_view usage =
-      "Usage: qvl [-d DIR] [LAUNCHCODE]\n"
+      "Usage: qvl [-d DIR] [--audit FILE] [LAUNCHCODE]\n"
       "       qvl --init DIR [--demo] [--password-file FILE | --generate-password]\n"
+      "       qvl --passwd DIR NAME [--password-file FILE | --generate-password] [--audit FILE]\n"
       "\n"
       "Starts the menu shell qv in its data directory, runs the QVEXEC.BAT it\n"
       "leaves through /bin/sh, and starts qv again when the batch says QVL code.\n"
       "\n"
       "  LAUNCHCODE               mode letter and six digits LLPBOO (default ~011101)\n"
       "  -d, --data DIR           the data directory (else $QV_HOME, else the current one)\n"
+      "  --audit FILE             append the record of logons and of what ran to FILE\n"
+      "                           (else $QV_AUDIT; \"syslog\", the default, sends it to syslog)\n"
       "  --init DIR               make a new data directory with the supplied files, a\n"
       "                           first menu page (a welcome and \"Log out\") and a user\n"
       "                           file whose first administrator is ADMINISTRATOR\n"
       "  --demo                   with --init: the demonstration menus instead of the first page\n"
       "  --password-file FILE     with --init: the administrator's password is FILE's first line\n"
       "  --generate-password      with --init: make up a password and print it once\n"
+      "  --passwd DIR NAME        set the password of the user NAME in DIR's QV.USR, asked\n"
+      "                           twice on the terminal (or --password-file, --generate-password)\n"
       "  -h, --help               this text\n"
       "  --version                the version\n"
       "\n"
-      "Environment: QV_HOME (data directory), QV_BIN (the qv program),\n"
-      "QV_DATA (the supplied files for --init).\n";
+      "Environment: QV_HOME (data directory), QV_AUDIT (the record), QV_BIN (the qv\n"
+      "program), QV_DATA (the supplied files for --init).\n";
   std::string_view versionPrefix = "qvl (QUORVANTELLIS) ";
   std::string_view commandRefused = "-c is refused: qvl runs the menus and no command handed to it";
   std::string_view unknownOption = "unknown option ";
@@ -37,6 +44,11 @@ struct Texts {
   std::string_view initWithCode = "--init takes no LAUNCHCODE";
   std::string_view initWithData = "--init names its directory itself; -d does not go with it";
   std::string_view onlyWithInit = " goes only with --init";
+  std::string_view onlyWithInitOrPasswd = " goes only with --init or --passwd";
+  std::string_view passwdNeedsName = "--passwd needs the data directory and the user's NAME";
+  std::string_view passwdWithData = "--passwd names its directory itself; -d does not go with it";
+  std::string_view initAndPasswd = "--init and --passwd exclude each other";
+  std::string_view auditWithInit = "--audit does not go with --init, which records nothing";
   std::string_view twoPasswordSources = "--password-file and --generate-password exclude each other";
   std::string_view seeHelp = " (see qvl --help)";
 };
@@ -49,6 +61,7 @@ ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
   LaunchOptions& o = parsed.options;
   std::optional<std::string> code;
   std::optional<std::string> init;
+  std::optional<std::string> passwd;
   std::optional<std::string> passwordFile;
   bool generate = false;
   bool demo = false;
@@ -61,11 +74,15 @@ ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
     parsed.error = message + std::string(texts.seeHelp);
     return parsed;
   };
+  auto refuse = [&](std::string message, std::string option) {
+    parsed.refusedOption = std::move(option);
+    return fail(std::move(message));
+  };
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-      if (arg == "-" && !optionsEnded) return fail(std::string(texts.unknownOption) + arg);
+      if (arg == "-" && !optionsEnded) return refuse(std::string(texts.unknownOption) + arg, arg);
       if (code) return fail(std::string(texts.twoCodes));
       if (arg.empty()) return fail(std::string(texts.emptyCode));
       code = arg;
@@ -105,7 +122,8 @@ ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
     };
     std::string error;
     if (valued("-d", "--data", o.dataDirectory, error) || valued("", "--init", init, error) ||
-        valued("", "--password-file", passwordFile, error)) {
+        valued("", "--passwd", passwd, error) || valued("", "--password-file", passwordFile, error) ||
+        valued("", "--audit", o.audit, error)) {
       if (!error.empty()) return fail(error);
       continue;
     }
@@ -119,19 +137,16 @@ ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
       demo = true;
     } else if (arg == "-c" || (arg.size() > 1 && arg[1] != '-' && arg.find('c') != std::string::npos)) {
       // Also "-lc" and the like: whatever asks for a command string.
-      return fail(std::string(texts.commandRefused));
+      return refuse(std::string(texts.commandRefused), "-c");
     } else {
-      return fail(std::string(texts.unknownOption) + arg);
+      const bool isLong = arg.rfind("--", 0) == 0;
+      return refuse(std::string(texts.unknownOption) + arg, isLong ? arg.substr(0, arg.find('=')) : arg.substr(0, 2));
     }
   }
 
-  if (init) {
-    if (code) return fail(std::string(texts.initWithCode));
-    if (o.dataDirectory) return fail(std::string(texts.initWithData));
+  if (init && passwd) return fail(std::string(texts.initAndPasswd));
+  if (init || passwd) {
     if (passwordFile && generate) return fail(std::string(texts.twoPasswordSources));
-    o.action = LauncherAction::init;
-    o.initDirectory = *init;
-    o.demo = demo;
     if (passwordFile) {
       o.passwordSource = PasswordSource::file;
       o.passwordFile = *passwordFile;
@@ -139,11 +154,26 @@ ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
       o.passwordSource = PasswordSource::generated;
     }
   } else if (passwordFile) {
-    return fail("--password-file" + std::string(texts.onlyWithInit));
+    return fail("--password-file" + std::string(texts.onlyWithInitOrPasswd));
   } else if (generate) {
-    return fail("--generate-password" + std::string(texts.onlyWithInit));
-  } else if (demo) {
-    return fail("--demo" + std::string(texts.onlyWithInit));
+    return fail("--generate-password" + std::string(texts.onlyWithInitOrPasswd));
+  }
+  if (demo && !init) return fail("--demo" + std::string(texts.onlyWithInit));
+  if (init) {
+    if (code) return fail(std::string(texts.initWithCode));
+    if (o.dataDirectory) return fail(std::string(texts.initWithData));
+    if (o.audit) return fail(std::string(texts.auditWithInit));
+    o.action = LauncherAction::init;
+    o.initDirectory = *init;
+    o.demo = demo;
+  } else if (passwd) {
+    // The one word after the directory is the user's name, not a LaunchCode.
+    if (!code) return fail(std::string(texts.passwdNeedsName));
+    if (o.dataDirectory) return fail(std::string(texts.passwdWithData));
+    o.action = LauncherAction::passwd;
+    o.dataDirectory = *passwd;
+    o.userName = *code;
+    code.reset();
   }
   if (code) o.launchCode = *code;
   if (help) {
@@ -161,6 +191,14 @@ std::string chooseDataDirectory(const LaunchOptions& options, const LauncherEnvi
     if (std::optional<std::string> home = env.variable("QV_HOME")) return *home;
   }
   return ".";
+}
+
+std::string chooseAuditDestination(const LaunchOptions& options, const LauncherEnvironment& env) {
+  if (options.audit) return *options.audit;
+  if (env.variable) {
+    if (std::optional<std::string> named = env.variable(auditVariable)) return *named;
+  }
+  return "syslog";
 }
 
 std::string usageText() { return std::string(texts.usage); }

@@ -19,7 +19,11 @@
 #include "launcher/child_process.h"
 #include "launcher/data_directory_check.h"
 #include "launcher/session_directory.h"
+#include "platform/host/host_disk.h"
 #include "platform/host/private_directory.h"
+#include "platform/text_file.h"
+#include "users/user_file.h"
+#include "users/user_record.h"
 
 namespace qv {
 
@@ -39,6 +43,8 @@ struct Texts {
   std::string_view batchSignalled = "the batch ended by signal ";
   std::string_view cannotRemove = "cannot remove ";
   std::string_view batchName = "QVEXEC.BAT";
+  std::string_view notRecorded = "the audit record cannot be written";
+  std::string_view nothingStarted = "; the menus are not started";
   std::string_view userFileName = "QV.USR";
 };
 constexpr Texts texts;
@@ -87,34 +93,50 @@ bool holdsFile(const std::string& directory, std::string_view dosName) {
   return found;
 }
 
+// The name of the system's user current in the session: its slot, or the
+// anonymous user, whom a new login starts as.
+std::string currentUserOf(const std::string& sessionPath) {
+  HostDisk disk(sessionPath);
+  std::string bytes;
+  UserRecord slot = UserRecord::anonymous();
+  if (readWholeFile(disk, currentUserSlotName, bytes) == dos::ok && bytes.size() >= sizeof slot) {
+    std::memcpy(&slot, bytes.data(), sizeof slot);
+  }
+  return slot.Name.str();
+}
+
 }  // namespace
 
-bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& env, LauncherSetup& setup,
-                     std::string& error) {
-  const std::string directory = chooseDataDirectory(options, env);
-  char* resolved = ::realpath(directory.c_str(), nullptr);
-  if (resolved == nullptr) {
+bool acceptDataDirectory(const std::string& directory, std::string& resolved, std::string& error) {
+  char* real = ::realpath(directory.c_str(), nullptr);
+  if (real == nullptr) {
     error = std::string(texts.noDataDirectory) + directory;
     return false;
   }
-  setup.dataDirectory = resolved;
-  ::free(resolved);
+  resolved = real;
+  ::free(real);
   struct stat st;
-  if (::stat(setup.dataDirectory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  if (::stat(resolved.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     error = std::string(texts.notADirectory) + directory;
     return false;
   }
-  if (std::optional<std::string> problem = checkDataDirectory(setup.dataDirectory, ::geteuid())) {
+  if (std::optional<std::string> problem = checkDataDirectory(resolved, ::geteuid())) {
     error = *problem;
     return false;
   }
-  if (!holdsFile(setup.dataDirectory, texts.userFileName)) {
+  if (!holdsFile(resolved, texts.userFileName)) {
     error = directory + std::string(texts.noUserFile);
     return false;
   }
+  return true;
+}
 
+bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& env, LauncherSetup& setup,
+                     std::string& error) {
+  if (!acceptDataDirectory(chooseDataDirectory(options, env), setup.dataDirectory, error)) return false;
   std::optional<std::string> bin = env.variable ? env.variable("QV_BIN") : std::nullopt;
   setup.qvProgram = bin ? *bin : env.executableDirectory + "/qv";
+  struct stat st;
   if (::stat(setup.qvProgram.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
       ::access(setup.qvProgram.c_str(), X_OK) != 0) {
     error = std::string(texts.noQv) + setup.qvProgram + std::string(texts.setQvBin);
@@ -123,8 +145,8 @@ bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& en
   return true;
 }
 
-Launcher::Launcher(LauncherSetup setup, std::ostream& errors, const TerminalState* terminal)
-    : setup_(std::move(setup)), errors_(errors), terminal_(terminal) {}
+Launcher::Launcher(LauncherSetup setup, std::ostream& errors, HostAuditLog& audit, const TerminalState* terminal)
+    : setup_(std::move(setup)), errors_(errors), audit_(audit), terminal_(terminal) {}
 
 int Launcher::run(const std::string& launchCode) {
   EndRequestWatch watch;
@@ -134,9 +156,20 @@ int Launcher::run(const std::string& launchCode) {
     errors_ << texts.prefix << error << "\n";
     return 1;
   }
-  int status = cycle(launchCode, session->path(), watch);
+  audit_.setSession(sessionNameOf(session->path()));
+  audit_.identifyBy([path = session->path()] { return AuditContext{currentUserOf(path), {}}; });
+  int status = 1;
+  if (audit_.record(AuditEvent::start, {{"dir", setup_.dataDirectory}, {"code", launchCode}})) {
+    status = cycle(launchCode, session->path(), watch);
+  } else {
+    errors_ << texts.prefix << texts.notRecorded << texts.nothingStarted << "\n";
+  }
   endedBy_ = watch.requested();
-  return endedBy_ != 0 ? 128 + endedBy_ : status;
+  status = endedBy_ != 0 ? 128 + endedBy_ : status;
+  // Still under the session's user: the slot goes with the session.
+  audit_.record(AuditEvent::end, {{"status", std::to_string(status)}});
+  audit_.identifyBy({});
+  return status;
 }
 
 int Launcher::cycle(const std::string& launchCode, const std::string& sessionPath, const EndRequestWatch& watch) {
@@ -148,6 +181,10 @@ int Launcher::cycle(const std::string& launchCode, const std::string& sessionPat
   std::vector<std::pair<std::string, std::string>> batchEnvironment = guardedEnvironment();
   qvEnvironment.emplace_back(sessionVariable, sessionPath);
   batchEnvironment.emplace_back(sessionVariable, "");
+  // qv records its logons where we record; so does a qvl a menu starts.
+  const std::string auditValue = audit_.destination().value();
+  qvEnvironment.emplace_back(auditVariable, auditValue);
+  batchEnvironment.emplace_back(auditVariable, auditValue);
   const BatchShell shell{setup_.shell, setup_.dataDirectory, batchEnvironment};
   std::string code = launchCode;
   for (;;) {
@@ -193,6 +230,13 @@ int Launcher::cycle(const std::string& launchCode, const std::string& sessionPat
       return 1;
     }
     TranslatedBatch translated = translateBatch(batch.bytes, firstStartCode);
+    // Nothing runs unrecorded.
+    for (const std::string& line : translated.lines) {
+      if (!audit_.record(AuditEvent::run, {{"line", line}})) {
+        errors_ << texts.prefix << texts.notRecorded << texts.nothingRun << "\n";
+        return 1;
+      }
+    }
     ChildEnd shellEnd;
     if (!runBatch(translated, shell, shellEnd, errors_)) return 1;
     if (watch.requested()) return 0;

@@ -6,6 +6,7 @@
 #include "launcher/launch_options.h"
 #include "launcher/launcher_environment.h"
 #include "launcher/terminal_state.h"
+#include "platform/host/host_audit_log.h"
 
 namespace qv {
 
@@ -14,6 +15,11 @@ struct LauncherSetup {
   std::string qvProgram;
   std::string shell = "/bin/sh";
 };
+
+// The data directory `directory` made absolute in `resolved`, when it is a
+// directory that holds QV.USR and passes the checks sshd makes of a home
+// (checkDataDirectory); false with a one-line error otherwise.
+bool acceptDataDirectory(const std::string& directory, std::string& resolved, std::string& error);
 
 // Finds the data directory and qv (QV_BIN, else next to qvl), and checks the
 // data directory as sshd checks a home. Returns false with a one-line error
@@ -28,10 +34,15 @@ bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& en
 // A run is one login: its batch file and its current-user slot live in a
 // session directory of its own (QV_SESSION for qv), made at the start and
 // removed at the end, so sessions on one data directory never meet.
+//
+// The run's start and end and every batch line it hands to the shell go to
+// the audit record, each line under the system's user of the session at that
+// moment; qv is told the same record (QV_AUDIT) for its logons. A batch whose
+// lines cannot be recorded is not run.
 class Launcher {
  public:
   // `terminal` is put back when qv dies without doing it (none in tests).
-  Launcher(LauncherSetup setup, std::ostream& errors, const TerminalState* terminal = nullptr);
+  Launcher(LauncherSetup setup, std::ostream& errors, HostAuditLog& audit, const TerminalState* terminal = nullptr);
 
   // Returns the launcher's exit status. A hang-up or SIGTERM ends the run
   // once the child it reached has ended; endedBy() then tells which.
@@ -43,6 +54,7 @@ class Launcher {
 
   LauncherSetup setup_;
   std::ostream& errors_;
+  HostAuditLog& audit_;
   const TerminalState* terminal_;
   int endedBy_ = 0;
 };

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/host/private_directory.h"
+
 namespace qv {
 
 // The private directory of one qvl run (one login), in the data directory:
@@ -31,10 +33,6 @@ class SessionDirectory {
   std::string path_;
   int fd_;
 };
-
-// Session directories begin with this name; the rest is the run's process id
-// and a random part.
-inline constexpr const char* sessionDirectoryPrefix = ".qvl-session-";
 
 // Removes the session directories of ours in `dataDirectory` that no run holds
 // any more; returns how many went.

@@ -13,17 +13,34 @@
 #include "launcher/launch_options.h"
 #include "launcher/launcher.h"
 #include "launcher/launcher_environment.h"
+#include "launcher/password_change.h"
 #include "launcher/terminal_state.h"
+#include "platform/host/host_audit_log.h"
+
+namespace {
+
+std::string workingDirectory() {
+  char path[4096];
+  return ::getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   qv::ParsedOptions parsed = qv::parseLaunchOptions(args);
+  const qv::LaunchOptions& options = parsed.options;
+  qv::LauncherEnvironment env = qv::LauncherEnvironment::ofThisProcess(argc > 0 ? argv[0] : "");
+  // Named as the programs started elsewhere will find it.
+  const std::string audit = qv::AuditDestination::named(qv::chooseAuditDestination(options, env)).value(workingDirectory());
+  qv::HostAuditLog record(qv::AuditDestination::named(audit), qv::AuditIdentity::ofThisProcess("qvl", ""));
+
   if (!parsed.ok) {
+    // A command handed to a login shell, or an option we do not know: refused, and recorded.
+    if (!parsed.refusedOption.empty()) record.record(qv::AuditEvent::refused, {{"option", parsed.refusedOption}});
     std::cerr << "qvl: " << parsed.error << "\n";
     return 2;
   }
-  const qv::LaunchOptions& options = parsed.options;
-  qv::LauncherEnvironment env = qv::LauncherEnvironment::ofThisProcess(argc > 0 ? argv[0] : "");
 
   switch (options.action) {
     case qv::LauncherAction::help:
@@ -39,12 +56,27 @@ int main(int argc, char** argv) {
       if (terminal >= 0) ::close(terminal);
       return status;
     }
+    case qv::LauncherAction::passwd:
     case qv::LauncherAction::run:
       break;
   }
+  // Nothing happens that is not recorded.
+  if (std::optional<std::string> problem = record.problem()) {
+    std::cerr << "qvl: " << *problem << "\n";
+    return 1;
+  }
+  if (options.action == qv::LauncherAction::passwd) {
+    int terminal = options.passwordSource == qv::PasswordSource::terminal ? qv::openControllingTerminal() : -1;
+    qv::PasswordChange change(std::cout, std::cerr, record);
+    int status = change.run(options, terminal);
+    if (terminal >= 0) ::close(terminal);
+    return status;
+  }
+
   qv::LauncherSetup setup;
   std::string error;
   if (!qv::prepareLauncher(options, env, setup, error)) {
+    record.record(qv::AuditEvent::refused, {{"reason", error}});
     std::cerr << "qvl: " << error << "\n";
     return 1;
   }
@@ -57,7 +89,7 @@ int main(int argc, char** argv) {
   const char* type = std::getenv("TERM");
   qv::TerminalState state(terminal, type != nullptr ? type : "");
   std::cout.flush();
-  qv::Launcher launcher(setup, std::cerr, &state);
+  qv::Launcher launcher(setup, std::cerr, record, &state);
   int status = launcher.run(options.launchCode);
   ::close(terminal);
   // Ended by a hang-up or SIGTERM: our session is gone, and we end as the signal would have ended us.

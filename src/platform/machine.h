@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audit_log.h"
 #include "platform/clock.h"
 #include "platform/disk.h"
 #include "platform/dos.h"
@@ -29,6 +30,8 @@ struct Machine {
   Programs& programs;
   Printer& printer;
   Speaker& speaker;
+  // The record of logons and of what ran; a machine that keeps none has this one.
+  AuditLog& audit = AuditLog::none();
 
   bool hasSession() const { return &session != &disk; }
 };

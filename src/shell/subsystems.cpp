@@ -1,5 +1,7 @@
 #include "shell/subsystems.h"
 
+#include "menu/menu_location.h"
+
 namespace qv {
 
 InputSubsystems::InputSubsystems(Machine m, std::function<bool()> timerArmed, ShowHelpTopic showHelp,
@@ -42,12 +44,17 @@ Subsystems::Subsystems(Machine m, ShowHelpTopic showHelp)
       tools(m.disk, m.clock, m.keyboard, m.printer, kit, messages, tables, files, display, state.location),
       timeScreen(dateTime, input, kit.settings(), kit.video(), kit.windows(), kit.mainScreen(),
                  [this] { display.closeBox(); }),
-      logon(users, fields, kit, tables, state, [this](int number) { messages.showMessage(number); }),
+      logon(users, fields, kit, tables, state, [this](int number) { messages.showMessage(number); }, m.audit),
       pickLists(m.disk, menus, pickBox, messages, state),
       commandLines(kit.video(), kit.windows(), kit.settings(), kit.mainScreen(), input, messages, showHelpTopic, pickLists),
       optionEditor(tables, state, kit, messages, fields, numbers, m.clock, commandLines),
       menuMaker(tables, files, display, menus, messages, kit, state, optionEditor),
       userMaintenance(users, fields, numbers, menus, kit, messages, state),
-      navigator(*this) {}
+      navigator(*this) {
+  // Every line of the record names the user current then and where the run stands.
+  machine.audit.identifyBy([this] { return AuditContext{users.CurrentUser.Name.str(), locationDigits(state.location)}; });
+}
+
+Subsystems::~Subsystems() { machine.audit.identifyBy({}); }
 
 }  // namespace qv

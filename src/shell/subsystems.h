@@ -73,6 +73,7 @@ class Subsystems : public InputSubsystems {
   // F1 shows the help file of `state` in the help viewer, unless `showHelp`
   // (a test's recorder) stands in for it.
   explicit Subsystems(Machine machine, ShowHelpTopic showHelp = {});
+  ~Subsystems();
 
   ShellState state;
   HelpViewer helpViewer;

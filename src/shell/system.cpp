@@ -105,6 +105,8 @@ void System::passLoop() {
         continue;
       }
       if (modeX) executedInModeX.insert(key(state.location));
+      s_.machine.audit.record(AuditEvent::option,
+                              {{"text", s_.tables.option(state.location.box, state.location.option).optionText.str()}});
       TranslationOutcome outcome = s_.interpreter.TranslateCommandString();
       state.BatchHasContent = outcome.batchHasContent;
       state.TranslationCancelled = outcome.translationCancelled;

@@ -18,6 +18,11 @@ struct Texts {
   const char* accessCodePrompt = "Enter Access Code> ";
   const char* passwordHelp = "PAS01";
   const char* accessCodeHelp = "SEC01";
+  // Why, in the audit record.
+  const char* noPassword = "no password";
+  const char* unknownPassword = "password not recognized";
+  const char* levelTooLow = "level";
+  const char* wrongAccessCode = "access code";
 };
 constexpr Texts texts;
 
@@ -26,10 +31,20 @@ constexpr int secretWidth = 6;
 }  // namespace
 
 LogonControl::LogonControl(UserFile& users, TextFieldEditor& fields, ScreenKit& kit, const MenuTables& tables,
-                           ShellState& state, std::function<void(int)> showMessage)
-    : users_(users), fields_(fields), kit_(kit), tables_(tables), state_(state), showMessage_(std::move(showMessage)) {}
+                           ShellState& state, std::function<void(int)> showMessage, AuditLog& audit)
+    : users_(users),
+      fields_(fields),
+      kit_(kit),
+      tables_(tables),
+      state_(state),
+      showMessage_(std::move(showMessage)),
+      audit_(audit) {}
 
 bool LogonControl::securityOn() const { return kit_.settings().switchOn(setting::securitySwitch); }
+
+void LogonControl::recordLevelTooLow(int requiredLevel) {
+  audit_.record(AuditEvent::accessRefused, {{"reason", texts.levelTooLow}, {"required", std::to_string(requiredLevel)}});
+}
 
 void LogonControl::Logon() {
   Windows& windows = kit_.windows();
@@ -51,7 +66,9 @@ void LogonControl::Logon() {
                                 .helpKey = texts.passwordHelp});
   kit_.mainScreen().showHelpLine(helpline::menu);
 
+  // A failed logon is recorded under the user it logs off.
   if (entry.empty()) {
+    audit_.record(AuditEvent::logonFailed, {{"reason", texts.noPassword}});
     users_.ResetCurrentUser(true);
     windows.closeWindow(window::dataEntry);
     showMessage_(message::passwordNotRecognized);
@@ -67,7 +84,9 @@ void LogonControl::Logon() {
       state_.loggedOn = true;
       users_.WriteUserRecord(0);
       users_.TakeCurrentUser();
+      audit_.record(AuditEvent::logon, {{"level", std::to_string(users_.CurrentUser.AccLevel)}});
     } else {
+      audit_.record(AuditEvent::logonFailed, {{"reason", texts.unknownPassword}});
       users_.ResetCurrentUser(true);
       windows.closeWindow(window::codeEntry);
       windows.closeWindow(window::dataEntry);
@@ -88,6 +107,7 @@ void LogonControl::LogonFromNavigator() {
 }
 
 void LogonControl::LogOff() {
+  audit_.record(AuditEvent::logOff);
   users_.OpenUserFile();
   users_.ResetCurrentUser(true);
   users_.CloseUserFile();
@@ -98,6 +118,7 @@ bool LogonControl::CheckFunctionAccess(std::optional<int> requiredLevel) {
   if (!state_.loggedOn) LogonFromNavigator();
   if (!state_.loggedOn) return false;
   if (requiredLevel && users_.CurrentUser.AccLevel < *requiredLevel) {
+    recordLevelTooLow(*requiredLevel);
     state_.runAllowed = false;
     kit_.windows().closeWindow(window::codeEntry);
     showMessage_(message::notAuthorized);
@@ -120,6 +141,7 @@ bool LogonControl::CheckOptionAccess() {
   // The option is read after the logon, which may have redrawn the page.
   const MenuOption& option = tables_.option(state_.location.box, state_.location.option);
   if (option.securityLevel > users_.CurrentUser.AccLevel) {
+    recordLevelTooLow(option.securityLevel);
     state_.runAllowed = false;
     windows.closeWindow(window::codeEntry);
     showMessage_(message::notAuthorized);
@@ -150,7 +172,10 @@ bool LogonControl::CheckOptionAccess() {
   const bool matches = option.accessCode == code;
   state_.runAllowed = matches;
   windows.closeWindow(window::codeEntry);
-  if (!matches) showMessage_(message::invalidAccessCode);
+  if (!matches) {
+    audit_.record(AuditEvent::accessRefused, {{"reason", texts.wrongAccessCode}});
+    showMessage_(message::invalidAccessCode);
+  }
   return matches;
 }
 

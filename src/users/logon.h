@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "menu/menu_tables.h"
+#include "platform/audit_log.h"
 #include "users/user_file.h"
 
 namespace qv {
@@ -21,14 +22,15 @@ class NavigatorPage {
 };
 
 // Logon by password, log off, and the checks made before an option or a
-// guarded function runs.
+// guarded function runs. Each logon, failed logon, log off and refusal is put
+// in the audit record; what was typed, password or access code, never is.
 class LogonControl {
  public:
   // `tables` hold the loaded page; the logon acts on `loggedOn`, `runAllowed`
   // and the current `location` of the run's `state`; `showMessage` shows a
   // numbered message.
   LogonControl(UserFile& users, TextFieldEditor& fields, ScreenKit& kit, const MenuTables& tables, ShellState& state,
-               std::function<void(int)> showMessage);
+               std::function<void(int)> showMessage, AuditLog& audit);
 
   // The navigator is built after the logon it uses.
   void setNavigatorPage(NavigatorPage& page) { navigator_ = &page; }
@@ -43,6 +45,7 @@ class LogonControl {
 
  private:
   bool securityOn() const;
+  void recordLevelTooLow(int requiredLevel);
 
   UserFile& users_;
   TextFieldEditor& fields_;
@@ -50,6 +53,7 @@ class LogonControl {
   const MenuTables& tables_;
   ShellState& state_;
   std::function<void(int)> showMessage_;
+  AuditLog& audit_;
   NavigatorPage* navigator_ = nullptr;
 };
 

@@ -166,21 +166,22 @@ bool UserFile::lockTaken(const SharedFilesLock& lock) {
   return false;
 }
 
-bool UserFile::replaceUserFile(const std::vector<UserRecord>& records) {
+int replaceUserFileWith(Disk& disk, const std::vector<UserRecord>& records) {
   FileHandle copy;
-  if (disk_.createPrivate(userFileCopyName, copy) != dos::ok) {
-    showMessage_(message::unableToOpen);
-    return false;
-  }
+  if (disk.createPrivate(userFileCopyName, copy) != dos::ok) return message::unableToOpen;
   int failure = 0;
   const auto bytes = static_cast<std::uint32_t>(records.size() * sizeof(UserRecord));
-  if (disk_.write(copy, records.data(), bytes) != dos::ok || disk_.flush(copy) != dos::ok) {
+  if (disk.write(copy, records.data(), bytes) != dos::ok || disk.flush(copy) != dos::ok) {
     failure = message::writeError;
   }
-  if (disk_.close(copy) != dos::ok && !failure) failure = message::unableToClose;
-  if (!failure && disk_.replace(userFileCopyName, userFileName) != dos::ok) failure = message::renameError;
-  if (failure) {
-    disk_.erase(userFileCopyName);
+  if (disk.close(copy) != dos::ok && !failure) failure = message::unableToClose;
+  if (!failure && disk.replace(userFileCopyName, userFileName) != dos::ok) failure = message::renameError;
+  if (failure) disk.erase(userFileCopyName);
+  return failure;
+}
+
+bool UserFile::replaceUserFile(const std::vector<UserRecord>& records) {
+  if (int failure = replaceUserFileWith(disk_, records)) {
     showMessage_(failure);
     return false;
   }

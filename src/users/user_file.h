@@ -18,6 +18,13 @@ inline constexpr const char* userFileCopyName = "QVU.TMP";
 // record, which a new login does not have until someone logs on or off.
 inline constexpr const char* currentUserSlotName = "QVSLOT.USR";
 
+// Writes the user file anew from `records`: QVU.TMP made new with mode 0600,
+// written whole, flushed to disk and put in the place of QV.USR in one step,
+// so a failure or a crash at any point leaves the old file whole. The caller
+// holds the shared-files lock. Returns 0, or the number of the message that
+// says which step failed (QVU.TMP is then gone).
+int replaceUserFileWith(Disk& disk, const std::vector<UserRecord>& records);
+
 // QV.USR: record 0 is the current-user slot, records 1.. are the users.
 class UserFile {
  public:

@@ -36,7 +36,7 @@ TEST(AdminPassword, AnswersTypedBeforeThePromptsAreKept) {
 
   std::string password, problem;
   std::future<bool> asked =
-      std::async(std::launch::async, [&] { return askPassword(slave, password, problem); });
+      std::async(std::launch::async, [&] { return askPassword(slave, "ADMINISTRATOR", password, problem); });
   if (asked.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
     ::close(master);  // the waiting read ends with an error, and the prompt gives up
     master = -1;

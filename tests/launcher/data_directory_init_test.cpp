@@ -265,7 +265,7 @@ TEST(AdminPassword, AskedTwiceOnTheTerminalWithoutEcho) {
   std::string password, problem;
 
   TerminalUser user(master, {"abc12", "abc12"});
-  EXPECT_TRUE(askPassword(slave, password, problem)) << problem;
+  EXPECT_TRUE(askPassword(slave, "ADMINISTRATOR", password, problem)) << problem;
   std::string shown = user.finish();
   EXPECT_EQ(password, "ABC12");
   EXPECT_NE(shown.find("Password for ADMINISTRATOR"), std::string::npos) << shown;
@@ -276,7 +276,7 @@ TEST(AdminPassword, AskedTwiceOnTheTerminalWithoutEcho) {
   EXPECT_NE(after.c_lflag & ECHO, 0u) << "echo is back on afterwards";
 
   TerminalUser typo(master, {"abc12", "abc13"});
-  EXPECT_FALSE(askPassword(slave, password, problem));
+  EXPECT_FALSE(askPassword(slave, "ADMINISTRATOR", password, problem));
   typo.finish();
   EXPECT_NE(problem.find("differ"), std::string::npos) << problem;
 

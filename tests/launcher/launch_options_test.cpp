@@ -88,8 +88,14 @@ TEST(LaunchOptions, RefusalsRunNothing) {
       {{"--init"}, "--init needs a value"},
       {{"--init", "demo", "L011101"}, "--init takes no LAUNCHCODE"},
       {{"--init", "demo", "-d", "x"}, "-d does not go with it"},
-      {{"--generate-password"}, "goes only with --init"},
-      {{"--password-file", "f"}, "goes only with --init"},
+      {{"--generate-password"}, "goes only with --init or --passwd"},
+      {{"--password-file", "f"}, "goes only with --init or --passwd"},
+      {{"--passwd", "dir"}, "--passwd needs the data directory and the user's NAME"},
+      {{"--passwd", "dir", "NAME", "-d", "x"}, "-d does not go with it"},
+      {{"--passwd", "dir", "NAME", "--init", "x"}, "exclude each other"},
+      {{"--passwd", "dir", "NAME", "--demo"}, "--demo goes only with --init"},
+      {{"--init", "demo", "--audit", "f"}, "--audit does not go with --init"},
+      {{"--audit"}, "--audit needs a value"},
       {{"--demo"}, "--demo goes only with --init"},
       {{"--init", "demo", "--password-file", "f", "--generate-password"}, "exclude each other"},
   };
@@ -99,6 +105,47 @@ TEST(LaunchOptions, RefusalsRunNothing) {
     EXPECT_NE(parsed.error.find(c.inError), std::string::npos) << parsed.error;
     EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
   }
+}
+
+TEST(LaunchOptions, PasswdTakesTheDirectoryAndTheNameAndTheSourcesOfInit) {
+  ParsedOptions parsed = parseLaunchOptions({"--passwd", "/srv/menus", "clerk", "--password-file", "pw"});
+  ASSERT_TRUE(parsed.ok) << parsed.error;
+  EXPECT_EQ(parsed.options.action, LauncherAction::passwd);
+  EXPECT_EQ(parsed.options.dataDirectory.value_or(""), "/srv/menus");
+  EXPECT_EQ(parsed.options.userName, "clerk");
+  EXPECT_EQ(parsed.options.passwordSource, PasswordSource::file);
+  EXPECT_EQ(parsed.options.launchCode, "~011101");
+  ParsedOptions asked = parseLaunchOptions({"--passwd=/srv/menus", "ADMINISTRATOR", "--audit", "/var/log/qv.log"});
+  ASSERT_TRUE(asked.ok) << asked.error;
+  EXPECT_EQ(asked.options.passwordSource, PasswordSource::terminal);
+  EXPECT_EQ(asked.options.audit.value_or(""), "/var/log/qv.log");
+}
+
+// What the record may say of a refused option: its name, never a command or a value.
+TEST(LaunchOptions, TheRefusedOptionForTheRecordCarriesNoValue) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"-c", "cat QV.USR"}, "-c"},
+      {{"-lc", "ls"}, "-c"},
+      {{"--password=SECRET"}, "--password"},
+      {{"-psecret"}, "-c"},  // a bundle holding c asks for a command
+      {{"-pSECRET"}, "-p"},
+      {{"--data"}, ""},  // a mistake, not a refusal
+      {{"L011101", "L021101"}, ""},
+  };
+  for (const auto& [args, refused] : cases) EXPECT_EQ(parseLaunchOptions(args).refusedOption, refused) << args[0];
+  // The record's destination stays known when the fault comes after it.
+  EXPECT_EQ(parseLaunchOptions({"--audit", "a.log", "-c", "ls"}).options.audit.value_or(""), "a.log");
+}
+
+TEST(LaunchOptions, TheRecordGoesWhereTheOptionSaysThenQvAuditThenToSyslog) {
+  LaunchOptions none = parseLaunchOptions({}).options;
+  LaunchOptions given = parseLaunchOptions({"--audit", "/given.log"}).options;
+  LauncherEnvironment withAudit = fixture::environmentWith({{"QV_AUDIT", "/env.log"}});
+  EXPECT_EQ(chooseAuditDestination(given, withAudit), "/given.log");
+  EXPECT_EQ(chooseAuditDestination(none, withAudit), "/env.log");
+  EXPECT_EQ(chooseAuditDestination(none, fixture::environmentWith({})), "syslog");
+  // A login shell takes it from its environment, which the administrator sets.
+  EXPECT_EQ(chooseAuditDestination(none, withAudit.asLoginShell()), "/env.log");
 }
 
 TEST(LaunchOptions, DataDirectoryComesFromTheOptionThenQvHomeThenHere) {

@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <regex>
 #include <sstream>
 #include <string>
 
 #include "launcher/launcher_fixtures.h"
 #include "launcher/session_directory.h"
+#include "support/menu_fixture.h"
 
 namespace qv {
 namespace {
@@ -49,7 +51,7 @@ class LauncherCycle : public ::testing::Test {
     LauncherSetup setup;
     std::string error;
     EXPECT_TRUE(prepareLauncher(options, environment(), setup, error)) << error;
-    Launcher launcher(setup, errors, terminal);
+    Launcher launcher(setup, errors, audit, terminal);
     return launcher.run(code);
   }
 
@@ -59,6 +61,7 @@ class LauncherCycle : public ::testing::Test {
 
   TempDir root;
   std::ostringstream errors;
+  HostAuditLog audit{AuditDestination::named(root / "audit.log"), AuditIdentity::ofThisProcess("qvl", "")};
 };
 
 TEST_F(LauncherCycle, QvlLineRelaunchesWithItsCodeUntilABatchHasNone) {
@@ -121,6 +124,50 @@ TEST_F(LauncherCycle, RefusesAnUntrustworthyBatchAndRunsNothing) {
   EXPECT_EQ(run(), 1);
   EXPECT_FALSE(fixture::exists(data("ran")));
   EXPECT_NE(errors.str().find("symbolic link"), std::string::npos) << errors.str();
+}
+
+// The record's lines without their time and the identity of the process:
+// "event user=... rest".
+std::vector<std::string> recordedLines(const std::string& text) {
+  static const std::regex line(R"(^\S+ qvl\[\d+\]: (\S+) session=\S+ host=\S+( from=\S+)?( tty=\S+)? (.*)$)");
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) {
+    std::smatch m;
+    lines.push_back(std::regex_match(l, m, line) ? m[1].str() + " " + m[4].str() : "unreadable: " + l);
+  }
+  return lines;
+}
+
+// Every line the batch runs goes to the record first, under the system's user
+// the session has then; qv and the batch's programs are told the same record.
+TEST_F(LauncherCycle, EveryBatchLineIsRecordedUnderTheSessionsUserBeforeItRuns) {
+  fixture::writeFile(root / "slot.usr", testing::userRecordBytes("CLERK", "SECRET", 10), 0600);
+  fakeQv(
+      "case \"$1\" in\n"
+      "  '~011101') cp ../slot.usr \"$QV_SESSION/QVSLOT.USR\"; printf '%s' \"$QV_AUDIT\" > qv-audit.txt\n"
+      "    printf '@printf %%s \"$QV_AUDIT\" > sh-audit.txt\\r\\n:label\\r\\n\\r\\nREM a note\\r\\n@QVL L011101\\r\\n"
+      "@echo never\\r\\n' > \"$B\" ;;\n"
+      "esac\n");
+  EXPECT_EQ(run(), 0) << errors.str();
+  EXPECT_EQ(fixture::readFile(data("qv-audit.txt")), root / "audit.log");
+  EXPECT_EQ(fixture::readFile(data("sh-audit.txt")), root / "audit.log");
+  EXPECT_EQ(recordedLines(fixture::readFile(root / "audit.log")),
+            (std::vector<std::string>{
+                "start user=NoUser dir=" + data("").substr(0, data("").size() - 1) + " code=~011101",
+                "run user=CLERK line=\"printf %s \\\"$QV_AUDIT\\\" > sh-audit.txt\"",
+                "run user=CLERK line=\"REM a note\"",
+                "run user=CLERK line=\"QVL L011101\"",
+                "end user=CLERK status=0",
+            }));
+  EXPECT_EQ(fixture::modeOf(root / "audit.log"), 0600u);
+}
+
+TEST_F(LauncherCycle, ABatchThatCannotBeRecordedIsNotRun) {
+  fakeQv("printf '@touch ran\\r\\n' > \"$B\"\nchmod 620 ../audit.log\n");
+  EXPECT_EQ(run(), 1);
+  EXPECT_FALSE(fixture::exists(data("ran")));
+  EXPECT_EQ(errors.str(), "qvl: the audit record cannot be written; QVEXEC.BAT is not run\n");
 }
 
 // qv writes the batch with the umask it gets: a lax one must not get every
@@ -321,7 +368,7 @@ TEST_F(LauncherCycle, HangUpOrTerminateEndsTheRunWithItsSessionRemoved) {
       pid_t launcher = ::fork();
       if (launcher == 0) {
         std::ostringstream ignored;
-        Launcher running(setup, ignored);
+        Launcher running(setup, ignored, audit);
         int status = running.run("~011101");
         if (running.endedBy() != 0) EndRequestWatch::endBy(running.endedBy());
         ::_exit(status);
@@ -463,6 +510,20 @@ TEST(QvlProgram, RefusesCommandStringsAndUnknownOptionsAndRunsNothing) {
   fixture::TerminalRun plain = fixture::runOnTerminal(qvlCommand(dir, ""));  // QV_HOME is the data directory
   EXPECT_EQ(plain.status, 0) << plain.screen;
   EXPECT_TRUE(fixture::exists(dir / "qv-ran"));
+}
+
+// The real qvl as a login shell is handed: the refusal is recorded, the command is not.
+TEST(QvlProgram, ARefusedCommandIsRecordedWithoutTheCommand) {
+  fixture::TempDir dir;
+  const std::string audit = "QV_AUDIT='" + (dir / "audit.log") + "' ";
+  for (const char* args : {"-c 'cat QV.USR'", "--password=SECRET"}) EXPECT_EQ(runQvl(dir, args, audit).status, 2);
+  const std::string record = fixture::readFile(dir / "audit.log");
+  EXPECT_EQ(std::count(record.begin(), record.end(), '\n'), 2) << record;
+  EXPECT_NE(record.find(": refused session=- host="), std::string::npos) << record;
+  EXPECT_NE(record.find(" option=-c\n"), std::string::npos) << record;
+  EXPECT_NE(record.find(" option=--password\n"), std::string::npos) << record;
+  EXPECT_EQ(record.find("cat"), std::string::npos) << record;
+  EXPECT_EQ(record.find("SECRET"), std::string::npos) << record;
 }
 
 TEST(QvlProgram, WithoutATerminalItSaysSoAndRunsNothing) {

@@ -430,7 +430,7 @@ TEST(TerminalPty, AProgramThatCannotStartSaysWhyAboveThePrompt) {
   PtyRun run([](Terminal& t, int report) {
     draw(t, "MENUS");
     t.present();
-    HostPrograms programs(t);
+    HostPrograms programs(t, AuditLog::none());
     DosError error = programs.run("/no/such/program", "");
     programs.holdOutput("Any Key to Return");
     t.readByte();

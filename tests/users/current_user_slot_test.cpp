@@ -38,7 +38,7 @@ struct SessionSlotTest : ::testing::Test, testing::FieldFixture {
   MenuTables tables;
   std::vector<int> messages;
   UserFile users{m.disk, session, kit, state, [this](int n) { messages.push_back(n); }};
-  LogonControl logon{users, fields, kit, tables, state, [this](int n) { messages.push_back(n); }};
+  LogonControl logon{users, fields, kit, tables, state, [this](int n) { messages.push_back(n); }, m.audit};
 };
 
 TEST_F(SessionSlotTest, LogonAndLogOffGoToTheSessionsOwnSlot) {

@@ -52,7 +52,7 @@ struct LogonTest : ::testing::Test, testing::FieldFixture {
   std::vector<std::string> codeRowAtMessage;
   MenuTables tables;
   UserFile users{m.disk, kit, state, [this](int n) { message(n); }};
-  LogonControl logon{users, fields, kit, tables, state, [this](int n) { message(n); }};
+  LogonControl logon{users, fields, kit, tables, state, [this](int n) { message(n); }, m.audit};
 };
 
 TEST_F(LogonTest, SecurityOffComparesLevelsWithoutLogon) {

@@ -89,10 +89,16 @@ DosError HostPrograms::run(const std::string& path, const std::string& commandTa
     failure_ = path + ": " + std::strerror(error);
     return dosErrorFor(error);
   };
-  // A program that cannot start gets the terminal all the same: why it failed
-  // shows where its output would have.
+  // Nothing runs unrecorded. A program that cannot start gets the terminal all
+  // the same: why it failed shows where its output would have.
+  const bool recorded =
+      audit_.record(AuditEvent::program, {{"command", commandTail.empty() ? path : path + " " + commandTail}});
   terminal_.suspend();
   terminal_.resumeLater();
+  if (!recorded) {
+    failure_ = path + ": not run, since the audit record cannot be written";
+    return dos::accessDenied;
+  }
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return failed(errno);
   if (S_ISDIR(st.st_mode)) return failed(EISDIR);
@@ -135,7 +141,7 @@ void HostPrograms::holdOutput(const std::string& prompt) {
   failure_.clear();
 }
 
-HostMachine::HostMachine(const std::optional<std::string>& sessionDirectory) {
+HostMachine::HostMachine(const std::optional<std::string>& sessionDirectory, AuditLog& audit) : audit_(audit) {
   if (sessionDirectory) {
     session_.emplace(*sessionDirectory);
     // A launcher killed outright takes its qv along, as a hang-up would:
@@ -147,7 +153,7 @@ HostMachine::HostMachine(const std::optional<std::string>& sessionDirectory) {
 
 Machine HostMachine::machine() {
   Disk& session = session_ ? static_cast<Disk&>(*session_) : disk_;
-  return Machine{terminal_.screen(), terminal_.screen(), terminal_, terminal_, clock_, disk_, session, dos_, programs_, printer_, terminal_};
+  return Machine{terminal_.screen(), terminal_.screen(), terminal_, terminal_, clock_, disk_, session, dos_, programs_, printer_, terminal_, audit_};
 }
 
 }  // namespace qv

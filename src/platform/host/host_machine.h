@@ -32,22 +32,26 @@ class HostDos : public Dos {
 // Runs host programs directly (no shell in between). A command tail that starts
 // with "/C " is what a DOS command processor takes; the host shell gets "-c".
 // Why a program could not start (its path and the host's reason) is shown
-// above the prompt of holdOutput.
+// above the prompt of holdOutput. Each program is put in the audit record
+// first; one that cannot be recorded is not run.
 class HostPrograms : public Programs {
  public:
-  explicit HostPrograms(Terminal& terminal) : terminal_(terminal) {}
+  HostPrograms(Terminal& terminal, AuditLog& audit) : terminal_(terminal), audit_(audit) {}
   DosError run(const std::string& path, const std::string& commandTail) override;
   void holdOutput(const std::string& prompt) override;
 
  private:
   Terminal& terminal_;
+  AuditLog& audit_;
   std::string failure_;
 };
 
 class HostMachine {
  public:
-  // `sessionDirectory`: where this login's own files go (none: the data directory).
-  explicit HostMachine(const std::optional<std::string>& sessionDirectory = std::nullopt);
+  // `sessionDirectory`: where this login's own files go (none: the data
+  // directory); `audit`: the record it keeps.
+  explicit HostMachine(const std::optional<std::string>& sessionDirectory = std::nullopt,
+                       AuditLog& audit = AuditLog::none());
   Machine machine();
   Terminal& terminal() { return terminal_; }
 
@@ -57,7 +61,8 @@ class HostMachine {
   std::optional<HostDisk> session_;
   HostClock clock_{terminal_};
   HostDos dos_;
-  HostPrograms programs_{terminal_};
+  AuditLog& audit_;
+  HostPrograms programs_{terminal_, audit_};
   HostPrinter printer_;
 };
 

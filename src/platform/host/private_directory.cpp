@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace qv {
 
 std::optional<std::string> privateDirectoryProblem(const std::string& path) {
@@ -19,6 +21,12 @@ std::optional<std::string> privateDirectoryProblem(const std::string& path) {
   if (st.st_uid != ::geteuid() && st.st_uid != 0) return parent + " belongs to another user";
   if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return parent + " may be written by the group or others";
   return std::nullopt;
+}
+
+std::string sessionNameOf(const std::string& path) {
+  std::string name = path.substr(path.find_last_of('/') + 1);
+  const std::size_t prefix = std::strlen(sessionDirectoryPrefix);
+  return name.compare(0, prefix, sessionDirectoryPrefix) == 0 ? name.substr(prefix) : name;
 }
 
 }  // namespace qv

@@ -385,6 +385,20 @@ void TemporaryDirectory::copyFrom(const std::string& hostPath, const std::string
   std::filesystem::copy_file(hostPath, file(name), std::filesystem::copy_options::overwrite_existing);
 }
 
+// --- ScriptedAuditLog
+
+std::string ScriptedAuditLog::text() const {
+  std::string out;
+  for (const AuditLine& line : lines) {
+    out += auditEventName(line.event);
+    if (!line.context.user.empty()) out += " user=" + line.context.user;
+    if (!line.context.location.empty()) out += " at=" + line.context.location;
+    for (const AuditField& field : line.fields) out += " " + std::string(field.key) + "=" + field.value;
+    out += "\n";
+  }
+  return out;
+}
+
 // --- ScriptedMachine
 
 void ScriptedMachine::startSession() {
@@ -402,7 +416,7 @@ ScriptedMachine::ScriptedMachine(const std::string& dataDirectory) : directory(d
 
 Machine ScriptedMachine::machine() {
   Disk& own = session ? static_cast<Disk&>(*session) : disk;
-  return Machine{video, video, input, input, clock, disk, own, dos, programs, printer, speaker};
+  return Machine{video, video, input, input, clock, disk, own, dos, programs, printer, speaker, audit};
 }
 
 }  // namespace qv::testing

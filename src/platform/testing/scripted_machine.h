@@ -296,6 +296,23 @@ class ScriptedSpeaker : public Speaker {
   VirtualClock& clock_;
 };
 
+// Keeps the lines of the audit record to be looked at, or refuses them as a
+// record that cannot be written does.
+class ScriptedAuditLog : public AuditLog {
+ public:
+  std::vector<AuditLine> lines;
+  bool refusing = false;
+  // Each line as "event user=NAME at=LLPBOO key=value ...", values as they are, one per line.
+  std::string text() const;
+
+ protected:
+  bool write(const AuditLine& line) override {
+    if (refusing) return false;
+    lines.push_back(line);
+    return true;
+  }
+};
+
 // A fresh temporary directory, removed again with everything in it.
 class TemporaryDirectory {
  public:
@@ -334,6 +351,7 @@ class ScriptedMachine {
   ScriptedPrograms programs;
   ScriptedPrinter printer;
   ScriptedSpeaker speaker{clock};
+  ScriptedAuditLog audit;
   std::optional<TemporaryDirectory> ownDirectory;
   std::string directory;
   ScriptedDisk disk;

@@ -1,0 +1,202 @@
+#include "platform/host/host_audit_log.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <syslog.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/cp437.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view syslogName = "syslog";
+// A value longer than this is cut: no line of the system comes near it.
+constexpr std::size_t longestValue = 1000;
+
+bool plainWordCharacter(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("._-/:@+,~%").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+std::string now() {
+  std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[64];
+  std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+  return std::string(text, n);
+}
+
+int priorityOf(AuditEvent event) {
+  if (!isAccessEvent(event)) return LOG_USER | LOG_INFO;
+  const bool failure =
+      event == AuditEvent::logonFailed || event == AuditEvent::accessRefused || event == AuditEvent::refused;
+  return LOG_AUTHPRIV | (failure ? LOG_WARNING : LOG_NOTICE);
+}
+
+void appendField(std::string& out, std::string_view key, std::string_view cp437) {
+  out += ' ';
+  out += key;
+  out += '=';
+  out += auditValue(cp437);
+}
+
+}  // namespace
+
+AuditDestination AuditDestination::named(std::string_view value) {
+  if (value.empty()) return {};
+  if (value == syslogName) return {Kind::syslog, {}};
+  return {Kind::file, std::string(value)};
+}
+
+std::string AuditDestination::value(const std::string& workingDirectory) const {
+  switch (kind) {
+    case Kind::none: return {};
+    case Kind::syslog: return std::string(syslogName);
+    case Kind::file:
+      if (path.front() == '/' || workingDirectory.empty()) return path;
+      return workingDirectory + "/" + path;
+  }
+  return {};
+}
+
+AuditIdentity AuditIdentity::ofThisProcess(std::string program, std::string session) {
+  AuditIdentity identity;
+  identity.program = std::move(program);
+  identity.session = session.empty() ? "-" : std::move(session);
+  const uid_t uid = ::geteuid();
+  const passwd* entry = ::getpwuid(uid);
+  identity.hostUser = entry != nullptr ? entry->pw_name : std::to_string(uid);
+  // "client-address client-port server-address server-port"
+  if (const char* ssh = std::getenv("SSH_CONNECTION"); ssh != nullptr) {
+    std::string_view connection = ssh;
+    identity.from = std::string(connection.substr(0, connection.find(' ')));
+  }
+  if (const char* tty = ::ttyname(STDIN_FILENO); tty != nullptr) {
+    std::string_view name = tty;
+    if (name.rfind("/dev/", 0) == 0) name.remove_prefix(5);
+    identity.terminal = std::string(name);
+  }
+  return identity;
+}
+
+std::string auditValue(std::string_view cp437) {
+  const bool cut = cp437.size() > longestValue;
+  if (cut) cp437 = cp437.substr(0, longestValue);
+  bool plain = !cp437.empty() && !cut;
+  for (unsigned char c : cp437) plain = plain && plainWordCharacter(c);
+  if (plain) return std::string(cp437);
+  std::string out = "\"";
+  for (unsigned char c : cp437) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    } else if (c >= 0x80) {
+      appendUtf8(out, cp437ToUnicode(c));
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (cut) out += "...";
+  out += '"';
+  return out;
+}
+
+HostAuditLog::HostAuditLog(AuditDestination destination, AuditIdentity identity)
+    : destination_(std::move(destination)), identity_(std::move(identity)) {}
+
+HostAuditLog::~HostAuditLog() {
+  if (syslogOpen_) ::closelog();
+}
+
+std::string HostAuditLog::message(const AuditLine& line) const {
+  std::string out(auditEventName(line.event));
+  appendField(out, "session", identity_.session);
+  appendField(out, "host", identity_.hostUser);
+  if (!identity_.from.empty()) appendField(out, "from", identity_.from);
+  if (!identity_.terminal.empty()) appendField(out, "tty", identity_.terminal);
+  if (!line.context.user.empty()) appendField(out, "user", line.context.user);
+  if (!line.context.location.empty()) appendField(out, "at", line.context.location);
+  for (const AuditField& field : line.fields) appendField(out, field.key, field.value);
+  return out;
+}
+
+int HostAuditLog::openFile(std::string& problem) const {
+  const std::string& path = destination_.path;
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    problem = "cannot write the audit record " + path + ": " + std::strerror(errno);
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    problem = "the audit record " + path + " is not a regular file";
+  } else if (st.st_uid != ::geteuid() && st.st_uid != 0) {
+    problem = "the audit record " + path + " belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+  } else if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    problem = "the audit record " + path + " may be written by the group or others; chmod go-w it";
+  } else {
+    return fd;
+  }
+  ::close(fd);
+  return -1;
+}
+
+std::optional<std::string> HostAuditLog::problem() const {
+  if (destination_.kind != AuditDestination::Kind::file) return std::nullopt;
+  std::string problem;
+  int fd = openFile(problem);
+  if (fd < 0) return problem;
+  ::close(fd);
+  return std::nullopt;
+}
+
+bool HostAuditLog::write(const AuditLine& line) {
+  switch (destination_.kind) {
+    case AuditDestination::Kind::none:
+      return true;
+    case AuditDestination::Kind::syslog: {
+      const std::string text = message(line);
+      if (syslogWriter_) {
+        syslogWriter_(priorityOf(line.event), text);
+        return true;
+      }
+      if (!syslogOpen_) {
+        // The name lives as long as we do; syslog keeps a pointer to it.
+        ::openlog(identity_.program.c_str(), LOG_PID, LOG_USER);
+        syslogOpen_ = true;
+      }
+      ::syslog(priorityOf(line.event), "%s", text.c_str());
+      return true;
+    }
+    case AuditDestination::Kind::file: {
+      std::string problem;
+      int fd = openFile(problem);
+      if (fd < 0) return false;
+      const std::string text =
+          now() + " " + identity_.program + "[" + std::to_string(::getpid()) + "]: " + message(line) + "\n";
+      // One write, so that the line lands whole among other sessions' lines.
+      ssize_t n;
+      while ((n = ::write(fd, text.data(), text.size())) < 0 && errno == EINTR) {
+      }
+      const bool whole = n == static_cast<ssize_t>(text.size());
+      return ::close(fd) == 0 && whole;
+    }
+  }
+  return false;
+}
+
+}  // namespace qv
