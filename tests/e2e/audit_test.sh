@@ -27,14 +27,6 @@ text = Log out
 command = [E] Logged out.
 MENUS
 
-# A user record of QV.USR: name, password, level; every other field empty.
-zeros() { head -c "$1" /dev/zero; }
-user_record() {
-  printf "\\$(printf %03o ${#1})%s" "$1"; zeros $((32 - ${#1}))
-  zeros 145
-  printf "\\$(printf %03o ${#2})%s" "$2"; zeros $((6 - ${#2}))
-  printf "\\$(printf %03o "$3")\\000"
-}
 user_record CLERK CLERK9 10 >> "$data/QV.USR"
 audit="$E2E_DIR/audit.log"
 

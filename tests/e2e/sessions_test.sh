@@ -24,14 +24,6 @@ text = Log out
 command = [E] Logged out.
 MENUS
 
-# A user record of QV.USR: name, password, level; every other field empty.
-zeros() { head -c "$1" /dev/zero; }
-user_record() {
-  printf "\\$(printf %03o ${#1})%s" "$1"; zeros $((32 - ${#1}))
-  zeros 145
-  printf "\\$(printf %03o ${#2})%s" "$2"; zeros $((6 - ${#2}))
-  printf "\\$(printf %03o "$3")\\000"
-}
 user_record CLERK CLERK 10 >> "$data/QV.USR"
 [ "$(stat -c %s "$data/QV.USR")" = $((3 * 187)) ] || fail "QV.USR is $(stat -c %s "$data/QV.USR") bytes"
 

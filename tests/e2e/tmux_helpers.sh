@@ -156,3 +156,12 @@ e2e_keys_until() {
 
 send_keys_until() { e2e_keys_until text "$@"; }
 send_keys_until_true() { e2e_keys_until command "$@"; }
+
+# A user record of QV.USR: name, password, level; every other field empty.
+zeros() { head -c "$1" /dev/zero; }
+user_record() {
+  printf "\\$(printf %03o ${#1})%s" "$1"; zeros $((32 - ${#1}))
+  zeros 145
+  printf "\\$(printf %03o ${#2})%s" "$2"; zeros $((6 - ${#2}))
+  printf "\\$(printf %03o "$3")\\000"
+}
