@@ -58,10 +58,11 @@ DosError readTextLines(Disk& disk, const std::string& name, std::vector<std::str
   return error;
 }
 
-DosError writeWholeFileSafely(Disk& disk, const std::string& name, const std::string& bytes) {
+DosError writeWholeFileSafely(Disk& disk, const std::string& name, const std::string& bytes, Readers readers) {
   const std::string temporary = temporaryNameFor(name);
   FileHandle handle;
-  if (DosError error = disk.create(temporary, handle)) return error;
+  DosError created = readers == Readers::ownerOnly ? disk.createPrivate(temporary, handle) : disk.create(temporary, handle);
+  if (created) return created;
   DosError error = bytes.empty() ? dos::ok : disk.write(handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   DosError closeError = disk.close(handle);
   if (!error) error = closeError;

@@ -18,8 +18,11 @@ std::vector<std::string> splitTextLines(const std::string& bytes);
 // full disk or a crash never leaves the old file half overwritten.
 DosError writeTextLinesSafely(Disk& disk, const std::string& name, const std::vector<std::string>& lines);
 
-// Whole-file binary helpers.
+// Whole-file binary helpers. A file that holds a secret (a password) is made
+// readable by its owner alone.
+enum class Readers { anyone, ownerOnly };
 DosError readWholeFile(Disk& disk, const std::string& name, std::string& bytes);
-DosError writeWholeFileSafely(Disk& disk, const std::string& name, const std::string& bytes);
+DosError writeWholeFileSafely(Disk& disk, const std::string& name, const std::string& bytes,
+                              Readers readers = Readers::anyone);
 
 }  // namespace qv

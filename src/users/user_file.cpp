@@ -48,7 +48,7 @@ bool UserFile::readOwnSlot() {
 void UserFile::writeOwnSlot() {
   // Written whole and renamed into place: a kill leaves the old slot or the new.
   const std::string bytes(reinterpret_cast<const char*>(&UserBuffer), sizeof UserBuffer);
-  if (writeWholeFileSafely(slotDisk_, currentUserSlotName, bytes) != dos::ok) showMessage_(message::writeError);
+  if (writeWholeFileSafely(slotDisk_, currentUserSlotName, bytes, Readers::ownerOnly) != dos::ok) showMessage_(message::writeError);
 }
 
 bool UserFile::OpenUserFile() {

@@ -1,5 +1,6 @@
 // The current-user slot of a login with a session of its own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "fields/field_fixture.h"
 #include "shell/shell_state.h"
@@ -52,6 +53,10 @@ TEST_F(SessionSlotTest, LogonAndLogOffGoToTheSessionsOwnSlot) {
   EXPECT_TRUE(state.loggedOn);
   EXPECT_EQ(slot(), userRecordBytes("ALICE", "SECRET", 50));
   EXPECT_EQ(m.ownDirectory->read("QV.USR"), shared);
+  // It holds the password, as QV.USR does, and is kept as closed.
+  struct stat st {};
+  ASSERT_EQ(::stat((sessionDirectory.path() + "/QVSLOT.USR").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
   readCurrentUser();
   EXPECT_EQ(users.CurrentUser.Name.str(), "ALICE");
 
