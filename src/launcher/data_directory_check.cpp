@@ -21,6 +21,8 @@ struct Texts {
   std::string_view otherOwner = " belongs to another user (uid ";
   std::string_view fixOwner = "), not to you or root; refused. Mend it with: chown ";
   std::string_view orRemove = ", or remove it";
+  std::string_view runAsOwner = "), not to you or root; refused. Run qvl as its owner: runuser -u ";
+  std::string_view runAsOwnerEnd = " -- qvl ...";
   std::string_view link = " (a link to ";
   std::string_view cannotRead = "cannot read the data directory ";
 };
@@ -70,6 +72,12 @@ std::optional<std::string> problemOf(const std::string& shown, const std::string
 std::optional<std::string> checkDataDirectory(const std::string& directory, unsigned owner) {
   struct stat st;
   if (::stat(directory.c_str(), &st) != 0) return std::string(texts.cannotRead) + directory;
+  // Root on an account's data directory: giving it to root would lock the
+  // account out of its own menus, so the remedy is to run as the account.
+  if (owner == 0 && st.st_uid != 0) {
+    return directory + std::string(texts.otherOwner) + std::to_string(st.st_uid) + std::string(texts.runAsOwner) +
+           userName(st.st_uid) + std::string(texts.runAsOwnerEnd);
+  }
   if (auto problem = problemOf(directory, directory, st, owner, false)) return problem;
 
   DIR* dir = ::opendir(directory.c_str());
