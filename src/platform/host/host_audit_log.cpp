@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -189,10 +190,23 @@ bool HostAuditLog::write(const AuditLine& line) {
       const std::string text =
           now() + " " + identity_.program + "[" + std::to_string(::getpid()) + "]: " + message(line) + "\n";
       // One write, so that the line lands whole among other sessions' lines.
+      // A full disk may take only part of it: that part is taken back, or the
+      // next line would run on from it. The lock keeps other sessions' lines
+      // from landing behind the part meanwhile.
+      while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+      }
       ssize_t n;
       while ((n = ::write(fd, text.data(), text.size())) < 0 && errno == EINTR) {
       }
       const bool whole = n == static_cast<ssize_t>(text.size());
+      if (!whole && n > 0) {
+        // Appending leaves the offset at the end of what was written.
+        const off_t end = ::lseek(fd, 0, SEEK_CUR);
+        struct stat st;
+        if (end >= n && ::fstat(fd, &st) == 0 && st.st_size == end) {
+          [[maybe_unused]] int ignored = ::ftruncate(fd, end - n);
+        }
+      }
       return ::close(fd) == 0 && whole;
     }
   }

@@ -42,8 +42,9 @@ struct AuditIdentity {
 // so lines of sessions writing at once never overwrite each other), created
 // with mode 0600 if it is not there, never through a symbolic link, and only
 // when it is a regular file of ours (or root's) that neither the group nor
-// others may write. Each line goes out in one write. syslog gets the same
-// lines, logons and refusals as authpriv, what ran as user.
+// others may write. Each line goes out in one write, and a line the disk
+// takes only part of is taken back. syslog gets the same lines, logons and
+// refusals as authpriv, what ran as user.
 class HostAuditLog : public AuditLog {
  public:
   using SyslogWriter = std::function<void(int priority, const std::string& message)>;
