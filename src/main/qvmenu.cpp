@@ -80,7 +80,9 @@ int exportDescription(const std::string& directory, const std::string* target) {
   for (const std::string& line : qv::describeMenus(description)) text += line + "\n";
   if (target == nullptr) {
     std::cout << text << std::flush;
-    return std::cout ? 0 : 1;
+    if (std::cout) return 0;
+    std::cerr << "qvmenu: cannot write the description to standard output\n";
+    return 1;
   }
   if (!writeWhole(*target, text)) {
     std::cerr << "qvmenu: cannot write " << *target << "\n";

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # qvmenu --export that cannot write all of its text: a file size limit stands
 # for a full disk. The description file is then neither there nor left half
-# written under another name.
+# written under another name, and standard output that takes nothing is said
+# to have failed, not passed over.
 # Usage: menu_export_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 export LC_ALL=C
@@ -23,4 +24,11 @@ grep -q "cannot write $E2E_DIR/out/menus.txt" "$E2E_DIR/full.err" || fail "no me
 left=$(ls -A "$E2E_DIR/out")
 [ -z "$left" ] || fail "qvmenu --export onto a full disk left: $left"
 
+set +e
+"$BUILD/qvmenu" --export "$data" > /dev/full 2> "$E2E_DIR/stdout.err"
+status=$?
+set -e
+[ "$status" != 0 ] || fail "qvmenu --export onto a full standard output ended with 0"
+grep -q "cannot write the description to standard output" "$E2E_DIR/stdout.err" ||
+  fail "no message for a full standard output: $(cat "$E2E_DIR/stdout.err")"
 echo "menu export: ok"
