@@ -116,6 +116,8 @@ TEST(HostAuditLog, ARecordThatIsNotARegularFileOfOursClosedToOthersIsRefusedNotF
   }
   EXPECT_EQ(dir.read("target"), "kept");
   EXPECT_EQ(dir.read("open.log"), "");
+  HostAuditLog link(AuditDestination::named(dir.file("link.log")), identity());
+  EXPECT_EQ(link.problem(), "the audit record " + dir.file("link.log") + " is a symbolic link; name the file itself");
   if (::geteuid() == 0) {
     dir.write("theirs.log", "");
     ASSERT_EQ(::chown(dir.file("theirs.log").c_str(), 65534, 65534), 0);
@@ -183,6 +185,7 @@ TEST(HostAuditLog, ALineTheDiskTakesOnlyPartOfIsTakenBack) {
   ::sigaction(SIGXFSZ, &previous, nullptr);
 
   EXPECT_FALSE(written);
+  EXPECT_EQ(log.lastProblem(), "cannot write the audit record " + dir.file("audit.log") + ": File too large");
   EXPECT_EQ(dir.read("audit.log"), before);
   ASSERT_TRUE(log.record(AuditEvent::end));
   const std::vector<std::string> lines = linesOf(dir.read("audit.log"));

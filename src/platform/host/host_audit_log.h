@@ -57,6 +57,8 @@ class HostAuditLog : public AuditLog {
   // Whether a line can be written now (a file is created if it is not there):
   // nothing, or what stands in the way.
   std::optional<std::string> problem() const;
+  // Why the last line that could not be written was not.
+  const std::string& lastProblem() const { return lastProblem_; }
 
   // A line after its time and program, as syslog is sent it:
   // "logon session=... host=... user=CLERK at=011101 level=10".
@@ -80,6 +82,7 @@ class HostAuditLog : public AuditLog {
   AuditIdentity identity_;
   SyslogWriter syslogWriter_;
   bool syslogOpen_ = false;
+  std::string lastProblem_;
 };
 
 // A value in a line: bare when it is a plain word, otherwise in double quotes
