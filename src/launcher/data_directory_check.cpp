@@ -19,10 +19,7 @@ struct Texts {
   std::string_view writable = " may be written by the group or others (mode ";
   std::string_view fixWritable = "); refused. Mend it with: chmod go-w ";
   std::string_view otherOwner = " belongs to another user (uid ";
-  std::string_view refusedOwner = "), not to you or root; refused. ";
-  std::string_view runAsOwner = "Run qvl as its owner (";
-  std::string_view orMend = "), or mend it with: chown ";
-  std::string_view mend = "Mend it with: chown ";
+  std::string_view fixOwner = "), not to you or root; refused. Mend it with: chown ";
   std::string_view orRemove = ", or remove it";
   std::string_view link = " (a link to ";
   std::string_view cannotRead = "cannot read the data directory ";
@@ -58,11 +55,7 @@ std::string userName(unsigned uid) {
 std::optional<std::string> problemOf(const std::string& shown, const std::string& path, const struct stat& st,
                                      unsigned owner, bool removable) {
   if (st.st_uid != owner && st.st_uid != 0) {
-    // A directory of another account is that account's to use (root asked
-    // to work on a service account's menus); a file there was planted.
-    const std::string fix = removable ? std::string(texts.mend)
-                                      : std::string(texts.runAsOwner) + userName(st.st_uid) + std::string(texts.orMend);
-    return shown + std::string(texts.otherOwner) + std::to_string(st.st_uid) + std::string(texts.refusedOwner) + fix +
+    return shown + std::string(texts.otherOwner) + std::to_string(st.st_uid) + std::string(texts.fixOwner) +
            userName(owner) + " " + shellQuoted(path) + (removable ? std::string(texts.orRemove) : std::string());
   }
   if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {

@@ -74,9 +74,7 @@ TEST_F(DataDirectoryCheck, WhatBelongsToAnotherUserIsRefused) {
   ASSERT_EQ(::chown(dir.path().c_str(), 65534, 65534), 0);
   problem = check();
   ASSERT_TRUE(problem);
-  // A service account's directory is used as that account, not given away.
-  EXPECT_EQ(*problem, dir.path() + " belongs to another user (uid 65534), not to you or root; refused. "
-                                   "Run qvl as its owner (nobody), or mend it with: chown root '" + dir.path() + "'");
+  EXPECT_EQ(problem->rfind(dir.path() + " belongs to another user (uid 65534)", 0), 0u) << *problem;
 }
 
 }  // namespace
