@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -191,6 +192,19 @@ TEST(HostAuditLog, ALineTheDiskTakesOnlyPartOfIsTakenBack) {
   const std::vector<std::string> lines = linesOf(dir.read("audit.log"));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_THAT(lines[1], ::testing::HasSubstr("]: end session="));
+}
+
+// A lock that is never let go (a writer stopped in the middle) holds up a
+// line for a moment only; it is then written without the lock.
+TEST(HostAuditLog, ALockHeldForEverDoesNotHoldUpTheRecord) {
+  TemporaryDirectory dir;
+  HostAuditLog log(AuditDestination::named(dir.file("audit.log")), identity());
+  ASSERT_TRUE(log.record(AuditEvent::start));
+  const int holder = ::open(dir.file("audit.log").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  EXPECT_TRUE(log.record(AuditEvent::end));
+  ::close(holder);
+  EXPECT_EQ(linesOf(dir.read("audit.log")).size(), 2u);
 }
 
 TEST(HostAuditLog, SyslogTakesLogonsAsAuthprivAndWhatRanAsUser) {

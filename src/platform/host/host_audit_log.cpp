@@ -22,6 +22,9 @@ namespace {
 constexpr std::string_view syslogName = "syslog";
 // A value longer than this is cut: no line of the system comes near it.
 constexpr std::size_t longestValue = 1000;
+// How long a line waits for another session's line to be written: 2 s at most.
+constexpr int lockTries = 2000;
+constexpr useconds_t lockWait = 1000;
 
 bool plainWordCharacter(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -196,8 +199,11 @@ bool HostAuditLog::write(const AuditLine& line) {
           now() + " " + identity_.program + "[" + std::to_string(::getpid()) + "]: " + message(line) + "\n";
       // The line lands whole among other sessions' lines: they write under
       // the same lock. A full disk may take only part of it: that part is
-      // taken back, or the next line would run on from it.
-      while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+      // taken back, or the next line would run on from it. Others hold the
+      // lock for one write; one that is not had soon is done without.
+      for (int tries = 0; tries < lockTries && ::flock(fd, LOCK_EX | LOCK_NB) != 0; ++tries) {
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        ::usleep(lockWait);
       }
       std::size_t done = 0;
       off_t start = -1;
