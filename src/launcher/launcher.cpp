@@ -162,7 +162,7 @@ int Launcher::run(const std::string& launchCode) {
   if (audit_.record(AuditEvent::start, {{"dir", setup_.dataDirectory}, {"code", launchCode}})) {
     status = cycle(launchCode, session->path(), watch);
   } else {
-    errors_ << texts.prefix << texts.notRecorded << texts.nothingStarted << "\n";
+    errors_ << texts.prefix << notRecorded() << texts.nothingStarted << "\n";
   }
   endedBy_ = watch.requested();
   status = endedBy_ != 0 ? 128 + endedBy_ : status;
@@ -170,6 +170,10 @@ int Launcher::run(const std::string& launchCode) {
   audit_.record(AuditEvent::end, {{"status", std::to_string(status)}});
   audit_.identifyBy({});
   return status;
+}
+
+std::string Launcher::notRecorded() const {
+  return audit_.lastProblem().empty() ? std::string(texts.notRecorded) : audit_.lastProblem();
 }
 
 int Launcher::cycle(const std::string& launchCode, const std::string& sessionPath, const EndRequestWatch& watch) {
@@ -233,7 +237,7 @@ int Launcher::cycle(const std::string& launchCode, const std::string& sessionPat
     // Nothing runs unrecorded.
     for (const std::string& line : translated.lines) {
       if (!audit_.record(AuditEvent::run, {{"line", line}})) {
-        errors_ << texts.prefix << texts.notRecorded << texts.nothingRun << "\n";
+        errors_ << texts.prefix << notRecorded() << texts.nothingRun << "\n";
         return 1;
       }
     }

@@ -51,6 +51,8 @@ class Launcher {
 
  private:
   int cycle(const std::string& launchCode, const std::string& sessionPath, const EndRequestWatch& watch);
+  // Why a line of the record could not be written, as far as the record knows.
+  std::string notRecorded() const;
 
   LauncherSetup setup_;
   std::ostream& errors_;

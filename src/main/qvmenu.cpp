@@ -45,13 +45,17 @@ int importDescription(const std::string& source, const std::string& directory) {
 // A description file appears whole or not at all.
 bool writeWhole(const std::string& name, const std::string& text) {
   const std::string part = name + ".part";
+  std::error_code error;
   {
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    if (!out.is_open()) return false;
     out << text;
-    out.flush();
-    if (!out) return false;
+    out.close();
+    if (!out) {
+      std::filesystem::remove(part, error);  // a full disk leaves no half of it
+      return false;
+    }
   }
-  std::error_code error;
   std::filesystem::rename(part, name, error);
   if (error) std::filesystem::remove(part, error);
   return !error;
@@ -76,7 +80,9 @@ int exportDescription(const std::string& directory, const std::string* target) {
   for (const std::string& line : qv::describeMenus(description)) text += line + "\n";
   if (target == nullptr) {
     std::cout << text << std::flush;
-    return std::cout ? 0 : 1;
+    if (std::cout) return 0;
+    std::cerr << "qvmenu: cannot write the description to standard output\n";
+    return 1;
   }
   if (!writeWhole(*target, text)) {
     std::cerr << "qvmenu: cannot write " << *target << "\n";

@@ -89,12 +89,17 @@ DosError MenuFiles::saveRecords(const std::string& name, std::uint32_t recordSiz
                                 std::uint32_t count, void* records, Loaded& loaded, int level, int page) {
   SharedFilesLock lock(disk_);
   if (lock.error()) return lock.error();
-  std::string file;
-  if (DosError error = readWholeFile(disk_, name, file)) return error;
   const std::size_t end = static_cast<std::size_t>(first + count) * recordSize;
-  if (file.size() < end) file.resize(end, '\0');
   // Only what loaded this very file tells which records this run changed.
   const bool known = loaded.level == level && loaded.page == page && loaded.bytes.size() >= end;
+  std::string file;
+  if (DosError error = readWholeFile(disk_, name, file)) {
+    // Another session's purge erased the files of the page shown here, which
+    // held nothing then: they come back as this run loaded them.
+    if (error != dos::fileNotFound || !known) return error;
+    file = loaded.bytes;
+  }
+  if (file.size() < end) file.resize(end, '\0');
   char* ours = static_cast<char*>(records);
   for (std::uint32_t i = 0; i < count; ++i) {
     char* record = ours + static_cast<std::size_t>(i) * recordSize;

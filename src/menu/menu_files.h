@@ -34,7 +34,8 @@ class MenuFiles {
   // Makes the location valid and loads its pages, boxes and options.
   void loadLocation(MenuLocation& location);
 
-  // Saves rewrite records of existing files and never create one. Each returns
+  // Saves rewrite records of existing files and create none, but for a file
+  // this run loaded that is gone since (a purge): it is put back. Each returns
   // its error, so that the editor can tell the user and keep the tables as
   // edited for another try. Afterwards the tables hold the records as saved,
   // another session's changes included.

@@ -167,7 +167,8 @@ TEST_F(LauncherCycle, ABatchThatCannotBeRecordedIsNotRun) {
   fakeQv("printf '@touch ran\\r\\n' > \"$B\"\nchmod 620 ../audit.log\n");
   EXPECT_EQ(run(), 1);
   EXPECT_FALSE(fixture::exists(data("ran")));
-  EXPECT_EQ(errors.str(), "qvl: the audit record cannot be written; QVEXEC.BAT is not run\n");
+  EXPECT_EQ(errors.str(), "qvl: the audit record " + (root / "audit.log") +
+                             " may be written by the group or others; chmod go-w it; QVEXEC.BAT is not run\n");
 }
 
 // qv writes the batch with the umask it gets: a lax one must not get every

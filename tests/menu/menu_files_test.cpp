@@ -176,6 +176,39 @@ TEST_F(MenuFilesTest, SavesNeverCreateFilesAndReportFailures) {
   EXPECT_EQ(dir().read("QV011.POD"), before);
 }
 
+// Another session's purge erases a new page's files while this session lays
+// it out: its saves put the files back as loaded, with its changes.
+TEST_F(MenuFilesTest, APagePurgedWhileThisSessionEditsItIsSavedBack) {
+  MenuLocation location{5, 1, 1, 1};
+  files.loadLocation(location);
+  const std::string boxes = dir().read("QV051.POD");
+  for (const char* name : {"QV05.BOD", "QV051.POD", "QV051.MOD"}) std::remove(dir().file(name).c_str());
+
+  tables.page(1).title = "New Page";
+  tables.box(1).optionCount = 1;
+  tables.option(1, 1) = MenuOption::defaults();
+  tables.option(1, 1).optionText = "Hello";
+  tables.option(1, 1).commandString = "ls";
+  EXPECT_EQ(files.saveBoxes(5, 1), dos::ok);
+  EXPECT_EQ(files.saveBoxOptions(5, 1, 1), dos::ok);
+  EXPECT_EQ(files.savePages(5), dos::ok);
+
+  const std::string pod = dir().read("QV051.POD");
+  ASSERT_EQ(pod.size(), 132u);
+  EXPECT_EQ(pod[10], 1);  // box 1's option count
+  EXPECT_EQ(pod.substr(22), boxes.substr(22));
+  const std::string mod = dir().read("QV051.MOD");
+  ASSERT_EQ(mod.size(), 33600u);
+  EXPECT_EQ(mod.substr(0, 350), testing::optionRecord("Hello", "ls"));
+  EXPECT_EQ(mod.substr(350), std::string(33600 - 350, '\0'));
+  ASSERT_EQ(dir().size("QV05.BOD"), 630);
+  MenuTables reread;
+  MenuFiles again{m.disk, reread, [](int) { throw RunEnded{0}; }};
+  again.loadLocation(location);
+  EXPECT_EQ(reread.page(1).title.str(), "New Page");
+  EXPECT_EQ(reread.option(1, 1).optionText.str(), "Hello");
+}
+
 TEST_F(MenuFilesTest, ReadOneOptionLeavesTheBufferAloneWhenItCannot) {
   tables.optionBuffer.commandString = "CLIPBOARD";
   EXPECT_EQ(files.readOneOption(3, 3, 1, 1), dos::fileNotFound);

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <syslog.h>
@@ -114,6 +117,8 @@ TEST(HostAuditLog, ARecordThatIsNotARegularFileOfOursClosedToOthersIsRefusedNotF
   }
   EXPECT_EQ(dir.read("target"), "kept");
   EXPECT_EQ(dir.read("open.log"), "");
+  HostAuditLog link(AuditDestination::named(dir.file("link.log")), identity());
+  EXPECT_EQ(link.problem(), "the audit record " + dir.file("link.log") + " is a symbolic link; name the file itself");
   if (::geteuid() == 0) {
     dir.write("theirs.log", "");
     ASSERT_EQ(::chown(dir.file("theirs.log").c_str(), 65534, 65534), 0);
@@ -157,6 +162,49 @@ TEST(HostAuditLog, LinesOfSessionsWritingAtOnceStayWhole) {
     seen.insert(m[1].str() + "/" + m[2].str());
   }
   EXPECT_EQ(seen.size(), lines.size());
+}
+
+// A full disk takes part of a line: that part is taken back, so that the next
+// line, once there is room, does not run on from half a line.
+TEST(HostAuditLog, ALineTheDiskTakesOnlyPartOfIsTakenBack) {
+  TemporaryDirectory dir;
+  HostAuditLog log(AuditDestination::named(dir.file("audit.log")), identity());
+  ASSERT_TRUE(log.record(AuditEvent::start));
+  const std::string before = dir.read("audit.log");
+
+  // A file size limit stands for the disk: a write past it is cut short.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit limit{}, saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  limit = saved;
+  limit.rlim_cur = before.size() + 20;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const bool written = log.record(AuditEvent::run, {{"line", std::string(200, 'x')}});
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::sigaction(SIGXFSZ, &previous, nullptr);
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(log.lastProblem(), "cannot write the audit record " + dir.file("audit.log") + ": File too large");
+  EXPECT_EQ(dir.read("audit.log"), before);
+  ASSERT_TRUE(log.record(AuditEvent::end));
+  const std::vector<std::string> lines = linesOf(dir.read("audit.log"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_THAT(lines[1], ::testing::HasSubstr("]: end session="));
+}
+
+// A lock that is never let go (a writer stopped in the middle) holds up a
+// line for a moment only; it is then written without the lock.
+TEST(HostAuditLog, ALockHeldForEverDoesNotHoldUpTheRecord) {
+  TemporaryDirectory dir;
+  HostAuditLog log(AuditDestination::named(dir.file("audit.log")), identity());
+  ASSERT_TRUE(log.record(AuditEvent::start));
+  const int holder = ::open(dir.file("audit.log").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  EXPECT_TRUE(log.record(AuditEvent::end));
+  ::close(holder);
+  EXPECT_EQ(linesOf(dir.read("audit.log")).size(), 2u);
 }
 
 TEST(HostAuditLog, SyslogTakesLogonsAsAuthprivAndWhatRanAsUser) {

@@ -74,6 +74,40 @@ TEST_F(HostPrinterTest, AFileGetsTheBytesAppendedAsTheyAreAndIsTheUsersAlone) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// Sessions on one data directory share LPT1.PRN: a job that starts while
+// another is printing waits for it, with the way out of any printer wait,
+// so two reports never come out line by line into each other.
+TEST_F(HostPrinterTest, JobsOfTwoSessionsOnOneFileComeOutOneAfterTheOther) {
+  HostPrinter first, second;
+  first.select(dir.file("LPT1.PRN"));
+  second.select(dir.file("LPT1.PRN"));
+  ASSERT_EQ(first.startJob(), printerstatus::ready);
+  ASSERT_EQ(second.startJob(), printerstatus::ready);
+  ASSERT_EQ(first.write("first 1\r\n", keepWaiting()), PrintResult::done);
+  int secondWaited = 0;
+  const Printer::KeepWaiting finishFirst = [&] {
+    if (++secondWaited == 1) {
+      EXPECT_EQ(first.write("first 2\r\n", keepWaiting()), PrintResult::done);
+      EXPECT_EQ(first.endJob(keepWaiting()), PrintResult::done);
+    }
+    return secondWaited < 100;
+  };
+  EXPECT_EQ(second.write("second 1\r\n", finishFirst), PrintResult::done);
+  EXPECT_EQ(second.write("second 2\r\n", keepWaiting()), PrintResult::done);
+  EXPECT_EQ(second.endJob(keepWaiting()), PrintResult::done);
+  EXPECT_GE(secondWaited, 1);
+  EXPECT_EQ(dir.read("LPT1.PRN"), "first 1\r\nfirst 2\r\nsecond 1\r\nsecond 2\r\n");
+
+  // Given up while the other prints: nothing of it lands in theirs.
+  ASSERT_EQ(first.startJob(), printerstatus::ready);
+  ASSERT_EQ(second.startJob(), printerstatus::ready);
+  ASSERT_EQ(first.write("third\r\n", keepWaiting()), PrintResult::done);
+  EXPECT_EQ(second.write("never\r\n", [] { return false; }), PrintResult::gaveUp);
+  second.cancelJob();
+  EXPECT_EQ(first.endJob(keepWaiting()), PrintResult::done);
+  EXPECT_EQ(dir.read("LPT1.PRN"), "first 1\r\nfirst 2\r\nsecond 1\r\nsecond 2\r\nthird\r\n");
+}
+
 TEST_F(HostPrinterTest, WithoutANameItIsLpt1PrnInTheCurrentDirectory) {
   HostPrinter printer;
   printer.select("");

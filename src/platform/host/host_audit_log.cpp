@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -21,6 +22,9 @@ namespace {
 constexpr std::string_view syslogName = "syslog";
 // A value longer than this is cut: no line of the system comes near it.
 constexpr std::size_t longestValue = 1000;
+// How long a line waits for another session's line to be written: 2 s at most.
+constexpr int lockTries = 2000;
+constexpr useconds_t lockWait = 1000;
 
 bool plainWordCharacter(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -48,6 +52,10 @@ void appendField(std::string& out, std::string_view key, std::string_view cp437)
   out += key;
   out += '=';
   out += auditValue(cp437);
+}
+
+std::string cannotWrite(const std::string& path, int error) {
+  return "cannot write the audit record " + path + ": " + std::strerror(error);
 }
 
 }  // namespace
@@ -138,7 +146,9 @@ int HostAuditLog::openFile(std::string& problem) const {
   const std::string& path = destination_.path;
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
   if (fd < 0) {
-    problem = "cannot write the audit record " + path + ": " + std::strerror(errno);
+    // O_NOFOLLOW says ELOOP for a link.
+    problem = errno == ELOOP ? "the audit record " + path + " is a symbolic link; name the file itself"
+                             : cannotWrite(path, errno);
     return -1;
   }
   struct stat st;
@@ -183,17 +193,49 @@ bool HostAuditLog::write(const AuditLine& line) {
       return true;
     }
     case AuditDestination::Kind::file: {
-      std::string problem;
-      int fd = openFile(problem);
+      int fd = openFile(lastProblem_);
       if (fd < 0) return false;
       const std::string text =
           now() + " " + identity_.program + "[" + std::to_string(::getpid()) + "]: " + message(line) + "\n";
-      // One write, so that the line lands whole among other sessions' lines.
-      ssize_t n;
-      while ((n = ::write(fd, text.data(), text.size())) < 0 && errno == EINTR) {
+      // The line lands whole among other sessions' lines: they write under
+      // the same lock. A full disk may take only part of it: that part is
+      // taken back, or the next line would run on from it. Others hold the
+      // lock for one write; one that is not had soon is done without.
+      for (int tries = 0; tries < lockTries && ::flock(fd, LOCK_EX | LOCK_NB) != 0; ++tries) {
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        ::usleep(lockWait);
       }
-      const bool whole = n == static_cast<ssize_t>(text.size());
-      return ::close(fd) == 0 && whole;
+      std::size_t done = 0;
+      off_t start = -1;
+      int error = 0;
+      while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n > 0) {
+          // Appending leaves the offset at the end of what was written.
+          if (done == 0) start = ::lseek(fd, 0, SEEK_CUR) - n;
+          done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+          continue;
+        } else {
+          error = n < 0 ? errno : EIO;
+          break;
+        }
+      }
+      if (done < text.size()) {
+        struct stat st;
+        if (done > 0 && start >= 0 && ::fstat(fd, &st) == 0 &&
+            st.st_size == start + static_cast<off_t>(done)) {
+          [[maybe_unused]] int ignored = ::ftruncate(fd, start);
+        }
+        lastProblem_ = cannotWrite(destination_.path, error);
+        ::close(fd);
+        return false;
+      }
+      if (::close(fd) != 0) {
+        lastProblem_ = cannotWrite(destination_.path, errno);
+        return false;
+      }
+      return true;
     }
   }
   return false;

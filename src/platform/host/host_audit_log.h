@@ -42,8 +42,9 @@ struct AuditIdentity {
 // so lines of sessions writing at once never overwrite each other), created
 // with mode 0600 if it is not there, never through a symbolic link, and only
 // when it is a regular file of ours (or root's) that neither the group nor
-// others may write. Each line goes out in one write. syslog gets the same
-// lines, logons and refusals as authpriv, what ran as user.
+// others may write. Each line goes out in one write, and a line the disk
+// takes only part of is taken back. syslog gets the same lines, logons and
+// refusals as authpriv, what ran as user.
 class HostAuditLog : public AuditLog {
  public:
   using SyslogWriter = std::function<void(int priority, const std::string& message)>;
@@ -56,6 +57,8 @@ class HostAuditLog : public AuditLog {
   // Whether a line can be written now (a file is created if it is not there):
   // nothing, or what stands in the way.
   std::optional<std::string> problem() const;
+  // Why the last line that could not be written was not.
+  const std::string& lastProblem() const { return lastProblem_; }
 
   // A line after its time and program, as syslog is sent it:
   // "logon session=... host=... user=CLERK at=011101 level=10".
@@ -79,6 +82,7 @@ class HostAuditLog : public AuditLog {
   AuditIdentity identity_;
   SyslogWriter syslogWriter_;
   bool syslogOpen_ = false;
+  std::string lastProblem_;
 };
 
 // A value in a line: bare when it is a plain word, otherwise in double quotes

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,6 +119,18 @@ bool HostPrinter::startCommand(const std::string& command) {
 
 PrintResult HostPrinter::write(const std::string& bytes, const KeepWaiting& keepWaiting) {
   if (fd_ < 0) return PrintResult::failed;
+  // Sessions on one data directory share its printer file: one job at a time
+  // has it, or two reports would come out line by line into each other. The
+  // lock goes with the file's closing.
+  while (command_ < 0 && !fileLocked_) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+      fileLocked_ = true;
+    } else if (errno == EWOULDBLOCK) {
+      if (!keepWaiting()) return PrintResult::gaveUp;
+    } else if (errno != EINTR) {
+      fileLocked_ = true;  // a file that takes no lock is printed on as ever
+    }
+  }
   SigpipeIgnored sigpipe;
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -139,6 +152,7 @@ PrintResult HostPrinter::endJob(const KeepWaiting& keepWaiting) {
   if (fd_ < 0) return PrintResult::failed;
   const bool closed = ::close(fd_) == 0;
   fd_ = -1;
+  fileLocked_ = false;
   if (command_ < 0) return closed ? PrintResult::done : PrintResult::failed;
   for (;;) {
     int status = 0;
@@ -161,6 +175,7 @@ PrintResult HostPrinter::endJob(const KeepWaiting& keepWaiting) {
 void HostPrinter::cancelJob() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  fileLocked_ = false;
   if (command_ >= 0) stopCommand();
 }
 

@@ -10,7 +10,8 @@ namespace qv {
 // The printer of the host: a file that the printed text is appended to, or a
 // host command, given as "|command", run through /bin/sh -c with the text on
 // its standard input. QV_PRINTER names a file and wins over the selected
-// name; without either it is LPT1.PRN in the current (data) directory.
+// name; without either it is LPT1.PRN in the current (data) directory. A
+// file is printed on by one job at a time (an flock), since sessions share it.
 class HostPrinter : public Printer {
  public:
   HostPrinter();
@@ -35,6 +36,7 @@ class HostPrinter : public Printer {
   std::string fromEnvironment_;
   std::string selected_;
   int fd_ = -1;
+  bool fileLocked_ = false;
   pid_t command_ = -1;
 };
 
