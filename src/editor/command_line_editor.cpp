@@ -92,7 +92,9 @@ int CommandLineEditor::editCommandLines(CommandLineTable& table) {
     After after = After::nextKey;
     while (after == After::nextKey) {
       placeCursor();
+      video_.showCursor(true);
       after = act(input_.readKey());
+      video_.showCursor(false);
       if (after != After::restartLine) showCounter();
     }
     if (after == After::restartLine) continue;
@@ -108,7 +110,12 @@ int CommandLineEditor::editCommandLines(CommandLineTable& table) {
 }
 
 CommandLineEditor::After CommandLineEditor::act(std::uint8_t key) {
-  if (key == 0) return actExtended(input_.readKey());
+  if (key == 0) {
+    const std::uint8_t scanCode = input_.readKey();
+    // Help and the pick lists draw over the line: no caret over them.
+    video_.showCursor(false);
+    return actExtended(scanCode);
+  }
   if (endsLine(key)) return After::endLine;
   if (key >= 32 && key <= 126) {
     if (cursor_ < typedWidth) {

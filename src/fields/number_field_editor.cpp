@@ -58,6 +58,7 @@ std::uint8_t NumberFieldEditor::runIntegerEditor(std::string& result, int lastCo
   Key key{};
 
   video_.setFullWindow();
+  video_.showCursor(true);
   do {
     video_.setTextAttribute(editing);
     video_.moveCursor(lastColumn, row);
@@ -86,6 +87,7 @@ std::uint8_t NumberFieldEditor::runIntegerEditor(std::string& result, int lastCo
       }
     }
   } while (!endsInteger(key.code));
+  video_.showCursor(false);
 
   result = count == 0 ? std::string() : RemoveChar(text, ' ');
   return key.code;
@@ -99,6 +101,7 @@ std::uint8_t NumberFieldEditor::runFractionEditor(std::string& result, int point
   Key key{};
 
   video_.setFullWindow();
+  video_.showCursor(true);
   do {
     video_.setTextAttribute(editing);
     video_.moveCursor(pointColumn + count + 1, row);
@@ -117,6 +120,7 @@ std::uint8_t NumberFieldEditor::runFractionEditor(std::string& result, int point
       --count;
     }
   } while (!endsFraction(key.code));
+  video_.showCursor(false);
 
   result = count == 0 ? std::string() : TrimRight(text, ' ');
   return key.code;

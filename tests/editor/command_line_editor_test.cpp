@@ -58,6 +58,28 @@ TEST_F(CommandLineEditorTest, TwoCommandsShowAsTwoLinesAndALongOneStaysInsideThe
   EXPECT_EQ(count, 0);
 }
 
+TEST_F(CommandLineEditorTest, TheCursorShowsAtTheTypingPlaceWhileTheLinesEdit) {
+  struct Seen {
+    bool shown;
+    int column, row;
+  };
+  std::vector<Seen> seen;
+  rig.m.input.onKeyRead = [&] {
+    Seen s{rig.m.video.cursorShown(), 0, 0};
+    rig.m.video.cursor(s.column, s.row);
+    seen.push_back(s);
+  };
+  rig.key('a');
+  rig.key('\r');
+  rig.key('\r');
+  edit("");
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(seen[0].shown && seen[0].column == lineColumn && seen[0].row == rowOf(1));
+  EXPECT_TRUE(seen[1].shown && seen[1].column == lineColumn + 1 && seen[1].row == rowOf(1));
+  EXPECT_TRUE(seen[2].shown && seen[2].column == lineColumn && seen[2].row == rowOf(2));
+  EXPECT_FALSE(rig.m.video.cursorShown());
+}
+
 TEST_F(CommandLineEditorTest, UpAndDownWrapOverNineteenLinesAndTheLineLeftKeepsItsEdits) {
   rig.key('q');
   rig.press(scan::up);  // line 19

@@ -101,6 +101,17 @@ TEST_F(NumberFieldTest, IntegerFieldEditsInAccentAndRestsInBody) {
   EXPECT_EQ(cursorRow, row);
 }
 
+TEST_F(NumberFieldTest, TheCursorShowsWhileEitherFieldEditsAndGoesAfter) {
+  std::vector<bool> shown;
+  m.input.onKeyRead = [&] { shown.push_back(m.video.cursorShown()); };
+  integer(5, {'7', 13});
+  EXPECT_FALSE(m.video.cursorShown());
+  // The integer part, then the fraction part.
+  decimal(1.5, {'2', '.', '3', 13});
+  EXPECT_EQ(shown, std::vector<bool>(6, true));
+  EXPECT_FALSE(m.video.cursorShown());
+}
+
 TEST_F(NumberFieldTest, EndingKeysOfTheCores) {
   // The integer core ends on the point too; the fraction core ignores it.
   // Extended keys count by their scan code: Alt-O 24, Alt-[ 26, Alt-C 46.
