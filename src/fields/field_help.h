@@ -6,9 +6,10 @@
 namespace qv {
 
 class MainScreen;
+class VideoKit;
 
 // F1 in any field: the help topic between the HELP and EDIT mode labels, then
-// the field's help line again.
-void showFieldHelp(MainScreen& mainScreen, const ShowHelpTopic& help, std::string_view helpKey);
+// the field's help line again. The field's caret is off while the help shows.
+void showFieldHelp(MainScreen& mainScreen, VideoKit& video, const ShowHelpTopic& help, std::string_view helpKey);
 
 }  // namespace qv

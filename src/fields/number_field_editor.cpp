@@ -42,7 +42,7 @@ NumberFieldEditor::Key NumberFieldEditor::readKey(std::string_view helpKey) {
   // keystroke is then taken as a scan code.
   const std::uint8_t scanCode = input_.readKey();
   if (scanCode == scan::f1) {
-    showFieldHelp(mainScreen_, help_, helpKey);
+    showFieldHelp(mainScreen_, video_, help_, helpKey);
     return {0, true};  // acts as no key
   }
   return {scanCode, true};

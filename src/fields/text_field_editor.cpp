@@ -132,7 +132,7 @@ std::uint8_t TextFieldEditor::runLineEditor(std::string& value, const Field& fie
           redraw();
           break;
         case scan::f1:
-          showFieldHelp(mainScreen_, help_, field.helpKey);
+          showFieldHelp(mainScreen_, video_, help_, field.helpKey);
           break;
         default:
           break;

@@ -140,9 +140,14 @@ TEST_F(NumberFieldTest, F1ShowsTheFieldsTopicAndTheEntryGoesOn) {
   EXPECT_EQ(help.calls[0].modeLabel, "   HELP   ");
   EXPECT_EQ(m.video.text(71, 1, 10), "   EDIT   ");
 
+  std::vector<bool> shown;
+  m.input.onKeyRead = [&] { shown.push_back(m.video.cursorShown()); };
   EXPECT_DOUBLE_EQ(decimal(12.5, {'.', -scan::f1, '7', 13}), 12.7);
   ASSERT_EQ(help.calls.size(), 2u);
   EXPECT_EQ(help.calls[1].key, "XXXXX");
+  // No caret over the help; it comes back for the keys after it.
+  EXPECT_FALSE(help.calls[0].cursorShown || help.calls[1].cursorShown);
+  EXPECT_EQ(shown, std::vector<bool>(5, true));
 }
 
 struct DecimalCase {

@@ -231,9 +231,14 @@ TEST_F(TextFieldTest, F1ShowsTheTopicBetweenTheLabels) {
   keys({-f1});
   m.input.type("c");
   m.input.byte(13);
+  bool caretAfterHelp = false;
+  m.input.onKeyRead = [&] { caretAfterHelp = m.video.cursorShown(); };
   fields.editTextField(value, {.column = column, .row = row, .window = window, .width = 5, .helpKey = "JTO01"});
   ASSERT_EQ(help.calls.size(), 1u);
   EXPECT_EQ(help.calls[0].key, "JTO01");
+  // No caret over the help; it is back for the next key.
+  EXPECT_FALSE(help.calls[0].cursorShown);
+  EXPECT_TRUE(caretAfterHelp);
   EXPECT_EQ(help.calls[0].modeLabel, "   HELP   ");
   EXPECT_EQ(m.video.text(71, 1, 10), "   EDIT   ");
   EXPECT_EQ(m.video.text(3, 25, 8), "F1=HELP ");

@@ -11,11 +11,12 @@ namespace qv::testing {
 struct RecordingHelp {
   struct Call {
     std::string key, modeLabel, screen;
+    bool cursorShown;
   };
   explicit RecordingHelp(ScriptedVideo& screen) : video(screen) {}
   // Stands in for the help viewer on F1.
   ShowHelpTopic viewer() {
-    return [this](const std::string& key) { calls.push_back({key, video.text(71, 1, 10), video.screen()}); };
+    return [this](const std::string& key) { calls.push_back({key, video.text(71, 1, 10), video.screen(), video.cursorShown()}); };
   }
   ScriptedVideo& video;
   std::vector<Call> calls;
