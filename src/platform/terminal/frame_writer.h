@@ -21,8 +21,11 @@ class FrameWriter {
       : controls_(controls), glyphs_(std::move(glyphs)) {}
 
   // The terminal's screen is unknown (first paint, resize, a program ran): the
-  // next write clears it and sends every cell.
-  void forget() { known_ = false; }
+  // next write clears it and sends every cell, and the cursor's state too.
+  void forget() {
+    known_ = false;
+    cursorKnown_ = false;
+  }
   bool knowsScreen() const { return known_; }
 
   // The terminal's size in cells; the frame stands at its top left. Only a

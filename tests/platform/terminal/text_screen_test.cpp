@@ -78,5 +78,24 @@ TEST(TextScreen, TheCursorShowsOnlyWhileTheSystemAsksForIt) {
   EXPECT_FALSE(model.cursorVisible());
 }
 
+TEST(TextScreen, TheCursorOfAFieldComesBackWhenTheTerminalIsLargeAgain) {
+  TerminalControls controls;
+  TextScreen screen(false);
+  screen.attach(controls, TerminalColours{16, false}, GlyphSet::utf8());
+  screen.setCursor(5, 3);
+  screen.showCursor(true);
+  ScreenModel model;
+  model.feed(screen.update());
+  ASSERT_TRUE(model.cursorVisible());
+  screen.resize(60, 20);
+  model.feed(screen.update());
+  EXPECT_FALSE(model.cursorVisible()) << "no caret on the notice";
+  screen.resize(80, 25);
+  model.feed(screen.update());
+  EXPECT_TRUE(model.cursorVisible());
+  EXPECT_EQ(model.row(), 2);
+  EXPECT_EQ(model.column(), 4);
+}
+
 }  // namespace
 }  // namespace qv::testing
