@@ -27,6 +27,8 @@ void ScreenBlanker::startBlanker() {
   settings_.setSwitch(4, false);
   windows_.defineWindow(window::desktop, window::desktop, 1, 1, 80, 25);
   windows_.saveUnder(window::desktop);
+  caret_ = video_.caret();
+  video_.showCursor(false);
   video_.resetScreen();
   blanking_ = true;
 
@@ -54,6 +56,7 @@ void ScreenBlanker::startBlanker() {
 
 void ScreenBlanker::stopBlanker() {
   windows_.closeWindow(window::desktop);
+  video_.restoreCaret(caret_);
   blanking_ = false;
 }
 

@@ -3,11 +3,11 @@
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
+#include "screen/video_kit.h"
 
 namespace qv {
 
 class SettingsTables;
-class VideoKit;
 class Windows;
 
 // Hides the screen after the idle delay and moves string 1 down it until a key
@@ -27,6 +27,7 @@ class ScreenBlanker {
   VideoKit& video_;
   Windows& windows_;
   bool blanking_ = false;
+  VideoKit::Caret caret_;  // of the field that was editing, if any
 };
 
 }  // namespace qv

@@ -126,6 +126,18 @@ void VideoKit::moveCursor(int column, int row) {
   memory_.setCursor(c, r);
 }
 
+VideoKit::Caret VideoKit::caret() const {
+  Caret caret;
+  memory_.cursor(caret.column, caret.row);
+  caret.shown = cursorShown_;
+  return caret;
+}
+
+void VideoKit::restoreCaret(const Caret& caret) {
+  memory_.setCursor(caret.column, caret.row);
+  showCursor(caret.shown);
+}
+
 int VideoKit::cursorColumn() const {
   int c = 0, r = 0;
   memory_.cursor(c, r);

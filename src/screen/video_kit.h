@@ -74,7 +74,18 @@ class VideoKit {
   // Column and row inside the text window; a place outside it is ignored.
   void moveCursor(int column, int row);
   // The cursor shows only where the system puts a caret.
-  void showCursor(bool shown) { memory_.showCursor(shown); }
+  void showCursor(bool shown) {
+    cursorShown_ = shown;
+    memory_.showCursor(shown);
+  }
+  // The caret's place on the screen and whether it shows, to be put back
+  // after something has drawn over the whole screen.
+  struct Caret {
+    int column = 1, row = 1;
+    bool shown = false;
+  };
+  Caret caret() const;
+  void restoreCaret(const Caret& caret);
   int cursorColumn() const;  // inside the text window
   int cursorRow() const;
   // Writes at the cursor in the text colours and advances it, wrapping at the
@@ -96,6 +107,7 @@ class VideoKit {
 
   VideoMemory& memory_;
   VideoBios& bios_;
+  bool cursorShown_ = false;
   AdapterType adapterType_ = AdapterType::vga;
   std::uint8_t videoMode_ = 3;
   bool snowCheck_ = false;

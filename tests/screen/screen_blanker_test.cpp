@@ -55,6 +55,22 @@ TEST_F(BlankerTest, StartsAfterTheDelayInsideReadKeyWhichDropsTheKey) {
   EXPECT_EQ(rig.cells(), before);
 }
 
+TEST_F(BlankerTest, AFieldsCaretIsHiddenWhileBlankingAndBackInItsPlaceAfter) {
+  rig.kit.video().moveCursor(30, 12);
+  rig.kit.video().showCursor(true);
+  rig.m.input.idle(twoMinutes + 1500);
+  rig.m.input.type("xy");
+
+  EXPECT_EQ(rig.input.readKey(), 0);
+  EXPECT_FALSE(rig.m.video.cursorShown());
+  EXPECT_EQ(rig.input.readKey(), 'y');
+  EXPECT_TRUE(rig.m.video.cursorShown());
+  int column = 0, row = 0;
+  rig.m.video.cursor(column, row);
+  EXPECT_EQ(column, 30);
+  EXPECT_EQ(row, 12);
+}
+
 TEST_F(BlankerTest, InsideReadEventTheKeyComesThroughOnARestoredScreen) {
   auto before = rig.cells();
   rig.m.input.idle(twoMinutes + 1500);
