@@ -1,6 +1,7 @@
 #include "fields/number_field_editor.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "fields/field_help.h"
 #include "platform/clock.h"
@@ -28,6 +29,20 @@ bool endsFraction(std::uint8_t c) {
 bool endsInteger(std::uint8_t c) { return endsFraction(c) || c == '.'; }
 
 std::size_t widthOf(int width) { return static_cast<std::size_t>(std::max(width, 0)); }
+
+// A signed decimal number (digits after an optional leading "-") that does not
+// fit the 16-bit value of an integer field.
+bool beyondSixteenBits(const std::string& text) {
+  const std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+  if (first == text.size()) return false;
+  long value = 0;
+  for (std::size_t i = first; i < text.size(); ++i) {
+    if (!isDigit(static_cast<std::uint8_t>(text[i]))) return false;
+    value = value * 10 + (text[i] - '0');
+  }
+  if (first == 1) value = -value;
+  return value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max();
+}
 
 }  // namespace
 
@@ -66,7 +81,11 @@ std::uint8_t NumberFieldEditor::runIntegerEditor(std::string& result, int lastCo
     if (key.extended) continue;
     if (isDigit(key.code) || key.code == '-') {
       if (key.code == '-' && negativeTyped) continue;
-      if (count < width) {
+      // An integer field holds 16 bits: a digit that would pass them is not
+      // taken, as one beyond the width is not (the value would silently be 0).
+      const bool tooLarge =
+          !decimalPart && isDigit(key.code) && beyondSixteenBits(RemoveChar(text, ' ') + static_cast<char>(key.code));
+      if (count < width && !tooLarge) {
         ++count;
         if (count > 1) text.erase(0, 1);
         else text.pop_back();

@@ -81,6 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"ExtendedDigitScanCodesAreNoDigits", 25, {-'5', '6'}, 6, "   6"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(NumberFieldTest, ADigitThatWouldPassTheSixteenBitRangeIsNotTaken) {
+  // Five digits of a prompt's field: 99999 cannot be held, and must not turn into 0.
+  EXPECT_EQ(integer(0, {'9', '9', '9', '9', '9', 13}, 5), 9999);
+  EXPECT_EQ(integerShown(5), " 9999");
+  EXPECT_EQ(integer(0, {'3', '2', '7', '6', '7', 13}, 5), 32767);
+  EXPECT_EQ(integer(0, {'-', '3', '2', '7', '6', '9', 13}, 6), -3276);
+  EXPECT_EQ(integer(0, {'-', '3', '2', '7', '6', '8', 13}, 6), -32768);
+  EXPECT_EQ(integerShown(6), "-32768");
+}
+
 TEST_F(NumberFieldTest, IntegerFieldShowsWhatIsTypedRightAligned) {
   std::vector<std::string> shown;
   m.input.onKeyRead = [&] { shown.push_back(integerShown()); };
