@@ -1,5 +1,7 @@
 #include "menu/menu_files.h"
 
+#include <cstring>
+
 #include "platform/run_end.h"
 #include "platform/text_file.h"
 #include "screen/messages.h"
@@ -166,9 +168,22 @@ DosError MenuFiles::saveBoxes(int level, int page) {
 
 DosError MenuFiles::saveBoxOptions(int level, int page, int box) {
   if (box < 1 || box > boxesPerPage) return dos::invalidFunction;
-  return saveRecords(menuDataFileName(MenuFileKind::options, level, page), sizeof(MenuOption),
-                     static_cast<std::uint32_t>((box - 1) * optionsPerBox), optionsPerBox, &tables_.option(box, 1),
-                     options_, level, page);
+  DosError error = saveRecords(menuDataFileName(MenuFileKind::options, level, page), sizeof(MenuOption),
+                               static_cast<std::uint32_t>((box - 1) * optionsPerBox), optionsPerBox,
+                               &tables_.option(box, 1), options_, level, page);
+  if (error) return error;
+  // The other boxes' records are now known as the file holds them; tables that
+  // kept them as first loaded would later put back what another session
+  // changed there, as soon as this run saves one of those boxes.
+  for (int b = 1; b <= boxesPerPage; ++b) {
+    if (b == box) continue;
+    for (int o = 1; o <= optionsPerBox; ++o) {
+      const std::size_t at = static_cast<std::size_t>((b - 1) * optionsPerBox + (o - 1)) * sizeof(MenuOption);
+      if (at + sizeof(MenuOption) > options_.bytes.size()) break;
+      std::memcpy(&tables_.option(b, o), options_.bytes.data() + at, sizeof(MenuOption));
+    }
+  }
+  return dos::ok;
 }
 
 DosError MenuFiles::readOneOption(int level, int page, int box, int option) {

@@ -162,6 +162,30 @@ TEST_F(MenuFilesTest, SavesOfTwoSessionsKeepEachOthersChanges) {
   EXPECT_EQ(std::memcmp(pages.data() + 2 * 70, &tables.page(3), 70), 0);
 }
 
+// This session saves box 1 after another saved box 2, then moves on to box 2:
+// its save of box 2 must start from their box 2, not from the one it loaded.
+TEST_F(MenuFilesTest, ABoxAnotherSessionSavedIsNotPutBackLaterFromOldTables) {
+  testing::writeOptionFile(dir(), 1, 1, {{1, 1, "One", "VER"}});
+  MenuTables otherTables;
+  MenuFiles other{m.disk, otherTables, [](int) { throw RunEnded{0}; }};
+  files.loadOptions(1, 1);
+  other.loadOptions(1, 1);
+
+  otherTables.option(2, 1) = MenuOption::defaults();
+  otherTables.option(2, 1).optionText = "Theirs";
+  ASSERT_EQ(other.saveBoxOptions(1, 1, 2), dos::ok);
+  tables.option(1, 1).commandString = "MINE";
+  ASSERT_EQ(files.saveBoxOptions(1, 1, 1), dos::ok);
+  EXPECT_EQ(tables.option(2, 1).optionText.str(), "Theirs");
+
+  tables.option(2, 2).optionText = "Mine too";
+  ASSERT_EQ(files.saveBoxOptions(1, 1, 2), dos::ok);
+  const std::string saved = dir().read("QV011.MOD");
+  EXPECT_EQ(saved.substr(16 * 350, 7), std::string("\x06Theirs"));
+  EXPECT_EQ(saved.substr(17 * 350, 9), std::string("\x08Mine too"));
+  EXPECT_EQ(saved.substr(0, 350), testing::optionRecord("One", "MINE"));
+}
+
 TEST_F(MenuFilesTest, SavesNeverCreateFilesAndReportFailures) {
   EXPECT_NE(files.saveBoxes(5, 5), dos::ok);
   EXPECT_FALSE(dir().exists("QV055.POD"));
