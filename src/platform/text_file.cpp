@@ -4,12 +4,23 @@ namespace qv {
 
 namespace {
 
-std::string temporaryNameFor(const std::string& name) {
-  // Same directory, DOS-shaped: base name with the extension "$$$".
+std::string temporaryNameFor(const std::string& name, const std::string& extension = "$$$") {
+  // Same directory, DOS-shaped: the base name with an extension of its own.
   std::string::size_type slash = name.find_last_of("\\/");
   std::string::size_type dot = name.find_last_of('.');
   std::string base = (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? name.substr(0, dot) : name;
-  return base + ".$$$";
+  return base + "." + extension;
+}
+
+DosError writeTemporary(Disk& disk, const std::string& temporary, const std::string& bytes, Readers readers) {
+  FileHandle handle;
+  DosError created = readers == Readers::ownerOnly ? disk.createPrivate(temporary, handle) : disk.create(temporary, handle);
+  if (created) return created;
+  DosError error = bytes.empty() ? dos::ok : disk.write(handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  DosError closeError = disk.close(handle);
+  if (!error) error = closeError;
+  if (error) disk.erase(temporary);
+  return error;
 }
 
 }  // namespace
@@ -60,14 +71,27 @@ DosError readTextLines(Disk& disk, const std::string& name, std::vector<std::str
 
 DosError writeWholeFileSafely(Disk& disk, const std::string& name, const std::string& bytes, Readers readers) {
   const std::string temporary = temporaryNameFor(name);
-  FileHandle handle;
-  DosError created = readers == Readers::ownerOnly ? disk.createPrivate(temporary, handle) : disk.create(temporary, handle);
-  if (created) return created;
-  DosError error = bytes.empty() ? dos::ok : disk.write(handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-  DosError closeError = disk.close(handle);
-  if (!error) error = closeError;
-  if (!error) error = disk.replace(temporary, name);
+  if (DosError error = writeTemporary(disk, temporary, bytes, readers)) return error;
+  DosError error = disk.replace(temporary, name);
   if (error) disk.erase(temporary);
+  return error;
+}
+
+DosError writeWholeFilesSafely(Disk& disk, const std::vector<WholeFile>& files) {
+  std::vector<std::string> temporaries;
+  DosError error = dos::ok;
+  for (const WholeFile& file : files) {
+    temporaries.push_back(temporaryNameFor(file.name, "$$" + std::to_string(temporaries.size() + 1)));
+    error = writeTemporary(disk, temporaries.back(), file.bytes, Readers::anyone);
+    if (error) {
+      temporaries.pop_back();
+      break;
+    }
+  }
+  for (std::size_t i = 0; i < temporaries.size(); ++i) {
+    if (!error) error = disk.replace(temporaries[i], files[i].name);
+    if (error) disk.erase(temporaries[i]);
+  }
   return error;
 }
 

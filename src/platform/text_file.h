@@ -25,4 +25,13 @@ DosError readWholeFile(Disk& disk, const std::string& name, std::string& bytes);
 DosError writeWholeFileSafely(Disk& disk, const std::string& name, const std::string& bytes,
                               Readers readers = Readers::anyone);
 
+// Several files that belong together, each written under a temporary name of
+// its own (base name, extension "$$" and its place in the list) and all put in
+// place only when every one was written whole: a full disk changes none.
+struct WholeFile {
+  std::string name;
+  std::string bytes;
+};
+DosError writeWholeFilesSafely(Disk& disk, const std::vector<WholeFile>& files);
+
 }  // namespace qv

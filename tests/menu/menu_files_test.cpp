@@ -186,6 +186,36 @@ TEST_F(MenuFilesTest, ABoxAnotherSessionSavedIsNotPutBackLaterFromOldTables) {
   EXPECT_EQ(saved.substr(0, 350), testing::optionRecord("One", "MINE"));
 }
 
+// A box given a second option on a disk with no room for the option file's
+// new copy: nothing of the change is saved, and once there is room, all of it.
+TEST_F(MenuFilesTest, AnEditIsSavedInAllThreeFilesOrInNone) {
+  testing::writeOptionFile(dir(), 1, 1, {{1, 1, "One", "VER"}});
+  MenuLocation location{1, 1, 1, 1};
+  files.loadLocation(location);
+  const std::string before[] = {dir().read("QV01.BOD"), dir().read("QV011.POD"), dir().read("QV011.MOD")};
+  tables.page(1).title = "Edited";
+  tables.box(1).optionCount = 2;
+  tables.option(1, 2).optionText = "Two";
+
+  // Each file is written in one piece; the first, second or third fails.
+  for (int passing = 0; passing < 3; ++passing) {
+    SCOPED_TRACE(passing);
+    m.disk.failLater(ScriptedDisk::Operation::write, dos::diskWriteError, passing);
+    EXPECT_EQ(files.saveEdits(1, 1, 1), dos::diskWriteError);
+    EXPECT_TRUE(dir().read("QV01.BOD") == before[0]);
+    EXPECT_TRUE(dir().read("QV011.POD") == before[1]);
+    EXPECT_TRUE(dir().read("QV011.MOD") == before[2]);
+  }
+  EXPECT_EQ(files.saveEdits(1, 1, 1), dos::ok);
+  MenuTables reread;
+  MenuFiles again{m.disk, reread, [](int) { throw RunEnded{0}; }};
+  again.loadLocation(location);
+  EXPECT_EQ(reread.page(1).title.str(), "Edited");
+  EXPECT_EQ(reread.box(1).optionCount, 2);
+  EXPECT_EQ(reread.option(1, 2).optionText.str(), "Two");
+  for (const char* name : {"QV011.$$1", "QV011.$$2", "QV01.$$3"}) EXPECT_FALSE(dir().exists(name));
+}
+
 TEST_F(MenuFilesTest, SavesNeverCreateFilesAndReportFailures) {
   EXPECT_NE(files.saveBoxes(5, 5), dos::ok);
   EXPECT_FALSE(dir().exists("QV055.POD"));
