@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host/host_disk.h"
+#include "users/user_file.h"
 
 namespace qv {
 
@@ -75,6 +76,31 @@ int removeStaleIn(int dataFd) {
   return removed;
 }
 
+// The copies that a writer of the shared files makes and renames into place
+// while it holds their lock; the one who holds the lock now finds only those
+// of a writer that was killed.
+void removeLeftoverCopies(int dataFd) {
+  int listing = ::dup(dataFd);
+  if (listing < 0) return;
+  DIR* dir = ::fdopendir(listing);
+  if (dir == nullptr) {
+    ::close(listing);
+    return;
+  }
+  std::vector<std::string> names;
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (matchesDosPattern("QV*.$$?", name) || matchesDosPattern(userFileCopyName, name)) names.push_back(name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : names) {
+    struct stat st;
+    if (::fstatat(dataFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+      ::unlinkat(dataFd, name.c_str(), 0);
+    }
+  }
+}
+
 }  // namespace
 
 int removeStaleSessions(const std::string& dataDirectory) {
@@ -95,6 +121,10 @@ std::unique_ptr<SessionDirectory> SessionDirectory::create(const std::string& da
     return nullptr;
   }
   removeStaleSessions(dataDirectory);
+  if (int dataFd = ::open(dataDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dataFd >= 0) {
+    removeLeftoverCopies(dataFd);
+    ::close(dataFd);
+  }
 
   std::string name = dataDirectory + "/" + sessionDirectoryPrefix + std::to_string(::getpid()) + "-XXXXXX";
   std::vector<char> buffer(name.begin(), name.end());
