@@ -1,5 +1,8 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace qv {
 
 namespace {
@@ -10,6 +13,11 @@ std::string temporaryNameFor(const std::string& name, const std::string& extensi
   std::string::size_type dot = name.find_last_of('.');
   std::string base = (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? name.substr(0, dot) : name;
   return base + "." + extension;
+}
+
+std::string upperCased(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
 }
 
 DosError writeTemporary(Disk& disk, const std::string& temporary, const std::string& bytes, Readers readers) {
@@ -79,16 +87,23 @@ DosError writeWholeFileSafely(Disk& disk, const std::string& name, const std::st
 
 DosError writeWholeFilesSafely(Disk& disk, const std::vector<WholeFile>& files) {
   std::vector<std::string> temporaries;
-  DosError error = dos::ok;
   for (const WholeFile& file : files) {
-    temporaries.push_back(temporaryNameFor(file.name, "$$" + std::to_string(temporaries.size() + 1)));
-    error = writeTemporary(disk, temporaries.back(), file.bytes, Readers::anyone);
-    if (error) {
-      temporaries.pop_back();
-      break;
-    }
+    const std::string::size_type dot = file.name.find_last_of('.');
+    const char letter = dot == std::string::npos || dot + 1 >= file.name.size() ? '$' : file.name[dot + 1];
+    temporaries.push_back(upperCased(temporaryNameFor(file.name, std::string("$$") + letter)));
   }
-  for (std::size_t i = 0; i < temporaries.size(); ++i) {
+  // Two of the set under one temporary name would overwrite each other.
+  std::vector<std::string> sorted = temporaries;
+  std::sort(sorted.begin(), sorted.end());
+  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return dos::invalidFunction;
+
+  DosError error = dos::ok;
+  std::size_t made = 0;
+  for (; made < files.size() && !error; ++made) {
+    error = writeTemporary(disk, temporaries[made], files[made].bytes, Readers::anyone);
+  }
+  if (error) --made;  // the failed one removed its own
+  for (std::size_t i = 0; i < made; ++i) {
     if (!error) error = disk.replace(temporaries[i], files[i].name);
     if (error) disk.erase(temporaries[i]);
   }

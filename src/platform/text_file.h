@@ -26,8 +26,9 @@ DosError writeWholeFileSafely(Disk& disk, const std::string& name, const std::st
                               Readers readers = Readers::anyone);
 
 // Several files that belong together, each written under a temporary name of
-// its own (base name, extension "$$" and its place in the list) and all put in
-// place only when every one was written whole: a full disk changes none.
+// its own (the base name, and "$$" with the first letter of its extension:
+// QV011.$$P, QV011.$$M) and all put in place only when every one was written
+// whole: a full disk changes none.
 struct WholeFile {
   std::string name;
   std::string bytes;

@@ -213,7 +213,7 @@ TEST_F(MenuFilesTest, AnEditIsSavedInAllThreeFilesOrInNone) {
   EXPECT_EQ(reread.page(1).title.str(), "Edited");
   EXPECT_EQ(reread.box(1).optionCount, 2);
   EXPECT_EQ(reread.option(1, 2).optionText.str(), "Two");
-  for (const char* name : {"QV011.$$1", "QV011.$$2", "QV01.$$3"}) EXPECT_FALSE(dir().exists(name));
+  for (const char* name : {"QV011.$$P", "QV011.$$M", "QV01.$$B"}) EXPECT_FALSE(dir().exists(name));
 }
 
 TEST_F(MenuFilesTest, SavesNeverCreateFilesAndReportFailures) {
