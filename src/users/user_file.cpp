@@ -48,7 +48,12 @@ bool UserFile::readOwnSlot() {
 void UserFile::writeOwnSlot() {
   // Written whole and renamed into place: a kill leaves the old slot or the new.
   const std::string bytes(reinterpret_cast<const char*>(&UserBuffer), sizeof UserBuffer);
-  if (writeWholeFileSafely(slotDisk_, currentUserSlotName, bytes, Readers::ownerOnly) != dos::ok) showMessage_(message::writeError);
+  if (writeWholeFileSafely(slotDisk_, currentUserSlotName, bytes, Readers::ownerOnly) != dos::ok) {
+    // The old slot must not outlive a change that failed (a log off on a full
+    // disk would be undone by the next run): without it the next run is nobody.
+    slotDisk_.erase(currentUserSlotName);
+    showMessage_(message::writeError);
+  }
 }
 
 bool UserFile::OpenUserFile() {

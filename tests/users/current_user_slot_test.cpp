@@ -72,9 +72,20 @@ TEST_F(SessionSlotTest, TheSlotIsReplacedWholeOrNotAtAll) {
   const std::string before = slot();
   session.failNext(ScriptedDisk::Operation::replace, dos::generalFailure);
   logon.LogOff();
-  EXPECT_EQ(slot(), before);
   EXPECT_EQ(messages, std::vector<int>{message::writeError});
   EXPECT_FALSE(sessionDirectory.exists("QVSLOT.$$$"));
+  // A log off that could not be written (a full disk) is not undone by the
+  // next run: the old slot is gone, and that run starts as nobody.
+  EXPECT_EQ(slot(), "<none>");
+  users.CurrentUser = UserRecord::cleared();
+  readCurrentUser();
+  EXPECT_EQ(users.CurrentUser.Name.str(), "NoUser");
+
+  // A slot made whole by a logon, for the next step.
+  messages.clear();
+  m.input.type("secret\r");
+  logon.Logon();
+  ASSERT_EQ(slot(), before);
 
   // A slot cut short reads as nothing: the user stays who he was, with the message.
   messages.clear();
