@@ -243,9 +243,7 @@ TEST_F(MenuFilesTest, APagePurgedWhileThisSessionEditsItIsSavedBack) {
   tables.option(1, 1) = MenuOption::defaults();
   tables.option(1, 1).optionText = "Hello";
   tables.option(1, 1).commandString = "ls";
-  EXPECT_EQ(files.saveBoxes(5, 1), dos::ok);
-  EXPECT_EQ(files.saveBoxOptions(5, 1, 1), dos::ok);
-  EXPECT_EQ(files.savePages(5), dos::ok);
+  EXPECT_EQ(files.saveEdits(5, 1, 1), dos::ok);
 
   const std::string pod = dir().read("QV051.POD");
   ASSERT_EQ(pod.size(), 132u);
