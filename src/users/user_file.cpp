@@ -66,6 +66,12 @@ bool UserFile::OpenUserFile() {
   return true;
 }
 
+bool UserFile::reopenUserFile() {
+  if (handle_.valid()) disk_.close(handle_);
+  handle_ = FileHandle{};
+  return OpenUserFile();
+}
+
 bool UserFile::CloseUserFile() {
   if (!handle_.valid()) return true;
   DosError error = disk_.close(handle_);
@@ -124,12 +130,8 @@ void UserFile::WriteUserRecord(int n) {
 
 bool UserFile::readAllRecords(std::vector<UserRecord>& records) {
   records.clear();
-  // Opened afresh: a handle kept open may still read a file that another run
-  // has since replaced, and a change made from it would lose theirs. Nothing
-  // was written through the old handle, so its close cannot lose anything.
-  if (handle_.valid()) disk_.close(handle_);
-  handle_ = FileHandle{};
-  if (!OpenUserFile()) return false;
+  // A change made from a file another run has since replaced would lose theirs.
+  if (!reopenUserFile()) return false;
   records.resize(static_cast<std::size_t>(recordCount()));
   if (disk_.seek(handle_, 0) != dos::ok) {
     showMessage_(message::illegalAccess);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "fields/field_fixture.h"
 #include "shell/shell_state.h"
 #include "support/menu_fixture.h"
@@ -64,6 +66,31 @@ TEST_F(SessionSlotTest, LogonAndLogOffGoToTheSessionsOwnSlot) {
   EXPECT_EQ(slot().substr(0, 7), std::string("\x06NoUser", 7));
   EXPECT_EQ(m.ownDirectory->read("QV.USR"), shared);
   EXPECT_TRUE(messages.empty());
+}
+
+// Another session changes a password (or adds a user) while this one's logon
+// window waits for the password: the entry is checked against the file as it
+// is when it was typed, not as it was when the window opened.
+TEST_F(SessionSlotTest, LogonChecksTheUserFileAsItIsWhenThePasswordIsTyped) {
+  const std::string changed = userRecordBytes("ROOT", "ADMIN", 99) + userRecordBytes("ALICE", "NEWPW", 50);
+  auto changeOnFirstKey = [&] {
+    m.input.onKeyRead = [&] {
+      m.input.onKeyRead = nullptr;
+      m.ownDirectory->write("QVU.TMP", changed);
+      ASSERT_EQ(std::rename(m.ownDirectory->file("QVU.TMP").c_str(), m.ownDirectory->file("QV.USR").c_str()), 0);
+    };
+  };
+  changeOnFirstKey();
+  m.input.type("secret\r");
+  logon.Logon();
+  EXPECT_FALSE(state.loggedOn);
+
+  m.ownDirectory->write("QV.USR", shared);
+  changeOnFirstKey();
+  m.input.type("newpw\r");
+  logon.Logon();
+  EXPECT_TRUE(state.loggedOn);
+  EXPECT_EQ(slot(), userRecordBytes("ALICE", "NEWPW", 50));
 }
 
 TEST_F(SessionSlotTest, TheSlotIsReplacedWholeOrNotAtAll) {
