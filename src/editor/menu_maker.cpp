@@ -192,13 +192,9 @@ void MenuMaker::emptyBox() {
 
 DosError MenuMaker::save() {
   const MenuLocation& l = state_.location;
-  // All three are tried, so that as much as can be written is; the tables stay
-  // as edited, and the next change writes them all again.
-  DosError error = files_.saveBoxes(l.level, l.page);
-  const DosError optionsError = files_.saveBoxOptions(l.level, l.page, l.box);
-  const DosError pagesError = files_.savePages(l.level);
-  if (!error) error = optionsError;
-  if (!error) error = pagesError;
+  // All three files or none; the tables stay as edited, and the next change
+  // writes them all again.
+  const DosError error = files_.saveEdits(l.level, l.page, l.box);
   if (error) messages_.showMessage(message::writeError);
   return error;
 }

@@ -315,6 +315,9 @@ bool DataDirectoryInit::writeNewFile(const std::string& path, const std::string&
 void DataDirectoryInit::undo(const std::string& directory, bool created) {
   for (const std::string& path : written_) ::unlink(path.c_str());
   written_.clear();
+  // The directory was empty: a lock of its shared files was taken by this run
+  // (writing the first page), and would make the next --init refuse it.
+  ::unlink((directory + "/" + sharedFilesLockName).c_str());
   if (created) ::rmdir(directory.c_str());
 }
 

@@ -8,30 +8,39 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/host/host_disk.h"
+#include "users/user_file.h"
 
 namespace qv {
 
 namespace {
 
-// Removes the files of the directory open as `fd`; a session holds nothing else.
-void removeFiles(int fd) {
+// The names in the directory open as `fd` that `wanted` takes, "." and ".." never.
+std::vector<std::string> namesIn(int fd, const std::function<bool(const std::string&)>& wanted) {
+  std::vector<std::string> names;
   int listing = ::dup(fd);
-  if (listing < 0) return;
+  if (listing < 0) return names;
   DIR* dir = ::fdopendir(listing);
   if (dir == nullptr) {
     ::close(listing);
-    return;
+    return names;
   }
-  std::vector<std::string> names;
   while (dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
+    const std::string name = entry->d_name;
+    if (name != "." && name != ".." && wanted(name)) names.push_back(name);
   }
   ::closedir(dir);
-  for (const std::string& name : names) ::unlinkat(fd, name.c_str(), 0);
+  return names;
+}
+
+// Removes the files of the directory open as `fd`; a session holds nothing else.
+void removeFiles(int fd) {
+  for (const std::string& name : namesIn(fd, [](const std::string&) { return true; })) {
+    ::unlinkat(fd, name.c_str(), 0);
+  }
 }
 
 // The session directory `name` of `dataFd`, opened without following a link,
@@ -48,19 +57,9 @@ int openOurs(int dataFd, const char* name) {
 }
 
 int removeStaleIn(int dataFd) {
-  int listing = ::dup(dataFd);
-  if (listing < 0) return 0;
-  DIR* dir = ::fdopendir(listing);
-  if (dir == nullptr) {
-    ::close(listing);
-    return 0;
-  }
-  std::vector<std::string> candidates;
-  const std::size_t prefixLength = std::strlen(sessionDirectoryPrefix);
-  while (dirent* entry = ::readdir(dir)) {
-    if (std::strncmp(entry->d_name, sessionDirectoryPrefix, prefixLength) == 0) candidates.emplace_back(entry->d_name);
-  }
-  ::closedir(dir);
+  const std::vector<std::string> candidates = namesIn(dataFd, [](const std::string& name) {
+    return name.compare(0, std::strlen(sessionDirectoryPrefix), sessionDirectoryPrefix) == 0;
+  });
   int removed = 0;
   for (const std::string& name : candidates) {
     int fd = openOurs(dataFd, name.c_str());
@@ -73,6 +72,21 @@ int removeStaleIn(int dataFd) {
     ::close(fd);
   }
   return removed;
+}
+
+// The copies that a writer of the shared files makes and renames into place
+// while it holds their lock; the one who holds the lock now finds only those
+// of a writer that was killed.
+void removeLeftoverCopies(int dataFd) {
+  const std::vector<std::string> names = namesIn(dataFd, [](const std::string& name) {
+    return matchesDosPattern("QV*.$$?", name) || matchesDosPattern(userFileCopyName, name);
+  });
+  for (const std::string& name : names) {
+    struct stat st;
+    if (::fstatat(dataFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+      ::unlinkat(dataFd, name.c_str(), 0);
+    }
+  }
 }
 
 }  // namespace
@@ -95,6 +109,10 @@ std::unique_ptr<SessionDirectory> SessionDirectory::create(const std::string& da
     return nullptr;
   }
   removeStaleSessions(dataDirectory);
+  if (int dataFd = ::open(dataDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dataFd >= 0) {
+    removeLeftoverCopies(dataFd);
+    ::close(dataFd);
+  }
 
   std::string name = dataDirectory + "/" + sessionDirectoryPrefix + std::to_string(::getpid()) + "-XXXXXX";
   std::vector<char> buffer(name.begin(), name.end());

@@ -572,26 +572,25 @@ void MenuDescriptionReader::finish() {
 
 DosError writeMenuFiles(Disk& disk, const MenuDescription& description, std::vector<std::string>& written) {
   written.clear();
-  // Sessions may be saving these files meanwhile: theirs and ours never cross.
-  SharedFilesLock lock(disk);
-  if (lock.error()) return lock.error();
-  auto write = [&](const std::string& name, const std::string& bytes) {
-    DosError error = writeWholeFileSafely(disk, name, bytes);
-    if (!error) written.push_back(name);
-    return error;
-  };
+  std::vector<WholeFile> files;
   for (const auto& [levelNumber, level] : description.levels) {
     std::string pages;
     for (const MenuPage& p : level.pages) pages += recordBytes(p);
-    if (DosError e = write(menuDataFileName(MenuFileKind::buttons, levelNumber, 1), pages)) return e;
+    files.push_back({menuDataFileName(MenuFileKind::buttons, levelNumber, 1), pages});
     for (const auto& [pageNumber, page] : level.describedPages) {
       std::string boxes, options;
       for (const MenuBox& b : page.boxes) boxes += recordBytes(b);
       for (const MenuOption& o : page.options) options += recordBytes(o);
-      if (DosError e = write(menuDataFileName(MenuFileKind::boxes, levelNumber, pageNumber), boxes)) return e;
-      if (DosError e = write(menuDataFileName(MenuFileKind::options, levelNumber, pageNumber), options)) return e;
+      files.push_back({menuDataFileName(MenuFileKind::boxes, levelNumber, pageNumber), boxes});
+      files.push_back({menuDataFileName(MenuFileKind::options, levelNumber, pageNumber), options});
     }
   }
+  // Sessions may be saving these files meanwhile: theirs and ours never cross.
+  // All of it or none, so that a full disk leaves the menus as they were.
+  SharedFilesLock lock(disk);
+  if (lock.error()) return lock.error();
+  if (DosError error = writeWholeFilesSafely(disk, files)) return error;
+  for (const WholeFile& file : files) written.push_back(file.name);
   return dos::ok;
 }
 

@@ -1,5 +1,7 @@
 #include "menu/menu_files.h"
 
+#include <cstring>
+
 #include "platform/run_end.h"
 #include "platform/text_file.h"
 #include "screen/messages.h"
@@ -85,14 +87,12 @@ void MenuFiles::readRecords(FileHandle handle, void* records, std::uint32_t byte
   loaded = {level, page, std::string(static_cast<const char*>(records), bytes)};
 }
 
-DosError MenuFiles::saveRecords(const std::string& name, std::uint32_t recordSize, std::uint32_t first,
-                                std::uint32_t count, void* records, Loaded& loaded, int level, int page) {
-  SharedFilesLock lock(disk_);
-  if (lock.error()) return lock.error();
+DosError MenuFiles::mergeRecords(const std::string& name, std::uint32_t recordSize, std::uint32_t first,
+                                 std::uint32_t count, void* records, const Loaded& loaded, int level, int page,
+                                 std::string& file) {
   const std::size_t end = static_cast<std::size_t>(first + count) * recordSize;
   // Only what loaded this very file tells which records this run changed.
   const bool known = loaded.level == level && loaded.page == page && loaded.bytes.size() >= end;
-  std::string file;
   if (DosError error = readWholeFile(disk_, name, file)) {
     // Another session's purge erased the files of the page shown here, which
     // held nothing then: they come back as this run loaded them.
@@ -110,6 +110,15 @@ DosError MenuFiles::saveRecords(const std::string& name, std::uint32_t recordSiz
       file.replace(at, recordSize, record, recordSize);
     }
   }
+  return dos::ok;
+}
+
+DosError MenuFiles::saveRecords(const std::string& name, std::uint32_t recordSize, std::uint32_t first,
+                                std::uint32_t count, void* records, Loaded& loaded, int level, int page) {
+  SharedFilesLock lock(disk_);
+  if (lock.error()) return lock.error();
+  std::string file;
+  if (DosError error = mergeRecords(name, recordSize, first, count, records, loaded, level, page, file)) return error;
   if (DosError error = writeWholeFileSafely(disk_, name, file)) return error;
   loaded = {level, page, file};
   return dos::ok;
@@ -166,9 +175,56 @@ DosError MenuFiles::saveBoxes(int level, int page) {
 
 DosError MenuFiles::saveBoxOptions(int level, int page, int box) {
   if (box < 1 || box > boxesPerPage) return dos::invalidFunction;
-  return saveRecords(menuDataFileName(MenuFileKind::options, level, page), sizeof(MenuOption),
-                     static_cast<std::uint32_t>((box - 1) * optionsPerBox), optionsPerBox, &tables_.option(box, 1),
-                     options_, level, page);
+  DosError error = saveRecords(menuDataFileName(MenuFileKind::options, level, page), sizeof(MenuOption),
+                               static_cast<std::uint32_t>((box - 1) * optionsPerBox), optionsPerBox,
+                               &tables_.option(box, 1), options_, level, page);
+  if (!error) takeOtherBoxesAsSaved(box);
+  return error;
+}
+
+void MenuFiles::takeOtherBoxesAsSaved(int box) {
+  // The other boxes' records are now known as the file holds them; tables that
+  // kept them as first loaded would later put back what another session
+  // changed there, as soon as this run saves one of those boxes.
+  for (int b = 1; b <= boxesPerPage; ++b) {
+    if (b == box) continue;
+    for (int o = 1; o <= optionsPerBox; ++o) {
+      const std::size_t at = static_cast<std::size_t>((b - 1) * optionsPerBox + (o - 1)) * sizeof(MenuOption);
+      if (at + sizeof(MenuOption) > options_.bytes.size()) return;
+      std::memcpy(&tables_.option(b, o), options_.bytes.data() + at, sizeof(MenuOption));
+    }
+  }
+}
+
+DosError MenuFiles::saveEdits(int level, int page, int box) {
+  if (box < 1 || box > boxesPerPage) return dos::invalidFunction;
+  struct Part {
+    MenuFileKind kind;
+    std::uint32_t recordSize, first, count;
+    void* records;
+    Loaded& loaded;
+    int page;
+  };
+  const Part parts[] = {
+      {MenuFileKind::boxes, sizeof(MenuBox), 0, boxesPerPage, &tables_.box(1), boxes_, page},
+      {MenuFileKind::options, sizeof(MenuOption), static_cast<std::uint32_t>((box - 1) * optionsPerBox),
+       optionsPerBox, &tables_.option(box, 1), options_, page},
+      {MenuFileKind::buttons, sizeof(MenuPage), 0, pagesPerLevel, &tables_.page(1), pages_, 0},
+  };
+  SharedFilesLock lock(disk_);
+  if (lock.error()) return lock.error();
+  std::vector<WholeFile> files;
+  for (const Part& part : parts) {
+    files.push_back({menuDataFileName(part.kind, level, part.page), {}});
+    if (DosError error = mergeRecords(files.back().name, part.recordSize, part.first, part.count, part.records,
+                                      part.loaded, level, part.page, files.back().bytes)) {
+      return error;
+    }
+  }
+  if (DosError error = writeWholeFilesSafely(disk_, files)) return error;
+  for (std::size_t i = 0; i < files.size(); ++i) parts[i].loaded = {level, parts[i].page, files[i].bytes};
+  takeOtherBoxesAsSaved(box);
+  return dos::ok;
 }
 
 DosError MenuFiles::readOneOption(int level, int page, int box, int option) {

@@ -42,6 +42,10 @@ class MenuFiles {
   DosError savePages(int level);
   DosError saveBoxes(int level, int page);
   DosError saveBoxOptions(int level, int page, int box);
+  // The editor's save after each change: the boxes, the current box's options
+  // and the pages, all three or none, so that a full disk never leaves a box
+  // whose count tells of options its option file does not hold.
+  DosError saveEdits(int level, int page, int box);
 
   // Reads one option into optionBuffer without creating its file. The buffer is
   // changed only when the whole record was read; returns why it was not.
@@ -57,6 +61,11 @@ class MenuFiles {
   FileHandle openOrCreate(MenuFileKind kind, int level, int page);
   std::string defaultRecords(MenuFileKind kind);
   void readRecords(FileHandle handle, void* records, std::uint32_t bytes, Loaded& loaded, int level, int page);
+  // Under the lock: `file` as it is now, with this run's changes to the
+  // records from `first` put in and the others taken into the tables.
+  DosError mergeRecords(const std::string& name, std::uint32_t recordSize, std::uint32_t first, std::uint32_t count,
+                        void* records, const Loaded& loaded, int level, int page, std::string& file);
+  void takeOtherBoxesAsSaved(int box);
   DosError saveRecords(const std::string& name, std::uint32_t recordSize, std::uint32_t first, std::uint32_t count,
                        void* records, Loaded& loaded, int level, int page);
 

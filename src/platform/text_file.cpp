@@ -1,15 +1,34 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace qv {
 
 namespace {
 
-std::string temporaryNameFor(const std::string& name) {
-  // Same directory, DOS-shaped: base name with the extension "$$$".
+std::string temporaryNameFor(const std::string& name, const std::string& extension = "$$$") {
+  // Same directory, DOS-shaped: the base name with an extension of its own.
   std::string::size_type slash = name.find_last_of("\\/");
   std::string::size_type dot = name.find_last_of('.');
   std::string base = (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? name.substr(0, dot) : name;
-  return base + ".$$$";
+  return base + "." + extension;
+}
+
+std::string upperCased(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+DosError writeTemporary(Disk& disk, const std::string& temporary, const std::string& bytes, Readers readers) {
+  FileHandle handle;
+  DosError created = readers == Readers::ownerOnly ? disk.createPrivate(temporary, handle) : disk.create(temporary, handle);
+  if (created) return created;
+  DosError error = bytes.empty() ? dos::ok : disk.write(handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  DosError closeError = disk.close(handle);
+  if (!error) error = closeError;
+  if (error) disk.erase(temporary);
+  return error;
 }
 
 }  // namespace
@@ -60,14 +79,34 @@ DosError readTextLines(Disk& disk, const std::string& name, std::vector<std::str
 
 DosError writeWholeFileSafely(Disk& disk, const std::string& name, const std::string& bytes, Readers readers) {
   const std::string temporary = temporaryNameFor(name);
-  FileHandle handle;
-  DosError created = readers == Readers::ownerOnly ? disk.createPrivate(temporary, handle) : disk.create(temporary, handle);
-  if (created) return created;
-  DosError error = bytes.empty() ? dos::ok : disk.write(handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-  DosError closeError = disk.close(handle);
-  if (!error) error = closeError;
-  if (!error) error = disk.replace(temporary, name);
+  if (DosError error = writeTemporary(disk, temporary, bytes, readers)) return error;
+  DosError error = disk.replace(temporary, name);
   if (error) disk.erase(temporary);
+  return error;
+}
+
+DosError writeWholeFilesSafely(Disk& disk, const std::vector<WholeFile>& files) {
+  std::vector<std::string> temporaries;
+  for (const WholeFile& file : files) {
+    const std::string::size_type dot = file.name.find_last_of('.');
+    const char letter = dot == std::string::npos || dot + 1 >= file.name.size() ? '$' : file.name[dot + 1];
+    temporaries.push_back(upperCased(temporaryNameFor(file.name, std::string("$$") + letter)));
+  }
+  // Two of the set under one temporary name would overwrite each other.
+  std::vector<std::string> sorted = temporaries;
+  std::sort(sorted.begin(), sorted.end());
+  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return dos::invalidFunction;
+
+  DosError error = dos::ok;
+  std::size_t made = 0;
+  for (; made < files.size() && !error; ++made) {
+    error = writeTemporary(disk, temporaries[made], files[made].bytes, Readers::anyone);
+  }
+  if (error) --made;  // the failed one removed its own
+  for (std::size_t i = 0; i < made; ++i) {
+    if (!error) error = disk.replace(temporaries[i], files[i].name);
+    if (error) disk.erase(temporaries[i]);
+  }
   return error;
 }
 

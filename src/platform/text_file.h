@@ -25,4 +25,14 @@ DosError readWholeFile(Disk& disk, const std::string& name, std::string& bytes);
 DosError writeWholeFileSafely(Disk& disk, const std::string& name, const std::string& bytes,
                               Readers readers = Readers::anyone);
 
+// Several files that belong together, each written under a temporary name of
+// its own (the base name, and "$$" with the first letter of its extension:
+// QV011.$$P, QV011.$$M) and all put in place only when every one was written
+// whole: a full disk changes none.
+struct WholeFile {
+  std::string name;
+  std::string bytes;
+};
+DosError writeWholeFilesSafely(Disk& disk, const std::vector<WholeFile>& files);
+
 }  // namespace qv

@@ -65,6 +65,8 @@ void LogonControl::Logon() {
                                 .caseMode = CaseMode::upper,
                                 .helpKey = texts.passwordHelp});
   kit_.mainScreen().showHelpLine(helpline::menu);
+  // Checked against the users as they are now, another session's change included.
+  if (users_.isOpen()) users_.reopenUserFile();
 
   // A failed logon is recorded under the user it logs off.
   if (entry.empty()) {

@@ -48,7 +48,12 @@ bool UserFile::readOwnSlot() {
 void UserFile::writeOwnSlot() {
   // Written whole and renamed into place: a kill leaves the old slot or the new.
   const std::string bytes(reinterpret_cast<const char*>(&UserBuffer), sizeof UserBuffer);
-  if (writeWholeFileSafely(slotDisk_, currentUserSlotName, bytes, Readers::ownerOnly) != dos::ok) showMessage_(message::writeError);
+  if (writeWholeFileSafely(slotDisk_, currentUserSlotName, bytes, Readers::ownerOnly) != dos::ok) {
+    // The old slot must not outlive a change that failed (a log off on a full
+    // disk would be undone by the next run): without it the next run is nobody.
+    slotDisk_.erase(currentUserSlotName);
+    showMessage_(message::writeError);
+  }
 }
 
 bool UserFile::OpenUserFile() {
@@ -59,6 +64,12 @@ bool UserFile::OpenUserFile() {
     return false;
   }
   return true;
+}
+
+bool UserFile::reopenUserFile() {
+  if (handle_.valid()) disk_.close(handle_);
+  handle_ = FileHandle{};
+  return OpenUserFile();
 }
 
 bool UserFile::CloseUserFile() {
@@ -119,12 +130,8 @@ void UserFile::WriteUserRecord(int n) {
 
 bool UserFile::readAllRecords(std::vector<UserRecord>& records) {
   records.clear();
-  // Opened afresh: a handle kept open may still read a file that another run
-  // has since replaced, and a change made from it would lose theirs. Nothing
-  // was written through the old handle, so its close cannot lose anything.
-  if (handle_.valid()) disk_.close(handle_);
-  handle_ = FileHandle{};
-  if (!OpenUserFile()) return false;
+  // A change made from a file another run has since replaced would lose theirs.
+  if (!reopenUserFile()) return false;
   records.resize(static_cast<std::size_t>(recordCount()));
   if (disk_.seek(handle_, 0) != dos::ok) {
     showMessage_(message::illegalAccess);

@@ -37,6 +37,9 @@ class UserFile {
   UserFile(Disk& disk, Disk& slotDisk, ScreenKit& kit, ShellState& state, std::function<void(int)> showMessage);
 
   bool OpenUserFile();
+  // Opened afresh: a handle kept open while a key was awaited may still read a
+  // file that another run has since replaced. Nothing is written through it.
+  bool reopenUserFile();
   // False when the close failed (message 26 has been shown).
   bool CloseUserFile();
   bool isOpen() const { return handle_.valid(); }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -197,6 +200,25 @@ TEST_F(DataDirectoryInitTest, ABadPasswordOrMissingFilesMakeNothing) {
   EXPECT_NE(lost.run(parseLaunchOptions({"--init", root / "demo", "--generate-password"}).options, -1), 0);
   EXPECT_NE(errors.str().find("QV_DATA"), std::string::npos) << errors.str();
   EXPECT_FALSE(fixture::exists(root / "demo"));
+}
+
+// A disk too full for the first page: the run takes back all it made, the
+// lock of the shared files included, so that --init can be tried again.
+TEST_F(DataDirectoryInitTest, AFullDiskLeavesNothingInTheWayOfTheNextTry) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // No file of more than 4 KB can be written, as on a nearly full disk.
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {4096, 4096};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::_exit(init({"--init", root / "new", "--password-file", root / "pw.txt"}) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_FALSE(fixture::exists(root / "new"));
+  EXPECT_EQ(init({"--init", root / "new", "--password-file", root / "pw.txt"}), 0) << errors.str();
 }
 
 TEST_F(DataDirectoryInitTest, GeneratedPasswordIsPrintedOnceAndStored) {

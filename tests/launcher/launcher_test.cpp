@@ -347,6 +347,20 @@ TEST_F(LauncherCycle, StaleSessionsGoAndLiveOnesStay) {
   EXPECT_FALSE(fixture::exists(live));
 }
 
+// A run killed while it rewrote a shared file leaves the temporary copy; the
+// next run removes it, since a writer holds the lock the launcher takes first.
+TEST_F(LauncherCycle, TemporariesOfAKilledWriterGoWithTheNextRun) {
+  const std::vector<std::string> left = {"QV011.$$$", "QV01.$$3", "QVC.$$$", "QVU.TMP", "qv012.$$1"};
+  for (const std::string& name : left) fixture::writeFile(data(name), "half", 0644);
+  fixture::writeFile(data("NOTES.$$$"), "not ours", 0644);
+  fixture::writeFile(data("QV011.MOD"), std::string(33600, '\0'), 0644);
+  fakeQv("exit 0\n");
+  EXPECT_EQ(run(), 0);
+  for (const std::string& name : left) EXPECT_FALSE(fixture::exists(data(name))) << name;
+  EXPECT_TRUE(fixture::exists(data("NOTES.$$$")));
+  EXPECT_TRUE(fixture::exists(data("QV011.MOD")));
+}
+
 // A hang-up or SIGTERM reaches the launcher while qv or the batch runs: the
 // child gets it as well, and the launcher ends by it once the child has, with
 // its session removed.

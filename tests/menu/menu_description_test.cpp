@@ -181,6 +181,28 @@ TEST(MenuDescription, SystemLoadsTheWrittenFiles) {
   EXPECT_EQ(tables.page(1).title.str(), "Main");
 }
 
+// An import into a directory with no room for all of it changes no file:
+// half an import would leave a page whose boxes count options it lacks.
+TEST(MenuDescription, AnImportIsWrittenWholeOrNotAtAll) {
+  MenuDescriptionReader reader;
+  ASSERT_TRUE(reader.read(lines(sample)));
+  testing::ScriptedMachine m;
+  const testing::TemporaryDirectory& dir = *m.ownDirectory;
+  std::vector<std::string> written;
+  ASSERT_EQ(writeMenuFiles(m.disk, reader.description(), written), dos::ok);
+  const std::vector<std::string> names = written;
+  std::map<std::string, std::string> before;
+  for (const std::string& name : names) before[name] = std::string(dir.read(name).size(), 'x');
+  for (const auto& [name, bytes] : before) dir.write(name, bytes);
+
+  m.disk.failLater(testing::ScriptedDisk::Operation::write, dos::diskWriteError, 2);
+  EXPECT_EQ(writeMenuFiles(m.disk, reader.description(), written), dos::diskWriteError);
+  for (const auto& [name, bytes] : before) EXPECT_TRUE(dir.read(name) == bytes) << name;
+  EXPECT_TRUE(written.empty());
+  FoundFile found;
+  EXPECT_EQ(m.disk.findFirst("*.$$?", 0, found), dos::noMoreFiles) << found.name;
+}
+
 // The demo menus that the build turns into build/data.
 TEST(MenuDescription, DemoMenusReadAndComeBackToTheMenus) {
   HostDisk disk(QV_SOURCE_DIR);

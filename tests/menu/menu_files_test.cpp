@@ -162,6 +162,60 @@ TEST_F(MenuFilesTest, SavesOfTwoSessionsKeepEachOthersChanges) {
   EXPECT_EQ(std::memcmp(pages.data() + 2 * 70, &tables.page(3), 70), 0);
 }
 
+// This session saves box 1 after another saved box 2, then moves on to box 2:
+// its save of box 2 must start from their box 2, not from the one it loaded.
+TEST_F(MenuFilesTest, ABoxAnotherSessionSavedIsNotPutBackLaterFromOldTables) {
+  testing::writeOptionFile(dir(), 1, 1, {{1, 1, "One", "VER"}});
+  MenuTables otherTables;
+  MenuFiles other{m.disk, otherTables, [](int) { throw RunEnded{0}; }};
+  files.loadOptions(1, 1);
+  other.loadOptions(1, 1);
+
+  otherTables.option(2, 1) = MenuOption::defaults();
+  otherTables.option(2, 1).optionText = "Theirs";
+  ASSERT_EQ(other.saveBoxOptions(1, 1, 2), dos::ok);
+  tables.option(1, 1).commandString = "MINE";
+  ASSERT_EQ(files.saveBoxOptions(1, 1, 1), dos::ok);
+  EXPECT_EQ(tables.option(2, 1).optionText.str(), "Theirs");
+
+  tables.option(2, 2).optionText = "Mine too";
+  ASSERT_EQ(files.saveBoxOptions(1, 1, 2), dos::ok);
+  const std::string saved = dir().read("QV011.MOD");
+  EXPECT_EQ(saved.substr(16 * 350, 7), std::string("\x06Theirs"));
+  EXPECT_EQ(saved.substr(17 * 350, 9), std::string("\x08Mine too"));
+  EXPECT_EQ(saved.substr(0, 350), testing::optionRecord("One", "MINE"));
+}
+
+// A box given a second option on a disk with no room for the option file's
+// new copy: nothing of the change is saved, and once there is room, all of it.
+TEST_F(MenuFilesTest, AnEditIsSavedInAllThreeFilesOrInNone) {
+  testing::writeOptionFile(dir(), 1, 1, {{1, 1, "One", "VER"}});
+  MenuLocation location{1, 1, 1, 1};
+  files.loadLocation(location);
+  const std::string before[] = {dir().read("QV01.BOD"), dir().read("QV011.POD"), dir().read("QV011.MOD")};
+  tables.page(1).title = "Edited";
+  tables.box(1).optionCount = 2;
+  tables.option(1, 2).optionText = "Two";
+
+  // Each file is written in one piece; the first, second or third fails.
+  for (int passing = 0; passing < 3; ++passing) {
+    SCOPED_TRACE(passing);
+    m.disk.failLater(ScriptedDisk::Operation::write, dos::diskWriteError, passing);
+    EXPECT_EQ(files.saveEdits(1, 1, 1), dos::diskWriteError);
+    EXPECT_TRUE(dir().read("QV01.BOD") == before[0]);
+    EXPECT_TRUE(dir().read("QV011.POD") == before[1]);
+    EXPECT_TRUE(dir().read("QV011.MOD") == before[2]);
+  }
+  EXPECT_EQ(files.saveEdits(1, 1, 1), dos::ok);
+  MenuTables reread;
+  MenuFiles again{m.disk, reread, [](int) { throw RunEnded{0}; }};
+  again.loadLocation(location);
+  EXPECT_EQ(reread.page(1).title.str(), "Edited");
+  EXPECT_EQ(reread.box(1).optionCount, 2);
+  EXPECT_EQ(reread.option(1, 2).optionText.str(), "Two");
+  for (const char* name : {"QV011.$$P", "QV011.$$M", "QV01.$$B"}) EXPECT_FALSE(dir().exists(name));
+}
+
 TEST_F(MenuFilesTest, SavesNeverCreateFilesAndReportFailures) {
   EXPECT_NE(files.saveBoxes(5, 5), dos::ok);
   EXPECT_FALSE(dir().exists("QV055.POD"));
@@ -189,9 +243,7 @@ TEST_F(MenuFilesTest, APagePurgedWhileThisSessionEditsItIsSavedBack) {
   tables.option(1, 1) = MenuOption::defaults();
   tables.option(1, 1).optionText = "Hello";
   tables.option(1, 1).commandString = "ls";
-  EXPECT_EQ(files.saveBoxes(5, 1), dos::ok);
-  EXPECT_EQ(files.saveBoxOptions(5, 1, 1), dos::ok);
-  EXPECT_EQ(files.savePages(5), dos::ok);
+  EXPECT_EQ(files.saveEdits(5, 1, 1), dos::ok);
 
   const std::string pod = dir().read("QV051.POD");
   ASSERT_EQ(pod.size(), 132u);

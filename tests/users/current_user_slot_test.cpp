@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
+
 #include "fields/field_fixture.h"
 #include "shell/shell_state.h"
 #include "support/menu_fixture.h"
@@ -66,15 +68,51 @@ TEST_F(SessionSlotTest, LogonAndLogOffGoToTheSessionsOwnSlot) {
   EXPECT_TRUE(messages.empty());
 }
 
+// Another session changes a password (or adds a user) while this one's logon
+// window waits for the password: the entry is checked against the file as it
+// is when it was typed, not as it was when the window opened.
+TEST_F(SessionSlotTest, LogonChecksTheUserFileAsItIsWhenThePasswordIsTyped) {
+  const std::string changed = userRecordBytes("ROOT", "ADMIN", 99) + userRecordBytes("ALICE", "NEWPW", 50);
+  auto changeOnFirstKey = [&] {
+    m.input.onKeyRead = [&] {
+      m.input.onKeyRead = nullptr;
+      m.ownDirectory->write("QVU.TMP", changed);
+      ASSERT_EQ(std::rename(m.ownDirectory->file("QVU.TMP").c_str(), m.ownDirectory->file("QV.USR").c_str()), 0);
+    };
+  };
+  changeOnFirstKey();
+  m.input.type("secret\r");
+  logon.Logon();
+  EXPECT_FALSE(state.loggedOn);
+
+  m.ownDirectory->write("QV.USR", shared);
+  changeOnFirstKey();
+  m.input.type("newpw\r");
+  logon.Logon();
+  EXPECT_TRUE(state.loggedOn);
+  EXPECT_EQ(slot(), userRecordBytes("ALICE", "NEWPW", 50));
+}
+
 TEST_F(SessionSlotTest, TheSlotIsReplacedWholeOrNotAtAll) {
   m.input.type("secret\r");
   logon.Logon();
   const std::string before = slot();
   session.failNext(ScriptedDisk::Operation::replace, dos::generalFailure);
   logon.LogOff();
-  EXPECT_EQ(slot(), before);
   EXPECT_EQ(messages, std::vector<int>{message::writeError});
   EXPECT_FALSE(sessionDirectory.exists("QVSLOT.$$$"));
+  // A log off that could not be written (a full disk) is not undone by the
+  // next run: the old slot is gone, and that run starts as nobody.
+  EXPECT_EQ(slot(), "<none>");
+  users.CurrentUser = UserRecord::cleared();
+  readCurrentUser();
+  EXPECT_EQ(users.CurrentUser.Name.str(), "NoUser");
+
+  // A slot made whole by a logon, for the next step.
+  messages.clear();
+  m.input.type("secret\r");
+  logon.Logon();
+  ASSERT_EQ(slot(), before);
 
   // A slot cut short reads as nothing: the user stays who he was, with the message.
   messages.clear();

@@ -82,6 +82,10 @@ void ScriptedDisk::failNext(Operation operation, DosError error, std::string nam
   faults_.push_back({operation, error, std::move(name)});
 }
 
+void ScriptedDisk::failLater(Operation operation, DosError error, int passing) {
+  faults_.push_back({operation, error, {}, passing});
+}
+
 std::optional<DosError> ScriptedDisk::takeFault(Operation operation, const std::string& name) {
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
     if (it->operation != operation) continue;
@@ -92,6 +96,10 @@ std::optional<DosError> ScriptedDisk::takeFault(Operation operation, const std::
       if (a != b) continue;
     } else if (!it->name.empty()) {
       continue;
+    }
+    if (it->passing > 0) {
+      --it->passing;
+      return std::nullopt;
     }
     DosError error = it->error;
     faults_.erase(it);

@@ -56,6 +56,8 @@ class ScriptedDisk : public HostDisk {
 
   // The next call of the operation (optionally only for a name) fails with the error.
   void failNext(Operation operation, DosError error, std::string name = {});
+  // The same after `passing` such calls have gone through.
+  void failLater(Operation operation, DosError error, int passing);
   // Searches that start at the drive's root (\X, C:\X) look in the temporary
   // directory instead of the host's root, so that a test lays out a whole drive.
   void searchDriveInDirectory(bool on) { driveInDirectory_ = on; }
@@ -87,6 +89,7 @@ class ScriptedDisk : public HostDisk {
     Operation operation;
     DosError error;
     std::string name;
+    int passing = 0;
   };
   std::optional<DosError> takeFault(Operation operation, const std::string& name);
   std::vector<Fault> faults_;
