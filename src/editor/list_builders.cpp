@@ -39,7 +39,11 @@ bool isDosProgram(const std::string& dosName) {
   return extension == "COM" || extension == "EXE" || extension == "BAT";
 }
 
+// The list files lie in the data directory that other sessions share, and
+// two builds of one list would share its temporary file.
 void writeList(Disk& disk, const std::string& name, const std::vector<std::string>& lines) {
+  SharedFilesLock lock(disk);
+  if (lock.error()) throw RuntimeError{lock.error()};
   if (DosError error = writeTextLinesSafely(disk, name, lines)) throw RuntimeError{error};
 }
 

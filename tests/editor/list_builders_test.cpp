@@ -52,6 +52,17 @@ struct ListBuildersTest : ::testing::Test {
   }
 };
 
+// Two administrators building the same list share its temporary file: each
+// is written under the lock of the shared files, so neither pulls the other's
+// temporary away from under its rename.
+TEST_F(ListBuildersTest, AListIsWrittenUnderTheLockOfTheSharedFiles) {
+  makeTree();
+  disk.holdLockAsAnotherSession([this] { dir.write("PRG.LST", "THEIRS\r\n"); });
+  EXPECT_FALSE(BuildProgramList(disk, util).noMatch);
+  EXPECT_EQ(disk.lockWaits(), 1);
+  EXPECT_EQ(list("PRG.LST"), (std::vector<std::string>{"BAR", "FOO", "FOO", "Mixed", "run.sh", "runLink", "tool"}));
+}
+
 TEST_F(ListBuildersTest, ProgramsAreDosProgramsWithoutTheirExtensionAndRunnableFilesWhole) {
   makeTree();
   EXPECT_FALSE(BuildProgramList(disk, util).noMatch);
