@@ -7,7 +7,7 @@
 #                           the fuzz targets (`make fuzz`, whose libFuzzer comes
 #                           with libclang-rt-14-dev on Debian 12)
 set -eu
-want=(g++ cmake make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux)
+want=(g++ cmake make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux dash bash)
 for arg in "$@"; do
   case "$arg" in
     --clang) want+=(clang libclang-rt-14-dev) ;;

@@ -1,6 +1,7 @@
 #include "command/typed_text.h"
 
 #include "command/command_line_table.h"
+#include "command/shell_reading.h"
 #include "screen/messages.h"
 #include "text/text_helpers.h"
 
@@ -47,38 +48,20 @@ bool isControl(char c) {
   return code < 32 || code == 127;
 }
 
-// Characters the shell reads as nothing but themselves, enough for names,
-// paths and numbers: C:\DATA, ../notes-2.txt, user@host, 50%.
-bool plainCharacter(char c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-  switch (c) {
-    case '.': case '_': case '-': case '/': case '\\': case ':': case '+': case ',': case '@': case '%':
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Typed text between the author's `before` and `after` ('\0' at an end of the
-// line) that can stand unquoted: plain characters only; no backslash at its end,
-// which would take the author's next character; no digit just before the
-// author's "<" or ">", where it would turn into a file descriptor; not just
-// after the author's "$", where it would name a parameter.
-bool standsAsTyped(std::string_view run, char before, char after) {
-  for (char c : run)
-    if (!plainCharacter(c)) return false;
-  if (run.back() == '\\') return false;
-  if ((after == '<' || after == '>') && run.back() >= '0' && run.back() <= '9') return false;
-  return before != '$';
+// The launcher reads a QVL line's first word after "QVL" as the code it starts
+// qv with. Typed text may give the digits of a return to the menus, which
+// apply their checks when the user picks; it may not give the mode letter, nor
+// stand in a line of mode X, which runs an option without its checks.
+bool typedTextChoosesAnOption(std::string_view text, const std::vector<bool>& typed) {
+  std::size_t i = text.size() - withoutPrefix(text).size() + 3;
+  while (i < text.size() && isBlank(text[i])) ++i;
+  if (i >= text.size()) return false;
+  for (std::size_t k = 0; k <= i; ++k)
+    if (typed[k]) return true;
+  return text[i] == 'X' || text[i] == 'x';
 }
 
 }  // namespace
-
-std::string singleQuoted(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
 
 bool launcherKeepsFromShell(std::string_view line) {
   line = withoutPrefix(line);
@@ -97,25 +80,16 @@ GuardedLine batchLineFor(const SubstitutedLine& line) {
     if (isControl(text[i]) || (echoLine && redirections.find(text[i]) != std::string_view::npos))
       return {std::nullopt, message::valueConversionError};
   }
+  if (startsWithWord(withoutPrefix(text), "QVL") && typedTextChoosesAnOption(text, line.typed))
+    return {std::nullopt, message::valueConversionError};
   if (launcherKeepsFromShell(text)) return {text};
 
   // Of an ECHO line only the commands after the author's "|" reach the shell;
   // the text before it goes to their input as it stands.
-  const std::size_t shellFrom = echoLine ? text.find('|') : 0;
-  std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    std::size_t end = i + 1;
-    while (end < text.size() && line.typed[end] == line.typed[i]) ++end;
-    const std::string_view run = std::string_view(text).substr(i, end - i);
-    if (!line.typed[i] || i < shellFrom) {
-      out += run;
-    } else {
-      const char before = i > 0 ? text[i - 1] : '\0';
-      const char after = end < text.size() ? text[end] : '\0';
-      out += standsAsTyped(run, before, after) ? std::string(run) : singleQuoted(run);
-    }
-    i = end;
-  }
+  const std::size_t shellFrom = echoLine ? text.find('|') + 1 : 0;
+  std::optional<std::string> written = shellLiteralLine(text, line.typed, shellFrom);
+  if (!written) return {std::nullopt, message::valueConversionError};
+  const std::string& out = *written;
   if (out.size() > commandLineWidth) return {std::nullopt, message::commandSetTooLong};
   return {out};
 }

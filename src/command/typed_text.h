@@ -18,10 +18,12 @@ struct GuardedLine {
 
 // The batch line for a substituted plain line. A line the launcher only prints
 // (or writes to a file) keeps the typed text as it is, and so does the text of
-// an ECHO line before the author's "|"; otherwise each stretch of typed text
-// that holds more than letters, digits and ordinary file-name characters
-// becomes one single-quoted word. Refused: a line that would pass 80
-// characters so; an ECHO line into whose text a "<", ">" or "|" was typed,
+// an ECHO line before the author's "|"; the rest of a line reaches the shell
+// with each stretch of typed text in the form that stays one literal where it
+// stands (shellLiteralLine). Refused: a line where the shell's reading cannot
+// be sure; a QVL line whose mode letter was typed or is X, since typed text
+// never picks an option that runs without its checks; a line that would pass
+// 80 characters so; an ECHO line into whose text a "<", ">" or "|" was typed,
 // since the launcher reads those as DOS does, quotes or not; a line break or
 // another control character in typed text, which would split or end the batch.
 GuardedLine batchLineFor(const SubstitutedLine& line);
@@ -31,8 +33,5 @@ GuardedLine batchLineFor(const SubstitutedLine& line);
 // the file of a "<" or ">" redirection) and reads a QVL line's code. An ECHO
 // line with a "|" is not counted: the commands after it run in the shell.
 bool launcherKeepsFromShell(std::string_view line);
-
-// The text as one POSIX single-quoted word.
-std::string singleQuoted(std::string_view text);
 
 }  // namespace qv

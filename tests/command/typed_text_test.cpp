@@ -130,9 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileValue{"Blanks", "two words", "two words"},
         // A backslash at the end would take the author's next character.
         HostileValue{"TrailingBackslash", "x\\", "x\\"},
-        // Plain file-name characters go as typed; the shell reads a backslash
-        // inside them as it reads one of the author's.
-        HostileValue{"DosPath", "C:\\DATA", "C:DATA"},
+        // A backslash reaches the program as typed.
+        HostileValue{"DosPath", "C:\\DATA", "C:\\DATA"},
         HostileValue{"FileName", "../notes-2.txt", "../notes-2.txt"},
         HostileValue{"Option", "-n", "-n"},
         HostileValue{"Percent", "50%", "50%"},
@@ -145,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(TypedText, PlainValuesKeepTheirBytesInTheBatch) {
-  EXPECT_EQ(lineWith("C:\\DATA", "COPY *.TXT %1"), "COPY *.TXT C:\\DATA");
+  EXPECT_EQ(lineWith("notes-2.txt", "COPY %1 B:"), "COPY notes-2.txt B:");
+  EXPECT_EQ(lineWith("C:\\DATA", "COPY *.TXT %1"), "COPY *.TXT 'C:\\DATA'");
   EXPECT_EQ(lineWith("a b", "COPY %1 B:"), "COPY 'a b' B:");
   EXPECT_EQ(lineWith("it's", "TYPE %1"), "TYPE 'it'\\''s'");
   // The author's own text is never touched.
@@ -161,8 +161,8 @@ TEST(TypedText, DigitBeforeTheAuthorsRedirectionStaysAnArgument) {
   EXPECT_EQ(*written, "printf %s '2'>out.txt");
   runAsTheLauncherDoes(dir.path(), "@" + *written + "\r\n");
   EXPECT_EQ(fixture::readFile(dir / "out.txt"), "2");
-  // After the author's "$" a typed name is no parameter.
-  EXPECT_EQ(lineWith("HOME", "printf %s $%1"), "printf %s $'HOME'");
+  // After the author's "$" typed text would name what is expanded.
+  EXPECT_EQ(guardedWith("HOME", "printf %s $%1").refusal, message::valueConversionError);
   // The author's own redirection of an ECHO line stays, and the launcher
   // writes the typed text itself; after the author's "|" it reaches the shell.
   EXPECT_EQ(lineWith("a;b", "ECHO %1 >> log.txt"), "ECHO a;b >> log.txt");
@@ -213,6 +213,18 @@ TEST_F(TypedAtAPrompt, ALineThatCannotHoldTheQuotedValueLeavesNoBatch) {
   EXPECT_FALSE(outcome.batchHasContent);
   EXPECT_EQ(shownMessages, (std::vector<std::string>{"You Have Exceeded the Maximum Command Set Length!"}));
   EXPECT_FALSE(kit.windows().isOpen(window::message));
+}
+
+// Codes take their digits as the author wrote them: a typed location never
+// reaches the option that [X] runs at once or the one [I] brings in.
+TEST_F(TypedAtAPrompt, NeverGivesTheLocationOfACode) {
+  m.input.type("011102");
+  m.input.byte(13);
+  EXPECT_EQ(translate(cmds({"[?] S Where?", "[X] %1"})), "@QVL X%1\r\n");
+  m.input.type("QVL X011102");
+  m.input.byte(13);
+  EXPECT_EQ(translate(cmds({"[?] S Where?", "%1"})), "<none>");
+  EXPECT_EQ(shownMessages.back(), "Value Conversion Error!");
 }
 
 TEST_F(TypedAtAPrompt, ARedirectionTypedIntoAnEchoLineLeavesNoBatch) {
