@@ -145,6 +145,8 @@ bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& en
   return true;
 }
 
+bool showsMenusAtOnce(const std::string& launchCode) { return !isChained(launchCode); }
+
 Launcher::Launcher(LauncherSetup setup, std::ostream& errors, HostAuditLog& audit, const TerminalState* terminal)
     : setup_(std::move(setup)), errors_(errors), audit_(audit), terminal_(terminal) {}
 

@@ -27,6 +27,11 @@ bool acceptDataDirectory(const std::string& directory, std::string& resolved, st
 bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& env, LauncherSetup& setup,
                      std::string& error);
 
+// Whether qv started with `launchCode` shows the menus at once, so that it
+// cannot start without a terminal. In mode X it runs the option without
+// them and needs one only when it must show something.
+bool showsMenusAtOnce(const std::string& launchCode);
+
 // The cycle: start qv with one LaunchCode in the data directory, wait, run the
 // QVEXEC.BAT it left, and start qv again when the batch hands control back
 // with a QVL line. One process at a time; nothing nests.

@@ -551,18 +551,81 @@ TEST(QvlProgram, WithoutATerminalItSaysSoAndRunsNothing) {
   EXPECT_FALSE(fixture::exists(dir / "qv-ran"));
 }
 
-// qv on its own needs the terminal only when it shows something, and says so.
-TEST(QvProgram, WithoutATerminalItSaysSo) {
-  fixture::TempDir dir;
-  for (const char* name : {"QVC.INI", "QV.IDF"}) {
-    fixture::writeFile(dir / name, fixture::readFile(std::string(QV_SOURCE_DIR) + "/data/" + name));
+// qv without a terminal needs one only when it shows something, and then says
+// so and ends at once. A user file it cannot open brings a message up: that
+// must end the run too, never wait for a key or a pause nobody sees.
+TEST(QvProgram, WithoutATerminalItRunsUntilItMustShowSomething) {
+  struct Case {
+    const char* code;
+    const char* userFile;  // how QV.USR is made
+    int status;
+  };
+  const Case cases[] = {
+      {"X011101", "head -c 374 /dev/zero > QV.USR", 0},  // nothing to show
+      {"L011101", "head -c 374 /dev/zero > QV.USR", 1},  // the menus
+      {"X011101", "mkfifo QV.USR", 1},
+      {"X011101", "mkdir QV.USR", 1},
+      {"X011101", "ln -s gone QV.USR", 1},
+      {"X011101", "ln -s /dev/zero QV.USR", 1},
+      {"~011101", "mkfifo QV.USR", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + ": " + c.userFile);
+    fixture::TempDir dir;
+    for (const char* name : {"QVC.INI", "QV.IDF"}) {
+      fixture::writeFile(dir / name, fixture::readFile(std::string(QV_SOURCE_DIR) + "/data/" + name));
+    }
+    // timeout: a run that waits would otherwise hold the test for ever.
+    const std::string command = "cd '" + dir.path() + "' && " + c.userFile + " && timeout 60 setsid -w '" +
+                                QV_BINARY_DIR + "/qv' " + c.code + " 2> err.txt < /dev/null > /dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    const std::string err = fixture::readFile(dir / "err.txt");
+    if (c.status == 0) {
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_EQ(err.rfind("qv: a terminal is needed to show the menus (/dev/tty: ", 0), 0u) << err;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
   }
-  fixture::writeFile(dir / "QV.USR", std::string(374, '\0'), 0600);
-  std::string command = "cd '" + dir.path() + "' && setsid -w '" + QV_BINARY_DIR + "/qv' L011101 2> err.txt < /dev/null";
-  int status = std::system(command.c_str());
-  EXPECT_NE(status, 0);
-  EXPECT_EQ(fixture::readFile(dir / "err.txt").rfind("qv: a terminal is needed to show the menus (/dev/tty: ", 0), 0u)
-      << fixture::readFile(dir / "err.txt");
+}
+
+// From cron or a script: a chain of mode X options runs without a terminal,
+// and one that would have to show something runs nothing.
+TEST(QvlProgram, InModeXItRunsWithoutATerminal) {
+  fixture::TempDir dir;
+  fixture::writeFile(dir / "password", "SECRET\n", 0600);
+  const std::string data = dir / "data";
+  const std::string qvl = std::string(QV_BINARY_DIR) + "/qvl";
+  ASSERT_EQ(std::system(("'" + qvl + "' --init '" + data + "' --password-file '" + (dir / "password") +
+                         "' > /dev/null")
+                            .c_str()),
+            0);
+  auto runWithoutTerminal = [&](const std::string& code) {
+    const std::string command = "cd '" + dir.path() + "' && QV_AUDIT='" + (dir / "audit.log") +
+                                "' timeout 60 setsid -w '" + qvl + "' -d '" + data + "' " + code +
+                                " > out.txt 2> err.txt < /dev/null";
+    const int status = std::system(command.c_str());
+    return ProgramRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, fixture::readFile(dir / "out.txt"),
+                      fixture::readFile(dir / "err.txt")};
+  };
+  // The first page's one option logs out: a batch that says so.
+  ProgramRun chained = runWithoutTerminal("X011101");
+  EXPECT_EQ(chained.status, 0) << chained.err;
+  EXPECT_EQ(chained.out, "Logged out.\n");
+  EXPECT_EQ(chained.err, "");
+  EXPECT_NE(fixture::readFile(dir / "audit.log").find("run session="), std::string::npos);
+
+  ::rename((data + "/QV.USR").c_str(), (dir / "QV.USR").c_str());
+  ASSERT_EQ(::mkfifo((data + "/QV.USR").c_str(), 0600), 0);
+  ProgramRun message = runWithoutTerminal("X011101");
+  EXPECT_EQ(message.status, 1);
+  EXPECT_EQ(message.out, "");
+  EXPECT_NE(message.err.find("qv: a terminal is needed to show the menus (/dev/tty: "), std::string::npos)
+      << message.err;
+  EXPECT_NE(message.err.find("qvl: qv ended with exit code 1; QVEXEC.BAT is not run"), std::string::npos)
+      << message.err;
 }
 
 TEST(QvlProgram, HelpVersionAndMissingPieces) {

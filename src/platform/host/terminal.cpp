@@ -40,10 +40,11 @@ constexpr std::uint32_t audibleTone = 50;
 constexpr const char* mouseOn = "\x1b[?1000h\x1b[?1006h";
 constexpr const char* mouseOff = "\x1b[?1006l\x1b[?1000l";
 
-enum TextId { refusedText, refusedHint };
+enum TextId { refusedText, refusedHint, noTerminalText };
 constexpr const char* texts[] = {
     "qv: a terminal of type \"",
     "\" cannot address the cursor, so the menus cannot be shown; set TERM to the terminal in use\n",
+    "qv: a terminal is needed to show the menus (/dev/tty: ",
 };
 
 std::int64_t nowMilliseconds() {
@@ -127,22 +128,23 @@ Terminal::~Terminal() { shutdown(); }
 bool Terminal::bringUp() {
   if (phase_ != Phase::dormant) return phase_ == Phase::up;
   phase_ = Phase::unavailable;
+  // Whatever was to be shown, nobody would see it or answer it: the run ends
+  // here, as for a terminal that cannot show the screen, instead of waiting.
   int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    writeAll(2, std::string("qv: a terminal is needed to show the menus (/dev/tty: ") + std::strerror(errno) + ")\n");
-    return false;
-  }
   termios found{};
+  if (fd < 0 || ::tcgetattr(fd, &found) != 0) {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    writeAll(2, std::string(texts[noTerminalText]) + std::strerror(error) + ")\n");
+    throw RunEnded{terminalRefused};
+  }
   int error = 0;
   const char* name = terminalName();
   // A type terminfo does not know is most likely a relative of xterm.
-  if (::tcgetattr(fd, &found) != 0 ||
-      (setupterm(const_cast<char*>(name), fd, &error) != OK && setupterm(const_cast<char*>("xterm"), fd, &error) != OK)) {
-    ::close(fd);
-    return false;
-  }
-  if (capability("cup").empty()) {
-    del_curterm(cur_term);
+  const bool described =
+      setupterm(const_cast<char*>(name), fd, &error) == OK || setupterm(const_cast<char*>("xterm"), fd, &error) == OK;
+  if (!described || capability("cup").empty()) {
+    if (described) del_curterm(cur_term);
     ::close(fd);
     writeAll(2, std::string(texts[refusedText]) + name + texts[refusedHint]);
     throw RunEnded{terminalRefused};
