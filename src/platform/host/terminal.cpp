@@ -7,6 +7,8 @@
 #include <poll.h>
 #include <strings.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <term.h>
 #include <termios.h>
 #include <time.h>
@@ -33,6 +35,9 @@ namespace {
 constexpr int idleWait = 100;
 // How long the terminal may take to say where its cursor is.
 constexpr int cursorReportWait = 200;
+// How long a program has to end on a hang-up passed on before the run ends without it.
+constexpr int programGrace = 500;
+constexpr int programLookAgain = 50;
 // Tones at least this long ring the bell; the key click is shorter.
 constexpr std::uint32_t audibleTone = 50;
 
@@ -314,6 +319,45 @@ void Terminal::holdOutput(const std::string& failure, const std::string& prompt)
   } else {
     signals_.releaseInterrupts();
   }
+}
+
+void Terminal::waitForProgram(int child) {
+  // Signals are noted here even when the screen never came up (mode X).
+  const bool ownSignals = !signals_.installed();
+  signals_.install();
+  // Its end wakes us as a signal does; a kernel without pidfd_open gets a look every so often.
+  const int ending = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+  auto ended = [&](int milliseconds) {
+    int timeout = milliseconds;
+    if (ending < 0 && (timeout < 0 || timeout > programLookAgain)) timeout = programLookAgain;
+    pollfd p[2] = {{signals_.fd(), POLLIN, 0}, {ending, POLLIN, 0}};
+    ::poll(p, ending >= 0 ? 2 : 1, timeout);
+    int status = 0;
+    pid_t reaped;
+    while ((reaped = ::waitpid(child, &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    return reaped != 0;  // ended, or not ours to wait for any more
+  };
+  int endedBy = 0;
+  while (!ended(-1)) {
+    for (int signal : signals_.take()) {
+      if (signal == SIGTERM || signal == SIGHUP) endedBy = endedBy != 0 ? endedBy : signal;
+    }
+    if (endedBy != 0) break;
+  }
+  if (endedBy != 0) {
+    // Its process group too: the F6 shell leads one of its own.
+    const pid_t group = ::getpgid(child);
+    for (int signal : {SIGHUP, SIGCONT}) {
+      ::kill(child, signal);
+      if (group > 0 && group != ::getpgrp()) ::kill(-group, signal);
+    }
+    const std::int64_t until = nowMilliseconds() + programGrace;
+    for (std::int64_t left = programGrace; left > 0 && !ended(static_cast<int>(left));) left = until - nowMilliseconds();
+  }
+  if (ending >= 0) ::close(ending);
+  if (ownSignals) signals_.uninstall();
+  if (endedBy != 0) endRun(endedBy);
 }
 
 void Terminal::endRun(int signal) {
