@@ -49,8 +49,9 @@ class Launcher {
   // `terminal` is put back when qv dies without doing it (none in tests).
   Launcher(LauncherSetup setup, std::ostream& errors, HostAuditLog& audit, const TerminalState* terminal = nullptr);
 
-  // Returns the launcher's exit status. A hang-up or SIGTERM ends the run
-  // once the child it reached has ended; endedBy() then tells which.
+  // Returns the launcher's exit status. A hang-up (SIGHUP, or the terminal
+  // closing) or SIGTERM ends the run and every process of the login with it
+  // (LoginProcesses); endedBy() then tells which.
   int run(const std::string& launchCode);
   int endedBy() const { return endedBy_; }
 

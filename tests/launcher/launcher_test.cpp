@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -361,48 +362,103 @@ TEST_F(LauncherCycle, TemporariesOfAKilledWriterGoWithTheNextRun) {
   EXPECT_TRUE(fixture::exists(data("QV011.MOD")));
 }
 
-// A hang-up or SIGTERM reaches the launcher while qv or the batch runs: the
-// child gets it as well, and the launcher ends by it once the child has, with
-// its session removed.
-TEST_F(LauncherCycle, HangUpOrTerminateEndsTheRunWithItsSessionRemoved) {
-  for (int signal : {SIGHUP, SIGTERM}) {
+// The last line of `path`.
+std::string lastLine(const std::string& path) {
+  std::istringstream in(fixture::readFile(path));
+  std::string line, last;
+  while (std::getline(in, line)) last = line;
+  return last;
+}
+
+// Waits up to `seconds` for `pid` to end; its status, or nothing when it did not.
+std::optional<int> waitWithDeadline(pid_t pid, int seconds) {
+  for (int i = 0; i < seconds * 100; ++i) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+    ::usleep(10000);
+  }
+  return std::nullopt;
+}
+
+bool processRuns(const std::string& pidFile) {
+  const std::string text = fixture::readFile(pidFile);
+  return !text.empty() && ::kill(static_cast<pid_t>(std::stol(text)), 0) == 0;
+}
+
+// A hang-up (SIGHUP, or the terminal closing) or SIGTERM reaches the launcher
+// while qv or the batch runs. Both the child and a process it left in a
+// session of its own ignore hang-ups and SIGTERM; the launcher ends them all
+// the same, removes its session, records its end with the signal and ends by
+// it.
+TEST_F(LauncherCycle, AnEndRequestEndsEveryProcessOfTheLogin) {
+  enum class Ending { hangUp, terminate, terminalClosed };
+  fixture::writeFile(data("stray.sh"),
+                     "trap '' HUP TERM\nread pid rest < /proc/self/stat; echo $pid > stray.tmp; mv stray.tmp stray.txt\n"
+                     "exec sleep 30\n");
+  for (Ending ending : {Ending::hangUp, Ending::terminate, Ending::terminalClosed}) {
     for (const char* where : {"qv", "batch"}) {
-      SCOPED_TRACE(std::string(where) + " " + std::to_string(signal));
-      ::unlink(data("child.txt").c_str());
-      ::unlink(data("session.txt").c_str());
-      // The child notes its process id, then waits to be ended.
-      const std::string noteAndWait =
-          "read pid rest < /proc/self/stat; echo $pid > child.tmp; mv child.tmp child.txt; exec sleep 30";
+      const int signal = ending == Ending::terminate ? SIGTERM : SIGHUP;
+      SCOPED_TRACE(std::string(where) + " " + std::to_string(static_cast<int>(ending)));
+      for (const char* name : {"child.txt", "stray.txt", "session.txt"}) ::unlink(data(name).c_str());
+      const std::string deafAndWaiting =
+          "setsid sh stray.sh & trap '' HUP TERM; read pid rest < /proc/self/stat; echo $pid > child.tmp; "
+          "mv child.tmp child.txt; exec sleep 30";
       fakeQv("echo \"$QV_SESSION\" > session.tmp; mv session.tmp session.txt\n" +
-             (where == std::string("qv") ? noteAndWait + "\n" : "cat > \"$B\" <<'EOF'\n@" + noteAndWait + "\nEOF\n"));
+             (where == std::string("qv") ? deafAndWaiting + "\n"
+                                         : "cat > \"$B\" <<'EOF'\n@" + deafAndWaiting + "\nEOF\n"));
       LauncherSetup setup;
       std::string error;
       LaunchOptions options;
       options.dataDirectory = root / "data";
       ASSERT_TRUE(prepareLauncher(options, environment(), setup, error)) << error;
+      int master = -1, terminal = -1;
+      ASSERT_EQ(::openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
       pid_t launcher = ::fork();
       if (launcher == 0) {
+        ::close(master);
         std::ostringstream ignored;
-        Launcher running(setup, ignored, audit);
+        TerminalState state(terminal, "xterm");
+        Launcher running(setup, ignored, audit, &state);
         int status = running.run("~011101");
         if (running.endedBy() != 0) EndRequestWatch::endBy(running.endedBy());
         ::_exit(status);
       }
-      for (int i = 0; i < 1000 && !fixture::exists(data("child.txt")); ++i) ::usleep(10000);
-      if (!fixture::exists(data("child.txt"))) {
+      ::close(terminal);
+      for (int i = 0; i < 1000 && !(fixture::exists(data("child.txt")) && fixture::exists(data("stray.txt"))); ++i)
+        ::usleep(10000);
+      if (!fixture::exists(data("child.txt")) || !fixture::exists(data("stray.txt"))) {
         ::kill(launcher, SIGKILL);
         ::waitpid(launcher, nullptr, 0);
+        ::close(master);
         FAIL() << "the child did not start";
       }
       const std::string session = fixture::readFile(data("session.txt"));
       ASSERT_TRUE(fixture::exists(session.substr(0, session.size() - 1)));
-      ::kill(launcher, signal);
-      int status = 0;
-      ASSERT_EQ(::waitpid(launcher, &status, 0), launcher);
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+      if (ending == Ending::terminalClosed) {
+        ::close(master);
+      } else {
+        ::kill(launcher, signal);
+      }
+      const std::optional<int> status = waitWithDeadline(launcher, 10);
+      if (!status) {
+        ::kill(launcher, SIGKILL);
+        ::waitpid(launcher, nullptr, 0);
+      }
+      if (ending != Ending::terminalClosed) ::close(master);
+      const bool childRuns = processRuns(data("child.txt"));
+      const bool strayRuns = processRuns(data("stray.txt"));
+      for (const char* name : {"child.txt", "stray.txt"}) {
+        if (processRuns(data(name))) ::kill(static_cast<pid_t>(std::stol(fixture::readFile(data(name)))), SIGKILL);
+      }
+      ASSERT_TRUE(status) << "the launcher did not end";
+      EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << *status;
+      EXPECT_FALSE(childRuns);
+      EXPECT_FALSE(strayRuns);
       EXPECT_FALSE(fixture::exists(session.substr(0, session.size() - 1)));
-      const pid_t child = static_cast<pid_t>(std::stol(fixture::readFile(data("child.txt"))));
-      EXPECT_NE(::kill(child, 0), 0) << "the child still runs";
+      const std::string end = std::string(" status=") + std::to_string(128 + signal) + " signal=" +
+                              (signal == SIGHUP ? "SIGHUP" : "SIGTERM");
+      EXPECT_NE(lastLine(root / "audit.log").find("]: end session="), std::string::npos) << lastLine(root / "audit.log");
+      EXPECT_TRUE(lastLine(root / "audit.log").ends_with(end)) << lastLine(root / "audit.log");
     }
   }
 }
