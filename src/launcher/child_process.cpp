@@ -36,8 +36,9 @@ extern "C" void noteEndRequest(int signal) {
 // Only there so that a child's end wakes the wait.
 extern "C" void noteChildEvent(int) {}
 
-// Without a controlling process to hang up (the session's leader may be a
-// shell that does not pass it on) a closed terminal would go unnoticed.
+// The kernel hangs up only the session's leader and the terminal's foreground
+// group; when we are neither (under a shell, an F6 job in the foreground) a
+// closed terminal is seen only by looking.
 void noteTerminalHangUp() {
   const int fd = watchedTerminal.load();
   if (fd < 0) return;

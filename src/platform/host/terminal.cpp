@@ -326,12 +326,12 @@ void Terminal::waitForProgram(int child) {
   const bool ownSignals = !signals_.installed();
   signals_.install();
   // Its end wakes us as a signal does; a kernel without pidfd_open gets a look every so often.
-  const int ending = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+  const int childHandle = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
   auto ended = [&](int milliseconds) {
     int timeout = milliseconds;
-    if (ending < 0 && (timeout < 0 || timeout > programLookAgain)) timeout = programLookAgain;
-    pollfd p[2] = {{signals_.fd(), POLLIN, 0}, {ending, POLLIN, 0}};
-    ::poll(p, ending >= 0 ? 2 : 1, timeout);
+    if (childHandle < 0 && (timeout < 0 || timeout > programLookAgain)) timeout = programLookAgain;
+    pollfd p[2] = {{signals_.fd(), POLLIN, 0}, {childHandle, POLLIN, 0}};
+    ::poll(p, childHandle >= 0 ? 2 : 1, timeout);
     int status = 0;
     pid_t reaped;
     while ((reaped = ::waitpid(child, &status, WNOHANG)) < 0 && errno == EINTR) {
@@ -355,7 +355,7 @@ void Terminal::waitForProgram(int child) {
     const std::int64_t until = nowMilliseconds() + programGrace;
     for (std::int64_t left = programGrace; left > 0 && !ended(static_cast<int>(left));) left = until - nowMilliseconds();
   }
-  if (ending >= 0) ::close(ending);
+  if (childHandle >= 0) ::close(childHandle);
   if (ownSignals) signals_.uninstall();
   if (endedBy != 0) endRun(endedBy);
 }
