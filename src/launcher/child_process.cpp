@@ -1,6 +1,7 @@
 #include "launcher/child_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -24,13 +25,72 @@ std::atomic<bool> interruptSeen{false};
 extern "C" void noteInterrupt(int) { interruptSeen.store(true); }
 
 std::atomic<int> endRequested{0};
-std::atomic<pid_t> runningChild{0};
+// The terminal whose hang-up asks us to end as SIGHUP does (-1: none).
+std::atomic<int> watchedTerminal{-1};
 
-extern "C" void passOnEndRequest(int signal) {
-  endRequested.store(signal);
-  const pid_t child = runningChild.load();
-  if (child > 0) ::kill(child, signal);
+extern "C" void noteEndRequest(int signal) {
+  int none = 0;
+  endRequested.compare_exchange_strong(none, signal);
 }
+
+// Only there so that a child's end wakes the wait.
+extern "C" void noteChildEvent(int) {}
+
+// The kernel hangs up only the session's leader and the terminal's foreground
+// group; when we are neither (under a shell, an F6 job in the foreground) a
+// closed terminal is seen only by looking.
+void noteTerminalHangUp() {
+  const int fd = watchedTerminal.load();
+  if (fd < 0) return;
+  pollfd terminal{fd, 0, 0};
+  if (::poll(&terminal, 1, 0) > 0 && (terminal.revents & (POLLHUP | POLLERR)) != 0) noteEndRequest(SIGHUP);
+}
+
+// While it lives: SIGCHLD wakes a wait, and SIGCHLD, SIGHUP and SIGTERM come
+// only while the wait sleeps, so that none slips in between a look and the sleep.
+class ChildWaitSignals {
+ public:
+  ChildWaitSignals() {
+    struct sigaction wake {};
+    wake.sa_handler = noteChildEvent;
+    sigemptyset(&wake.sa_mask);
+    ::sigaction(SIGCHLD, &wake, &oldChildAction_);
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : {SIGCHLD, SIGHUP, SIGTERM}) sigaddset(&held, signal);
+    ::sigprocmask(SIG_BLOCK, &held, &before_);
+    whileAsleep_ = before_;
+    for (int signal : {SIGCHLD, SIGHUP, SIGTERM}) sigdelset(&whileAsleep_, signal);
+  }
+  ~ChildWaitSignals() {
+    ::sigprocmask(SIG_SETMASK, &before_, nullptr);
+    ::sigaction(SIGCHLD, &oldChildAction_, nullptr);
+  }
+  ChildWaitSignals(const ChildWaitSignals&) = delete;
+  ChildWaitSignals& operator=(const ChildWaitSignals&) = delete;
+
+  // Runs `work` with a hang-up and SIGTERM let in, so that they end a wait of
+  // its that could last (opening a FIFO an ECHO line writes to).
+  void letEndRequestsIn(const std::function<void()>& work) const {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int signal : {SIGHUP, SIGTERM}) sigaddset(&ending, signal);
+    ::sigprocmask(SIG_UNBLOCK, &ending, nullptr);
+    work();
+    ::sigprocmask(SIG_BLOCK, &ending, nullptr);
+  }
+
+  // Sleeps until a signal comes or the watched terminal hangs up.
+  void sleep() const {
+    pollfd terminal{watchedTerminal.load(), 0, 0};
+    ::ppoll(&terminal, terminal.fd >= 0 ? 1 : 0, nullptr, &whileAsleep_);
+  }
+
+ private:
+  struct sigaction oldChildAction_ {};
+  sigset_t before_{};
+  sigset_t whileAsleep_{};
+};
 
 // Our environment with `overrides` set.
 std::vector<std::string> childEnvironment(const std::vector<std::pair<std::string, std::string>>& overrides) {
@@ -66,7 +126,12 @@ InterruptShield::InterruptShield() : handlers_(SIGINT, SIGQUIT, noteInterrupt) {
 
 bool InterruptShield::takeInterrupt() { return interruptSeen.exchange(false); }
 
-EndRequestWatch::EndRequestWatch() : handlers_(SIGHUP, SIGTERM, passOnEndRequest) { endRequested.store(0); }
+EndRequestWatch::EndRequestWatch(int terminal) : handlers_(SIGHUP, SIGTERM, noteEndRequest) {
+  endRequested.store(0);
+  watchedTerminal.store(terminal);
+}
+
+EndRequestWatch::~EndRequestWatch() { watchedTerminal.store(-1); }
 
 int EndRequestWatch::requested() const { return endRequested.load(); }
 
@@ -107,12 +172,19 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const
   if (!request.directory.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, request.directory.c_str());
   sigset_t standard;
   sigemptyset(&standard);
-  for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGHUP, SIGTERM}) sigaddset(&standard, signal);
+  for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGHUP, SIGTERM, SIGCHLD}) sigaddset(&standard, signal);
   ::posix_spawnattr_setsigdefault(&attributes, &standard);
   sigset_t none;
   sigemptyset(&none);
   ::posix_spawnattr_setsigmask(&attributes, &none);
   ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  const ChildWaitSignals waitSignals;
+  // Asked to end before it started: it is not started at all.
+  if (endRequested.load() != 0) {
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return true;
+  }
   // The child starts with our umask; the launcher has no other thread to mind.
   const mode_t ownUmask = ::umask(0);
   ::umask(ownUmask | extraUmask);
@@ -125,23 +197,35 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const
     error = std::strerror(failure);
     return false;
   }
-  runningChild.store(pid);
-  // One that came before the child could be told is passed on now.
-  if (int signal = endRequested.load(); signal != 0) ::kill(pid, signal);
 
   int status = 0;
-  for (;;) {
-    if (::waitpid(pid, &status, onStopped ? WUNTRACED : 0) < 0) {
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      runningChild.store(0);
-      return false;
+  for (bool ended = false; !ended;) {
+    // Every child that ended is reaped: the others are orphans of the login
+    // taken in (LoginProcesses), and nobody else waits for them.
+    for (;;) {
+      int childStatus = 0;
+      const pid_t changed = ::waitpid(-1, &childStatus, WNOHANG | (onStopped ? WUNTRACED : 0));
+      if (changed < 0 && errno == EINTR) continue;
+      if (changed < 0) {
+        error = std::strerror(errno);
+        return false;
+      }
+      if (changed == 0) break;
+      if (changed != pid) continue;
+      if (WIFSTOPPED(childStatus)) {
+        waitSignals.letEndRequestsIn(onStopped);
+        ::kill(pid, SIGCONT);
+        continue;
+      }
+      status = childStatus;
+      ended = true;
+      break;
     }
-    if (!WIFSTOPPED(status)) break;
-    onStopped();
-    ::kill(pid, SIGCONT);
+    noteTerminalHangUp();
+    // Told to end: what still runs is the caller's to end, with the whole login.
+    if (!ended && endRequested.load() != 0) return true;
+    if (!ended) waitSignals.sleep();
   }
-  runningChild.store(0);
   if (WIFSIGNALED(status)) {
     end.signalled = true;
     end.number = WTERMSIG(status);

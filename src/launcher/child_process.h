@@ -31,7 +31,10 @@ struct ChildSpec {
 // Starts the child on our terminal (stdin, stdout and stderr are handed
 // over as they are) and waits for it. When the child stops, `onStopped` is
 // called and the child is continued. Returns false, with `error` set, when the
-// program could not be started at all.
+// program could not be started at all. Once an end is requested
+// (EndRequestWatch) it returns at once, with `end` untouched and the child
+// perhaps still running: ending it goes with the whole login
+// (LoginProcesses::endAll); a child is not started at all then.
 bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error,
               const std::function<void()>& onStopped = {});
 
@@ -64,15 +67,19 @@ class InterruptShield {
   SignalPair handlers_;
 };
 
-// While it lives, a hang-up (SIGHUP) or a request to end (SIGTERM) does not
-// end the launcher on the spot: the signal is passed on to the child that
-// runs and noted, and the launcher ends once that child has, tidying up
-// after itself. Children get the signals back as default.
+// While it lives, a hang-up (SIGHUP), a request to end (SIGTERM) or the
+// hang-up of `terminal` (-1: none watched) does not end the launcher on the
+// spot: it is noted, the wait for a child stops (runChild), and the launcher
+// ends the login's processes and tidies up after itself. Children get the
+// signals back as default.
 class EndRequestWatch {
  public:
-  EndRequestWatch();
+  explicit EndRequestWatch(int terminal = -1);
+  ~EndRequestWatch();
+  EndRequestWatch(const EndRequestWatch&) = delete;
+  EndRequestWatch& operator=(const EndRequestWatch&) = delete;
 
-  // The signal that asked us to end, 0 while none has.
+  // The signal that asked us to end (SIGHUP for a terminal hung up), 0 while none has.
   int requested() const;
   // Ends the process by the signal noted, as it would have ended without us.
   [[noreturn]] static void endBy(int signal);

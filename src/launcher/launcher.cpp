@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "launcher/batch_translation.h"
 #include "launcher/child_process.h"
 #include "launcher/data_directory_check.h"
+#include "launcher/login_processes.h"
 #include "launcher/session_directory.h"
 #include "platform/host/host_disk.h"
 #include "platform/host/private_directory.h"
@@ -53,6 +55,10 @@ constexpr Texts texts;
 // give it group write permission and make us refuse every batch.
 constexpr unsigned qvUmask = 022;
 
+// How long the login's processes have to end on a hang-up before they are
+// killed, and then to go: well inside the few seconds a closed connection allows.
+constexpr std::chrono::milliseconds endGrace{1000};
+
 // What qv and the batch's programs get, so that a program a menu runs offers
 // no way out of the menus: the pagers and editors programs start on their own
 // are harmless, and less, should an option run it, has no shell escape, no :e
@@ -64,6 +70,15 @@ std::vector<std::pair<std::string, std::string>> guardedEnvironment() {
 std::string signalText(int number) {
   const char* name = ::strsignal(number);
   return std::to_string(number) + (name != nullptr ? std::string(" (") + name + ")" : std::string());
+}
+
+// For the record: the two signals that end a login, by name.
+std::string signalName(int number) {
+  switch (number) {
+    case SIGHUP: return "SIGHUP";
+    case SIGTERM: return "SIGTERM";
+    default: return std::to_string(number);
+  }
 }
 
 // A LaunchCode of mode X: qv executes an option at once, without the menus.
@@ -145,11 +160,15 @@ bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& en
   return true;
 }
 
+bool showsMenusAtOnce(const std::string& launchCode) { return !isChained(launchCode); }
+
 Launcher::Launcher(LauncherSetup setup, std::ostream& errors, HostAuditLog& audit, const TerminalState* terminal)
     : setup_(std::move(setup)), errors_(errors), audit_(audit), terminal_(terminal) {}
 
 int Launcher::run(const std::string& launchCode) {
-  EndRequestWatch watch;
+  // Before anything of the login starts, so that all of it stays ours to end.
+  LoginProcesses login;
+  EndRequestWatch watch(terminal_ != nullptr ? terminal_->fd() : -1);
   std::string error;
   std::unique_ptr<SessionDirectory> session = SessionDirectory::create(setup_.dataDirectory, error);
   if (!session) {
@@ -165,9 +184,17 @@ int Launcher::run(const std::string& launchCode) {
     errors_ << texts.prefix << notRecorded() << texts.nothingStarted << "\n";
   }
   endedBy_ = watch.requested();
-  status = endedBy_ != 0 ? 128 + endedBy_ : status;
+  std::vector<AuditField> ending;
+  if (endedBy_ != 0) {
+    // Nothing of the login outlives it, whatever it ignores or wherever it went.
+    login.endAll(endGrace);
+    if (terminal_ != nullptr) terminal_->restore();
+    status = 128 + endedBy_;
+  }
+  ending.push_back({"status", std::to_string(status)});
+  if (endedBy_ != 0) ending.push_back({"signal", signalName(endedBy_)});
   // Still under the session's user: the slot goes with the session.
-  audit_.record(AuditEvent::end, {{"status", std::to_string(status)}});
+  audit_.record(AuditEvent::end, ending);
   audit_.identifyBy({});
   return status;
 }

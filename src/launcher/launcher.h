@@ -27,6 +27,11 @@ bool acceptDataDirectory(const std::string& directory, std::string& resolved, st
 bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& env, LauncherSetup& setup,
                      std::string& error);
 
+// Whether qv started with `launchCode` shows the menus at once, so that it
+// cannot start without a terminal. In mode X it runs the option without
+// them and needs one only when it must show something.
+bool showsMenusAtOnce(const std::string& launchCode);
+
 // The cycle: start qv with one LaunchCode in the data directory, wait, run the
 // QVEXEC.BAT it left, and start qv again when the batch hands control back
 // with a QVL line. One process at a time; nothing nests.
@@ -44,8 +49,9 @@ class Launcher {
   // `terminal` is put back when qv dies without doing it (none in tests).
   Launcher(LauncherSetup setup, std::ostream& errors, HostAuditLog& audit, const TerminalState* terminal = nullptr);
 
-  // Returns the launcher's exit status. A hang-up or SIGTERM ends the run
-  // once the child it reached has ended; endedBy() then tells which.
+  // Returns the launcher's exit status. A hang-up (SIGHUP, or the terminal
+  // closing) or SIGTERM ends the run and every process of the login with it
+  // (LoginProcesses); endedBy() then tells which.
   int run(const std::string& launchCode);
   int endedBy() const { return endedBy_; }
 

@@ -1,6 +1,7 @@
 #include "launcher/terminal_state.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,11 +30,24 @@ bool sameModes(const termios& a, const termios& b) {
 TerminalState::TerminalState(int fd, const std::string& type)
     : fd_(fd), sequences_(!type.empty() && type != "dumb") {
   saved_ = fd_ >= 0 && ::tcgetattr(fd_, &modes_) == 0;
+  if (saved_) foreground_ = ::tcgetpgrp(fd_);
 }
 
 void TerminalState::restore() const {
+  if (!saved_) return;
+  // From a background group the terminal's settings would stop us (SIGTTOU).
+  sigset_t stopSignal, before;
+  sigemptyset(&stopSignal);
+  sigaddset(&stopSignal, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &stopSignal, &before);
+  putBackModes();
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+void TerminalState::putBackModes() const {
+  if (foreground_ == ::getpgrp() && ::tcgetpgrp(fd_) != foreground_) ::tcsetpgrp(fd_, foreground_);
   termios now{};
-  if (!saved_ || ::tcgetattr(fd_, &now) != 0 || sameModes(now, modes_)) return;
+  if (::tcgetattr(fd_, &now) != 0 || sameModes(now, modes_)) return;
   if (sequences_) {
     for (std::size_t done = 0; done < putBack.size();) {
       ssize_t n = ::write(fd_, putBack.data() + done, putBack.size() - done);

@@ -1,4 +1,5 @@
 #pragma once
+#include <sys/types.h>
 #include <termios.h>
 
 #include <string>
@@ -13,13 +14,20 @@ class TerminalState {
   // is the terminal type (TERM): one that draws no screen gets no sequences.
   TerminalState(int fd, const std::string& type);
 
-  // Only when qv left the terminal changed (its modes differ from ours): our
-  // modes back, input typed meanwhile dropped, attributes reset, mouse reports
-  // off, the normal keypad, the normal screen and the cursor shown.
+  // The foreground back to our process group when we had it and a program
+  // killed on it (a job of the F6 shell) kept it; then, only when qv left the
+  // terminal changed (its modes differ from ours): our modes back, input typed
+  // meanwhile dropped, attributes reset, mouse reports off, the normal keypad,
+  // the normal screen and the cursor shown.
   void restore() const;
 
+  int fd() const { return fd_; }
+
  private:
+  void putBackModes() const;
+
   int fd_;
+  pid_t foreground_ = -1;  // the terminal's foreground group when we started
   bool saved_ = false;
   bool sequences_;
   termios modes_{};

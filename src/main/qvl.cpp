@@ -80,9 +80,11 @@ int main(int argc, char** argv) {
     std::cerr << "qvl: " << error << "\n";
     return 1;
   }
-  // The menus draw on the controlling terminal; without one, nothing is started.
+  // The menus draw on the controlling terminal; without one, only a chain of
+  // mode X options can run (from cron or a script), and qv says so when it
+  // would have to show something.
   int terminal = qv::openControllingTerminal();
-  if (terminal < 0) {
+  if (terminal < 0 && qv::showsMenusAtOnce(options.launchCode)) {
     std::cerr << "qvl: a terminal is needed to show the menus (/dev/tty: " << std::strerror(errno) << ")\n";
     return 1;
   }
@@ -91,7 +93,7 @@ int main(int argc, char** argv) {
   std::cout.flush();
   qv::Launcher launcher(setup, std::cerr, record, &state);
   int status = launcher.run(options.launchCode);
-  ::close(terminal);
+  if (terminal >= 0) ::close(terminal);
   // Ended by a hang-up or SIGTERM: our session is gone, and we end as the signal would have ended us.
   if (launcher.endedBy() != 0) qv::EndRequestWatch::endBy(launcher.endedBy());
   return status;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -361,48 +362,103 @@ TEST_F(LauncherCycle, TemporariesOfAKilledWriterGoWithTheNextRun) {
   EXPECT_TRUE(fixture::exists(data("QV011.MOD")));
 }
 
-// A hang-up or SIGTERM reaches the launcher while qv or the batch runs: the
-// child gets it as well, and the launcher ends by it once the child has, with
-// its session removed.
-TEST_F(LauncherCycle, HangUpOrTerminateEndsTheRunWithItsSessionRemoved) {
-  for (int signal : {SIGHUP, SIGTERM}) {
+// The last line of `path`.
+std::string lastLine(const std::string& path) {
+  std::istringstream in(fixture::readFile(path));
+  std::string line, last;
+  while (std::getline(in, line)) last = line;
+  return last;
+}
+
+// Waits up to `seconds` for `pid` to end; its status, or nothing when it did not.
+std::optional<int> waitWithDeadline(pid_t pid, int seconds) {
+  for (int i = 0; i < seconds * 100; ++i) {
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+    ::usleep(10000);
+  }
+  return std::nullopt;
+}
+
+bool processRuns(const std::string& pidFile) {
+  const std::string text = fixture::readFile(pidFile);
+  return !text.empty() && ::kill(static_cast<pid_t>(std::stol(text)), 0) == 0;
+}
+
+// A hang-up (SIGHUP, or the terminal closing) or SIGTERM reaches the launcher
+// while qv or the batch runs. Both the child and a process it left in a
+// session of its own ignore hang-ups and SIGTERM; the launcher ends them all
+// the same, removes its session, records its end with the signal and ends by
+// it.
+TEST_F(LauncherCycle, AnEndRequestEndsEveryProcessOfTheLogin) {
+  enum class Ending { hangUp, terminate, terminalClosed };
+  fixture::writeFile(data("stray.sh"),
+                     "trap '' HUP TERM\nread pid rest < /proc/self/stat; echo $pid > stray.tmp; mv stray.tmp stray.txt\n"
+                     "exec sleep 30\n");
+  for (Ending ending : {Ending::hangUp, Ending::terminate, Ending::terminalClosed}) {
     for (const char* where : {"qv", "batch"}) {
-      SCOPED_TRACE(std::string(where) + " " + std::to_string(signal));
-      ::unlink(data("child.txt").c_str());
-      ::unlink(data("session.txt").c_str());
-      // The child notes its process id, then waits to be ended.
-      const std::string noteAndWait =
-          "read pid rest < /proc/self/stat; echo $pid > child.tmp; mv child.tmp child.txt; exec sleep 30";
+      const int signal = ending == Ending::terminate ? SIGTERM : SIGHUP;
+      SCOPED_TRACE(std::string(where) + " " + std::to_string(static_cast<int>(ending)));
+      for (const char* name : {"child.txt", "stray.txt", "session.txt"}) ::unlink(data(name).c_str());
+      const std::string deafAndWaiting =
+          "setsid sh stray.sh & trap '' HUP TERM; read pid rest < /proc/self/stat; echo $pid > child.tmp; "
+          "mv child.tmp child.txt; exec sleep 30";
       fakeQv("echo \"$QV_SESSION\" > session.tmp; mv session.tmp session.txt\n" +
-             (where == std::string("qv") ? noteAndWait + "\n" : "cat > \"$B\" <<'EOF'\n@" + noteAndWait + "\nEOF\n"));
+             (where == std::string("qv") ? deafAndWaiting + "\n"
+                                         : "cat > \"$B\" <<'EOF'\n@" + deafAndWaiting + "\nEOF\n"));
       LauncherSetup setup;
       std::string error;
       LaunchOptions options;
       options.dataDirectory = root / "data";
       ASSERT_TRUE(prepareLauncher(options, environment(), setup, error)) << error;
+      int master = -1, terminal = -1;
+      ASSERT_EQ(::openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
       pid_t launcher = ::fork();
       if (launcher == 0) {
+        ::close(master);
         std::ostringstream ignored;
-        Launcher running(setup, ignored, audit);
+        TerminalState state(terminal, "xterm");
+        Launcher running(setup, ignored, audit, &state);
         int status = running.run("~011101");
         if (running.endedBy() != 0) EndRequestWatch::endBy(running.endedBy());
         ::_exit(status);
       }
-      for (int i = 0; i < 1000 && !fixture::exists(data("child.txt")); ++i) ::usleep(10000);
-      if (!fixture::exists(data("child.txt"))) {
+      ::close(terminal);
+      for (int i = 0; i < 1000 && !(fixture::exists(data("child.txt")) && fixture::exists(data("stray.txt"))); ++i)
+        ::usleep(10000);
+      if (!fixture::exists(data("child.txt")) || !fixture::exists(data("stray.txt"))) {
         ::kill(launcher, SIGKILL);
         ::waitpid(launcher, nullptr, 0);
+        ::close(master);
         FAIL() << "the child did not start";
       }
       const std::string session = fixture::readFile(data("session.txt"));
       ASSERT_TRUE(fixture::exists(session.substr(0, session.size() - 1)));
-      ::kill(launcher, signal);
-      int status = 0;
-      ASSERT_EQ(::waitpid(launcher, &status, 0), launcher);
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+      if (ending == Ending::terminalClosed) {
+        ::close(master);
+      } else {
+        ::kill(launcher, signal);
+      }
+      const std::optional<int> status = waitWithDeadline(launcher, 10);
+      if (!status) {
+        ::kill(launcher, SIGKILL);
+        ::waitpid(launcher, nullptr, 0);
+      }
+      if (ending != Ending::terminalClosed) ::close(master);
+      const bool childRuns = processRuns(data("child.txt"));
+      const bool strayRuns = processRuns(data("stray.txt"));
+      for (const char* name : {"child.txt", "stray.txt"}) {
+        if (processRuns(data(name))) ::kill(static_cast<pid_t>(std::stol(fixture::readFile(data(name)))), SIGKILL);
+      }
+      ASSERT_TRUE(status) << "the launcher did not end";
+      EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signal) << *status;
+      EXPECT_FALSE(childRuns);
+      EXPECT_FALSE(strayRuns);
       EXPECT_FALSE(fixture::exists(session.substr(0, session.size() - 1)));
-      const pid_t child = static_cast<pid_t>(std::stol(fixture::readFile(data("child.txt"))));
-      EXPECT_NE(::kill(child, 0), 0) << "the child still runs";
+      const std::string end = std::string(" status=") + std::to_string(128 + signal) + " signal=" +
+                              (signal == SIGHUP ? "SIGHUP" : "SIGTERM");
+      EXPECT_NE(lastLine(root / "audit.log").find("]: end session="), std::string::npos) << lastLine(root / "audit.log");
+      EXPECT_TRUE(lastLine(root / "audit.log").ends_with(end)) << lastLine(root / "audit.log");
     }
   }
 }
@@ -551,18 +607,81 @@ TEST(QvlProgram, WithoutATerminalItSaysSoAndRunsNothing) {
   EXPECT_FALSE(fixture::exists(dir / "qv-ran"));
 }
 
-// qv on its own needs the terminal only when it shows something, and says so.
-TEST(QvProgram, WithoutATerminalItSaysSo) {
-  fixture::TempDir dir;
-  for (const char* name : {"QVC.INI", "QV.IDF"}) {
-    fixture::writeFile(dir / name, fixture::readFile(std::string(QV_SOURCE_DIR) + "/data/" + name));
+// qv without a terminal needs one only when it shows something, and then says
+// so and ends at once. A user file it cannot open brings a message up: that
+// must end the run too, never wait for a key or a pause nobody sees.
+TEST(QvProgram, WithoutATerminalItRunsUntilItMustShowSomething) {
+  struct Case {
+    const char* code;
+    const char* userFile;  // how QV.USR is made
+    int status;
+  };
+  const Case cases[] = {
+      {"X011101", "head -c 374 /dev/zero > QV.USR", 0},  // nothing to show
+      {"L011101", "head -c 374 /dev/zero > QV.USR", 1},  // the menus
+      {"X011101", "mkfifo QV.USR", 1},
+      {"X011101", "mkdir QV.USR", 1},
+      {"X011101", "ln -s gone QV.USR", 1},
+      {"X011101", "ln -s /dev/zero QV.USR", 1},
+      {"~011101", "mkfifo QV.USR", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + ": " + c.userFile);
+    fixture::TempDir dir;
+    for (const char* name : {"QVC.INI", "QV.IDF"}) {
+      fixture::writeFile(dir / name, fixture::readFile(std::string(QV_SOURCE_DIR) + "/data/" + name));
+    }
+    // timeout: a run that waits would otherwise hold the test for ever.
+    const std::string command = "cd '" + dir.path() + "' && " + c.userFile + " && timeout 60 setsid -w '" +
+                                QV_BINARY_DIR + "/qv' " + c.code + " 2> err.txt < /dev/null > /dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    const std::string err = fixture::readFile(dir / "err.txt");
+    if (c.status == 0) {
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_EQ(err.rfind("qv: a terminal is needed to show the menus (/dev/tty: ", 0), 0u) << err;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    }
   }
-  fixture::writeFile(dir / "QV.USR", std::string(374, '\0'), 0600);
-  std::string command = "cd '" + dir.path() + "' && setsid -w '" + QV_BINARY_DIR + "/qv' L011101 2> err.txt < /dev/null";
-  int status = std::system(command.c_str());
-  EXPECT_NE(status, 0);
-  EXPECT_EQ(fixture::readFile(dir / "err.txt").rfind("qv: a terminal is needed to show the menus (/dev/tty: ", 0), 0u)
-      << fixture::readFile(dir / "err.txt");
+}
+
+// From cron or a script: a chain of mode X options runs without a terminal,
+// and one that would have to show something runs nothing.
+TEST(QvlProgram, InModeXItRunsWithoutATerminal) {
+  fixture::TempDir dir;
+  fixture::writeFile(dir / "password", "SECRET\n", 0600);
+  const std::string data = dir / "data";
+  const std::string qvl = std::string(QV_BINARY_DIR) + "/qvl";
+  ASSERT_EQ(std::system(("'" + qvl + "' --init '" + data + "' --password-file '" + (dir / "password") +
+                         "' > /dev/null")
+                            .c_str()),
+            0);
+  auto runWithoutTerminal = [&](const std::string& code) {
+    const std::string command = "cd '" + dir.path() + "' && QV_AUDIT='" + (dir / "audit.log") +
+                                "' timeout 60 setsid -w '" + qvl + "' -d '" + data + "' " + code +
+                                " > out.txt 2> err.txt < /dev/null";
+    const int status = std::system(command.c_str());
+    return ProgramRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, fixture::readFile(dir / "out.txt"),
+                      fixture::readFile(dir / "err.txt")};
+  };
+  // The first page's one option logs out: a batch that says so.
+  ProgramRun chained = runWithoutTerminal("X011101");
+  EXPECT_EQ(chained.status, 0) << chained.err;
+  EXPECT_EQ(chained.out, "Logged out.\n");
+  EXPECT_EQ(chained.err, "");
+  EXPECT_NE(fixture::readFile(dir / "audit.log").find("run session="), std::string::npos);
+
+  ::rename((data + "/QV.USR").c_str(), (dir / "QV.USR").c_str());
+  ASSERT_EQ(::mkfifo((data + "/QV.USR").c_str(), 0600), 0);
+  ProgramRun message = runWithoutTerminal("X011101");
+  EXPECT_EQ(message.status, 1);
+  EXPECT_EQ(message.out, "");
+  EXPECT_NE(message.err.find("qv: a terminal is needed to show the menus (/dev/tty: "), std::string::npos)
+      << message.err;
+  EXPECT_NE(message.err.find("qvl: qv ended with exit code 1; QVEXEC.BAT is not run"), std::string::npos)
+      << message.err;
 }
 
 TEST(QvlProgram, HelpVersionAndMissingPieces) {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -424,6 +425,50 @@ TEST(TerminalPty, TerminatingSignalsEndTheWaitAtTheReturnPrompt) {
     EXPECT_EQ(run.exitCode(), 128 + number) << number;
     EXPECT_TRUE(run.modesAsBefore()) << number;
   }
+}
+
+// A hang-up or SIGTERM while a program runs (run-now, the F6 shell) reaches
+// the program as a hang-up and ends the run, whether the program heeds it or not.
+TEST(TerminalPty, TerminatingSignalsReachTheProgramWaitedForAndEndTheRun) {
+  char name[] = "/tmp/qv-program-XXXXXX";
+  ASSERT_NE(::mkdtemp(name), nullptr);
+  const std::string pidFile = std::string(name) + "/pid";
+  for (const char* deafness : {"", "trap '' HUP; "}) {
+    for (int number : {SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::string(deafness) + std::to_string(number));
+      ::unlink(pidFile.c_str());
+      PtyRun run([&](Terminal& t, int) {
+        draw(t, "MENUS");
+        t.present();
+        HostPrograms programs(t, AuditLog::none());
+        programs.run("/bin/sh", "/C " + std::string(deafness) + "echo $$ > " + pidFile + ".tmp; mv " + pidFile +
+                                    ".tmp " + pidFile + "; exec sleep 30");
+        return 0;
+      });
+      ASSERT_TRUE(run.started());
+      std::string pid;
+      for (int i = 0; i < 300 && pid.empty(); ++i) {
+        ::usleep(10000);
+        std::ifstream in(pidFile);
+        std::getline(in, pid);
+      }
+      ASSERT_FALSE(pid.empty()) << "the program did not start";
+      const pid_t program = static_cast<pid_t>(std::stol(pid));
+      run.signal(number);
+      EXPECT_EQ(run.exitCode(), 128 + number);
+      EXPECT_TRUE(run.modesAsBefore());
+      if (*deafness == '\0') {
+        bool gone = false;
+        for (int i = 0; i < 300 && !gone; ++i) {
+          gone = ::kill(program, 0) != 0;
+          if (!gone) ::usleep(10000);
+        }
+        EXPECT_TRUE(gone) << "the program still runs";
+      }
+      ::kill(program, SIGKILL);
+    }
+  }
+  std::system(("rm -rf '" + std::string(name) + "'").c_str());
 }
 
 TEST(TerminalPty, AProgramThatCannotStartSaysWhyAboveThePrompt) {

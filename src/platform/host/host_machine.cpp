@@ -127,10 +127,11 @@ DosError HostPrograms::run(const std::string& path, const std::string& commandTa
     ssize_t n;
     while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
     }
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    ::close(report[0]);
+    // A hang-up meanwhile reaches the program and ends the run.
+    terminal_.waitForProgram(child);
     if (n == static_cast<ssize_t>(sizeof error)) result = failed(error);
+    return result;
   }
   ::close(report[0]);
   return result;

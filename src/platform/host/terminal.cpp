@@ -7,6 +7,8 @@
 #include <poll.h>
 #include <strings.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <term.h>
 #include <termios.h>
 #include <time.h>
@@ -33,6 +35,9 @@ namespace {
 constexpr int idleWait = 100;
 // How long the terminal may take to say where its cursor is.
 constexpr int cursorReportWait = 200;
+// How long a program has to end on a hang-up passed on before the run ends without it.
+constexpr int programGrace = 500;
+constexpr int programLookAgain = 50;
 // Tones at least this long ring the bell; the key click is shorter.
 constexpr std::uint32_t audibleTone = 50;
 
@@ -40,10 +45,11 @@ constexpr std::uint32_t audibleTone = 50;
 constexpr const char* mouseOn = "\x1b[?1000h\x1b[?1006h";
 constexpr const char* mouseOff = "\x1b[?1006l\x1b[?1000l";
 
-enum TextId { refusedText, refusedHint };
+enum TextId { refusedText, refusedHint, noTerminalText };
 constexpr const char* texts[] = {
     "qv: a terminal of type \"",
     "\" cannot address the cursor, so the menus cannot be shown; set TERM to the terminal in use\n",
+    "qv: a terminal is needed to show the menus (/dev/tty: ",
 };
 
 std::int64_t nowMilliseconds() {
@@ -127,22 +133,23 @@ Terminal::~Terminal() { shutdown(); }
 bool Terminal::bringUp() {
   if (phase_ != Phase::dormant) return phase_ == Phase::up;
   phase_ = Phase::unavailable;
+  // Whatever was to be shown, nobody would see it or answer it: the run ends
+  // here, as for a terminal that cannot show the screen, instead of waiting.
   int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    writeAll(2, std::string("qv: a terminal is needed to show the menus (/dev/tty: ") + std::strerror(errno) + ")\n");
-    return false;
-  }
   termios found{};
+  if (fd < 0 || ::tcgetattr(fd, &found) != 0) {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    writeAll(2, std::string(texts[noTerminalText]) + std::strerror(error) + ")\n");
+    throw RunEnded{terminalRefused};
+  }
   int error = 0;
   const char* name = terminalName();
   // A type terminfo does not know is most likely a relative of xterm.
-  if (::tcgetattr(fd, &found) != 0 ||
-      (setupterm(const_cast<char*>(name), fd, &error) != OK && setupterm(const_cast<char*>("xterm"), fd, &error) != OK)) {
-    ::close(fd);
-    return false;
-  }
-  if (capability("cup").empty()) {
-    del_curterm(cur_term);
+  const bool described =
+      setupterm(const_cast<char*>(name), fd, &error) == OK || setupterm(const_cast<char*>("xterm"), fd, &error) == OK;
+  if (!described || capability("cup").empty()) {
+    if (described) del_curterm(cur_term);
     ::close(fd);
     writeAll(2, std::string(texts[refusedText]) + name + texts[refusedHint]);
     throw RunEnded{terminalRefused};
@@ -312,6 +319,45 @@ void Terminal::holdOutput(const std::string& failure, const std::string& prompt)
   } else {
     signals_.releaseInterrupts();
   }
+}
+
+void Terminal::waitForProgram(int child) {
+  // Signals are noted here even when the screen never came up (mode X).
+  const bool ownSignals = !signals_.installed();
+  signals_.install();
+  // Its end wakes us as a signal does; a kernel without pidfd_open gets a look every so often.
+  const int childHandle = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+  auto ended = [&](int milliseconds) {
+    int timeout = milliseconds;
+    if (childHandle < 0 && (timeout < 0 || timeout > programLookAgain)) timeout = programLookAgain;
+    pollfd p[2] = {{signals_.fd(), POLLIN, 0}, {childHandle, POLLIN, 0}};
+    ::poll(p, childHandle >= 0 ? 2 : 1, timeout);
+    int status = 0;
+    pid_t reaped;
+    while ((reaped = ::waitpid(child, &status, WNOHANG)) < 0 && errno == EINTR) {
+    }
+    return reaped != 0;  // ended, or not ours to wait for any more
+  };
+  int endedBy = 0;
+  while (!ended(-1)) {
+    for (int signal : signals_.take()) {
+      if (signal == SIGTERM || signal == SIGHUP) endedBy = endedBy != 0 ? endedBy : signal;
+    }
+    if (endedBy != 0) break;
+  }
+  if (endedBy != 0) {
+    // Its process group too: the F6 shell leads one of its own.
+    const pid_t group = ::getpgid(child);
+    for (int signal : {SIGHUP, SIGCONT}) {
+      ::kill(child, signal);
+      if (group > 0 && group != ::getpgrp()) ::kill(-group, signal);
+    }
+    const std::int64_t until = nowMilliseconds() + programGrace;
+    for (std::int64_t left = programGrace; left > 0 && !ended(static_cast<int>(left));) left = until - nowMilliseconds();
+  }
+  if (childHandle >= 0) ::close(childHandle);
+  if (ownSignals) signals_.uninstall();
+  if (endedBy != 0) endRun(endedBy);
 }
 
 void Terminal::endRun(int signal) {

@@ -67,6 +67,10 @@ class Terminal : public Keyboard, public Mouse, public Speaker, private ByteFeed
   // prompt; waits for a key, which stays for the next read, and clears the
   // prompt's row again. Then takes the terminal back.
   void holdOutput(const std::string& failure, const std::string& prompt);
+  // Waits for the program `child`, started on the terminal handed over. A
+  // hang-up or SIGTERM meanwhile is passed on to it as a hang-up, and the run
+  // ends by that signal once the program has ended, or after a short grace.
+  void waitForProgram(int child);
   // Restores the terminal as it was found; safe to call more than once.
   void shutdown();
 
