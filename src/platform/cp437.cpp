@@ -70,6 +70,13 @@ void appendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint) {
+  if (codePoint < 0x80) return static_cast<std::uint8_t>(codePoint);
+  for (int code = 128; code < 256; ++code)
+    if (glyphs[code] == codePoint) return static_cast<std::uint8_t>(code);
+  return std::nullopt;
+}
+
 std::string utf8ToCp437(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {

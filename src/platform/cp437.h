@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,8 @@ std::string cp437ToUtf8(std::string_view text);
 // Characters without a code-page-437 glyph become "?".
 std::string utf8ToCp437(std::string_view text);
 void appendUtf8(std::string& out, char32_t codePoint);
+// The character whose glyph a typed code point is: ASCII as itself, the rest
+// from 80h..FFh; nothing for a code point without one.
+std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint);
 
 }  // namespace qv
