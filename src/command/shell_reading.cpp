@@ -273,6 +273,44 @@ class LineReader {
 
 }  // namespace
 
+std::optional<std::string> cmdLiteralLine(std::string_view line, const std::vector<bool>& typed, std::size_t from) {
+  auto typedAt = [&](std::size_t i) { return i < line.size() && i < typed.size() && typed[i]; };
+  std::string out(line.substr(0, from));
+  bool quoted = false;       // inside the author's "..."
+  bool percentOpen = false;  // after a % that a later one closes: what stands between is a name
+  for (std::size_t i = from; i < line.size();) {
+    if (!typedAt(i)) {
+      const char c = line[i];
+      std::size_t taken = 1;
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (c == '%') {
+        if (i + 1 < line.size() && line[i + 1] == '%' && !typedAt(i + 1)) {
+          taken = 2;  // a % of its own
+        } else {
+          percentOpen = !percentOpen;
+        }
+      } else if (c == '^' && !quoted) {
+        if (typedAt(i + 1)) return std::nullopt;  // it would take the first typed character
+        taken = i + 1 < line.size() ? 2 : 1;
+      }
+      out.append(line.substr(i, taken));
+      i += taken;
+      continue;
+    }
+    std::size_t end = i;
+    while (typedAt(end)) ++end;
+    const std::string_view run = line.substr(i, end - i);
+    if (percentOpen || run.find_first_of("\"%!^&|<>()") != std::string_view::npos) return std::nullopt;
+    for (char c : run)
+      if (static_cast<unsigned char>(c) < 32 || c == 127) return std::nullopt;
+    const bool separated = run.find_first_of(" \t,;=") != std::string_view::npos;
+    out += quoted || !separated ? std::string(run) : "\"" + std::string(run) + "\"";
+    i = end;
+  }
+  return out;
+}
+
 std::string singleQuoted(std::string_view text) { return "'" + singleQuotedBody(text) + "'"; }
 
 std::optional<std::string> shellLiteralLine(std::string_view line, const std::vector<bool>& typed, std::size_t from) {

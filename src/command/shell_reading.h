@@ -27,6 +27,14 @@ namespace qv {
 std::optional<std::string> shellLiteralLine(std::string_view line, const std::vector<bool>& typed,
                                             std::size_t from = 0);
 
+// The same for a line that cmd.exe runs. Its only quote is "; a caret, a
+// percent sign or an exclamation mark means something inside quotes too, so
+// no form keeps all of cmd.exe's syntax literal: typed text holding any of
+// " % ! ^ & | < > ( ) gives nothing. Other typed text stands as typed inside
+// the author's quotes; outside them it is put in quotes when it holds a blank
+// or one of cmd.exe's other separators (, ; =), and stands as typed otherwise.
+std::optional<std::string> cmdLiteralLine(std::string_view line, const std::vector<bool>& typed, std::size_t from = 0);
+
 // The text as one POSIX single-quoted word.
 std::string singleQuoted(std::string_view text);
 

@@ -229,3 +229,46 @@ TEST(TypedTextInTheShell, NeverChoosesAnOptionThatSkipsItsChecks) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// cmd.exe has no quoting that keeps all of its syntax literal: a value holding
+// any of it is refused; the rest stands as typed, or in quotes where its
+// blanks and separators would split it outside the author's own quotes.
+TEST(TypedTextInCmd, TakesTheFormOfItsPlaceOrIsRefused) {
+  struct Case {
+    const char* line;
+    const char* typed;
+    std::optional<std::string> written;
+  };
+  const std::vector<Case> cases = {
+      {"TYPE %1", "NOTES.TXT", "TYPE NOTES.TXT"},
+      {"TYPE %1", "C:\\DATA\\A B.TXT", "TYPE \"C:\\DATA\\A B.TXT\""},
+      {"TYPE \"%1\"", "A B;C,D=E", "TYPE \"A B;C,D=E\""},
+      {"COPY %1 B:", "x,y", "COPY \"x,y\" B:"},
+      // The author's caret makes his quote a character: the value stands outside quotes.
+      {"ECHO ^\"%1", "a b", "ECHO ^\"\"a b\""},
+      {"ECHO ^%1", "a", std::nullopt},
+      {"ECHO ^^%1", "a", "ECHO ^^a"},
+      {"ECHO %%%1", "a", "ECHO %%a"},
+      {"ECHO %PATH:%1", "x", std::nullopt},
+      {"ECHO 50%", "", "ECHO 50%"},
+  };
+  for (const Case& c : cases) {
+    VariableTable variables;
+    variables.store(c.typed, true);
+    const SubstitutedLine line = SubstituteReferences(c.line, variables);
+    EXPECT_EQ(cmdLiteralLine(line.text, line.typed), c.written) << c.line << " with " << c.typed;
+  }
+  for (const char* value : {"\"", "%PATH%", "!x!", "^", "a & calc", "a | more", "a > x", "a < x", "(x)", "a\tb"})
+    for (const char* line : {"TYPE %1", "TYPE \"%1\""}) {
+      VariableTable variables;
+      variables.store(value, true);
+      const SubstitutedLine substituted = SubstituteReferences(line, variables);
+      EXPECT_FALSE(cmdLiteralLine(substituted.text, substituted.typed)) << line << " with " << value;
+    }
+}
+
+}  // namespace
+}  // namespace qv
