@@ -18,10 +18,10 @@ struct VirtualKey {
   std::uint8_t scanCode;
 };
 constexpr VirtualKey extendedKeys[] = {
-    {0x21, scan::pgUp}, {0x22, scan::pgDn}, {0x23, scan::end},  {0x24, scan::home}, {0x25, scan::left},
+    {0x21, scan::pgUp}, {0x22, scan::pgDn},  {0x23, scan::end},  {0x24, scan::home}, {0x25, scan::left},
     {0x26, scan::up},   {0x27, scan::right}, {0x28, scan::down}, {0x2D, scan::ins},  {0x2E, scan::del},
-    {0x70, scan::f1},   {0x71, scan::f2},   {0x72, scan::f3},   {0x73, scan::f4},   {0x74, scan::f5},
-    {0x75, scan::f6},   {0x76, scan::f7},   {0x77, scan::f8},   {0x78, scan::f9},   {0x79, scan::f10},
+    {0x70, scan::f1},   {0x71, scan::f2},    {0x72, scan::f3},   {0x73, scan::f4},   {0x74, scan::f5},
+    {0x75, scan::f6},   {0x76, scan::f7},    {0x77, scan::f8},   {0x78, scan::f9},   {0x79, scan::f10},
 };
 constexpr std::uint16_t vkBack = 0x08, vkTab = 0x09, vkReturn = 0x0D, vkEscape = 0x1B;
 
@@ -43,7 +43,8 @@ std::optional<InputEvent> keyOf(const ConsoleKeyRecord& r) {
   const bool letter = r.virtualKey >= 'A' && r.virtualKey <= 'Z';
   // Right Alt with Ctrl is AltGr, which types characters; Alt with anything
   // but a letter is nothing, as from a terminal.
-  if (alt && !ctrl) return letter ? std::optional(extended(letterScanCode(static_cast<char>(r.virtualKey)))) : std::nullopt;
+  if (alt && !ctrl)
+    return letter ? std::optional(extended(letterScanCode(static_cast<char>(r.virtualKey)))) : std::nullopt;
   if (ctrl && !alt && letter) return plain(static_cast<std::uint8_t>(r.virtualKey - 'A' + 1));
   if (r.character == 0 || (r.character >= 0xD800 && r.character <= 0xDFFF)) return std::nullopt;
   if (r.character == key::del127) return plain(key::backspace);

@@ -15,7 +15,7 @@ struct ConsoleKeyRecord {
   std::uint16_t repeatCount = 1;
   std::uint16_t virtualKey = 0;
   std::uint16_t scanCode = 0;
-  char16_t character = 0;      // UTF-16, 0 for none
+  char16_t character = 0;       // UTF-16, 0 for none
   std::uint32_t modifiers = 0;  // the control key state
 };
 
