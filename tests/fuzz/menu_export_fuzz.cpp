@@ -12,6 +12,13 @@
 
 namespace {
 
+// What reaches the disk's platter is not the question here, and flushing is slow.
+struct UnflushedDisk : qv::HostDisk {
+  using HostDisk::HostDisk;
+  qv::DosError flush(qv::FileHandle) override { return qv::dos::ok; }
+  qv::DosError flushDirectory() override { return qv::dos::ok; }
+};
+
 // The description of a directory's menu files, or nothing when one of them is short.
 bool exported(const std::string& directory, std::vector<std::string>& text) {
   qv::HostDisk disk(directory);
@@ -28,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> input = qv::fuzz::parts(data, size, 5);
   const qv::testing::TemporaryDirectory& dir = qv::fuzz::scratch();
   static qv::testing::TemporaryDirectory again;
-  for (const auto* d : {&dir, &again})
+  for (const qv::testing::TemporaryDirectory* d : {&dir, static_cast<const qv::testing::TemporaryDirectory*>(&again)})
     for (const auto& entry : std::filesystem::directory_iterator(d->path())) std::filesystem::remove_all(entry.path());
   const char* names[] = {"QV01.BOD", "QV011.POD", "QV011.MOD", "QV012.POD", "QV012.MOD"};
   for (std::size_t i = 0; i < 5; ++i)
@@ -38,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!exported(dir.path(), text)) return 0;  // a short file is refused by name
   qv::MenuDescriptionReader reader;
   if (!reader.read(text)) qv::fuzz::found();  // the export wrote what it cannot read
-  qv::HostDisk target(again.path());
+  UnflushedDisk target(again.path());
   std::vector<std::string> written;
   if (qv::writeMenuFiles(target, reader.description(), written) != qv::dos::ok) qv::fuzz::found();
   std::vector<std::string> second;
