@@ -189,8 +189,12 @@ DosError writeWholeFilesSafely(Disk& disk, const std::vector<WholeFile>& files) 
     return error;
   }
   // A rename that fails leaves the record and the copies not yet renamed, so
-  // the next writer finishes the set rather than leave it half made.
-  if ((error = makeRenames(disk, renames))) return error;
+  // the next writer finishes the set rather than leave it half made; a set of
+  // one has nothing to finish.
+  if ((error = makeRenames(disk, renames))) {
+    if (renames.size() == 1) disk.erase(renames.front().from);
+    return error;
+  }
   if (renames.size() > 1) {
     error = disk.erase(saveIntentName);
     if (!error) error = disk.flushDirectory();
