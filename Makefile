@@ -14,7 +14,8 @@ FUZZ_BUILD     ?= build-fuzz
 FUZZ_SECONDS    ?= 60
 FUZZ_CI_SECONDS ?= 5
 FUZZ_TARGETS = settings_file_fuzz window_file_fuzz key_decoder_fuzz menu_description_fuzz \
-               translation_fuzz data_files_fuzz typed_text_fuzz
+               translation_fuzz data_files_fuzz typed_text_fuzz system_menu_files_fuzz list_files_fuzz \
+               menu_export_fuzz
 
 CMAKE_OPTIONS = -DQV_WERROR=ON
 PROGRAMS = qv qvl qvmenu qv_data

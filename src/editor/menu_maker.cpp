@@ -1,5 +1,7 @@
 #include "editor/menu_maker.h"
 
+#include <string>
+
 #include "editor/option_editor.h"
 #include "lists/system_menus.h"
 #include "menu/menu_display.h"
@@ -191,11 +193,29 @@ void MenuMaker::emptyBox() {
 }
 
 DosError MenuMaker::save() {
-  const MenuLocation& l = state_.location;
+  MenuLocation& l = state_.location;
   // All three files or none; the tables stay as edited, and the next change
   // writes them all again.
-  const DosError error = files_.saveEdits(l.level, l.page, l.box);
-  if (error) messages_.showMessage(message::writeError);
+  SavedEdits saved;
+  const DosError error = files_.saveEdits(l.level, l.page, l.box, &saved);
+  if (error) {
+    messages_.showMessage(message::writeError);
+    return error;
+  }
+  // The box is shown as the file holds it now; the option stands where it went.
+  if (saved.ourOption) l.option = static_cast<std::uint8_t>(saved.ourOption);
+  const int count = box().shownOptions();
+  if (l.option > count) l.option = static_cast<std::uint8_t>(count < 1 ? 1 : count);
+  if (saved.conflict) {
+    // What was typed for the option that could not be saved waits to be pasted.
+    if (saved.kept) {
+      tables_.optionBuffer = *saved.kept;
+      optionClipboard_.filled = true;
+    }
+    std::string name = "Box " + std::to_string(l.box);
+    if (saved.conflictOption) name += ", Option " + std::to_string(saved.conflictOption);
+    messages_.showMessage(message::changedMeanwhile, name);
+  }
   return error;
 }
 

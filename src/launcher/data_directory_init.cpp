@@ -46,6 +46,8 @@ struct Texts {
       "QV.USR keeps its passwords as plain text (the system compares them as stored);\n"
       "it is created with mode 0600, readable by you alone. Keep it so.\n";
   std::string_view startWith = "Start the menus with: qvl -d ";
+  std::string_view takenUp = "Taking up again what an interrupted --init left in ";
+  std::string_view markText = "qvl --init is making this data directory; run it again if it was cut short\n";
 };
 constexpr Texts texts;
 
@@ -68,6 +70,16 @@ command = [E] Logged out.
 )";
 constexpr unsigned suppliedFileMode = 0644;
 constexpr unsigned userFileMode = 0600;
+// Each file is written under this name first, then put in its place.
+constexpr const char* initCopyName = "QVINIT.$$F";
+
+bool syncDirectory(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
 
 bool isDirectory(const std::string& path) {
   struct stat st;
@@ -176,6 +188,7 @@ int DataDirectoryInit::run(const LaunchOptions& options, int terminal) {
     return 1;
   }
   // Check the directory before asking anything, and ask before making anything.
+  bool resume = false;
   if (options.demo) {
     std::vector<std::string> names;
     listDirectory(supplied, names);
@@ -196,10 +209,11 @@ int DataDirectoryInit::run(const LaunchOptions& options, int terminal) {
         return 1;
       }
     }
-    if (!names.empty()) {
+    if (!names.empty() && !leftByInit(directory, names, supplied)) {
       fail(directory + std::string(texts.notEmpty));
       return 1;
     }
+    resume = !names.empty();
   } else if (::access(directory.c_str(), F_OK) == 0) {
     fail(directory + std::string(texts.notADirectory));
     return 1;
@@ -216,12 +230,25 @@ int DataDirectoryInit::run(const LaunchOptions& options, int terminal) {
 
   bool created = false;
   int copied = 0;
-  if (!prepareDirectory(directory, created) || !copySuppliedFiles(supplied, directory, options.demo, copied) ||
-      (!options.demo && !writeFirstPage(directory)) ||
-      !writeNewFile(directory + "/" + std::string(texts.userFileName), initialUserFile(password), userFileMode)) {
+  if (resume) {
+    // Made again from the start: what was left may be from another --demo choice.
+    out_ << texts.takenUp << directory << "\n";
+    std::vector<std::string> names;
+    listDirectory(directory, names);
+    for (const std::string& name : names) {
+      if (!sameName(name, initMarkName)) ::unlink((directory + "/" + name).c_str());
+    }
+  }
+  if (!prepareDirectory(directory, created) || !writeMark(directory) ||
+      !copySuppliedFiles(supplied, directory, options.demo, copied) || (!options.demo && !writeFirstPage(directory)) ||
+      !writeNewFile(directory + "/" + std::string(texts.userFileName), initialUserFile(password), userFileMode) ||
+      !syncDirectory(directory)) {
     undo(directory, created);
     return 1;
   }
+  // Whole from here: the mark goes (a kill now leaves it to qvl's clean-up).
+  ::unlink((directory + "/" + initMarkName).c_str());
+  syncDirectory(directory);
   if (options.passwordSource == PasswordSource::generated) out_ << texts.generated << password << "\n";
   out_ << texts.ready << directory << "\n"
        << copied << texts.copied << (options.demo ? texts.demoMenus : texts.firstPage) << texts.plainText
@@ -249,6 +276,42 @@ bool DataDirectoryInit::prepareDirectory(const std::string& directory, bool& cre
     return fail(std::string(texts.cannotCreate) + directory + ": " + std::strerror(errno));
   }
   created = true;
+  return true;
+}
+
+bool DataDirectoryInit::leftByInit(const std::string& directory, const std::vector<std::string>& names,
+                                   const std::string& supplied) {
+  std::vector<std::string> suppliedNames;
+  listDirectory(supplied, suppliedNames);
+  bool marked = false;
+  for (const std::string& name : names) {
+    struct stat st;
+    if (::lstat((directory + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+      return false;
+    }
+    if (sameName(name, initMarkName)) {
+      marked = true;
+      continue;
+    }
+    const bool ours = sameName(name, sharedFilesLockName) || isMenuDataFile(name) ||
+                      matchesDosPattern("QV*.$$?", name) ||
+                      std::any_of(suppliedNames.begin(), suppliedNames.end(),
+                                  [&](const std::string& s) { return s[0] != '.' && sameName(s, name); });
+    if (!ours) return false;
+  }
+  return marked;
+}
+
+bool DataDirectoryInit::writeMark(const std::string& directory) {
+  const std::string path = directory + "/" + initMarkName;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return fail(std::string(texts.cannotCreate) + path + ": " + std::strerror(errno));
+  written_.push_back(path);
+  const std::string_view text = texts.markText;
+  const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+  const int savedErrno = errno;
+  ::close(fd);
+  if (!ok || !syncDirectory(directory)) return fail(std::string(texts.cannotCreate) + path + ": " + std::strerror(savedErrno));
   return true;
 }
 
@@ -291,9 +354,12 @@ bool DataDirectoryInit::writeFirstPage(const std::string& directory) {
 }
 
 bool DataDirectoryInit::writeNewFile(const std::string& path, const std::string& bytes, unsigned mode) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+  // Whole or not there: written under the copy's name, flushed, then linked
+  // into place, which never overwrites a file that stands there.
+  const std::string copy = parentOf(path) + "/" + initCopyName;
+  ::unlink(copy.c_str());
+  int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
   if (fd < 0) return fail(std::string(texts.cannotCreate) + path + ": " + std::strerror(errno));
-  written_.push_back(path);
   // Exactly 0600 for the user file, whatever the umask says.
   bool ok = mode != userFileMode || ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
   for (std::size_t done = 0; ok && done < bytes.size();) {
@@ -308,7 +374,15 @@ bool DataDirectoryInit::writeNewFile(const std::string& path, const std::string&
   if (ok) ok = ::fsync(fd) == 0;
   int savedErrno = errno;
   if (::close(fd) != 0) ok = false;
+  if (ok && ::link(copy.c_str(), path.c_str()) != 0) {
+    // A file system without hard links: nothing stands there, --init checked.
+    savedErrno = errno;
+    ok = savedErrno != EEXIST && ::access(path.c_str(), F_OK) != 0 && ::rename(copy.c_str(), path.c_str()) == 0;
+    if (!ok && savedErrno != EEXIST) savedErrno = errno;
+  }
+  ::unlink(copy.c_str());
   if (!ok) return fail(std::string(texts.cannotCreate) + path + ": " + std::strerror(savedErrno));
+  written_.push_back(path);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/host/host_disk.h"
+#include "platform/text_file.h"
 #include "users/user_file.h"
 
 namespace qv {
@@ -109,9 +110,14 @@ std::unique_ptr<SessionDirectory> SessionDirectory::create(const std::string& da
     return nullptr;
   }
   removeStaleSessions(dataDirectory);
-  if (int dataFd = ::open(dataDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dataFd >= 0) {
-    removeLeftoverCopies(dataFd);
-    ::close(dataFd);
+  // A save cut short between its renames is finished first: its copies are
+  // the rest of that save, not leftovers. When it cannot be finished they stay
+  // for the next try.
+  if (finishInterruptedSave(disk) == dos::ok) {
+    if (int dataFd = ::open(dataDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dataFd >= 0) {
+      removeLeftoverCopies(dataFd);
+      ::close(dataFd);
+    }
   }
 
   std::string name = dataDirectory + "/" + sessionDirectoryPrefix + std::to_string(::getpid()) + "-XXXXXX";

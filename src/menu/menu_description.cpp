@@ -597,6 +597,16 @@ DosError writeMenuFiles(Disk& disk, const MenuDescription& description, std::vec
 DosError readMenuFiles(Disk& disk, MenuDescription& description, std::string& failed) {
   description = {};
   failed.clear();
+  // Read under the lock, so that no save is half made meanwhile, and after
+  // finishing one a kill cut short. A directory that cannot be locked (one
+  // that is only read) is read as it is.
+  SharedFilesLock lock(disk);
+  if (!lock.error()) {
+    if (DosError error = finishInterruptedSave(disk)) {
+      failed = saveIntentName;
+      return error;
+    }
+  }
   // A missing file is not there to describe; a short one is damaged.
   auto load = [&](const std::string& name, void* records, std::size_t size, bool& present) {
     std::string bytes;

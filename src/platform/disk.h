@@ -62,6 +62,10 @@ class Disk {
   virtual DosError rename(const std::string& from, const std::string& to) = 0;
   // Puts `from` in the place of `to` in one step, whether or not `to` exists.
   virtual DosError replace(const std::string& from, const std::string& to) = 0;
+  // Writes the directory's own entries through to the disk (the names that
+  // creates, renames and erases changed), so that their order outlives a crash.
+  // A disk that keeps nothing in memory has nothing to do.
+  virtual DosError flushDirectory() { return dos::ok; }
 
   // Pattern with DOS wildcards (* and ?), attribute mask as DOS takes it.
   virtual DosError findFirst(const std::string& pattern, std::uint8_t attributes, FoundFile& found) = 0;

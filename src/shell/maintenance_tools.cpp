@@ -8,6 +8,7 @@
 #include "menu/menu_tables.h"
 #include "platform/key_codes.h"
 #include "platform/run_end.h"
+#include "platform/text_file.h"
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
 #include "screen/window_numbers.h"
@@ -134,6 +135,10 @@ void MaintenanceTools::purgeDataFiles() {
   const std::uint8_t attribute = VideoKit::makeAttr(c.accentFore, c.bodyBack);
   VideoKit& video = kit_.video();
 
+  // What is judged empty is a whole page, never one a kill left half saved.
+  withSharedFilesLock([&] {
+    if (DosError error = finishInterruptedSave(disk_)) throw RuntimeError{error};
+  });
   for (int level = 1; level <= highestLevel; ++level) {
     video.writeAt(purgeColumn, purgeButtonRow, attribute, texts.checkingButtons + PadLeft(IntToStr(level), ' ', 2));
     purgeButtonFile(level);

@@ -163,8 +163,28 @@ bool UserFile::validUser(const std::vector<UserRecord>& records, int& n) {
     n = found == records.end() ? -1 : static_cast<int>(found - records.begin());
   }
   if (n >= 1 && n < static_cast<int>(records.size())) return true;
-  showMessage_(message::illegalAccess);
+  if (lastRead_.index >= 1 && n == -1) {
+    // Changed or removed in another session since it was read here.
+    refusal_ = Refusal::changedMeanwhile;
+    showMessage_(message::recordChangedMeanwhile);
+  } else {
+    showMessage_(message::illegalAccess);
+  }
   return false;
+}
+
+bool UserFile::passwordFree(const std::vector<UserRecord>& records, const PString<6>& password, int self) {
+  // Nobody logs on with an empty password, so it is nobody's.
+  if (password.empty()) return true;
+  for (int i = 1; i < static_cast<int>(records.size()); ++i) {
+    const UserRecord& other = records[static_cast<std::size_t>(i)];
+    if (i != self && other.Deleted == 0 && other.PassWord.view() == password.view()) {
+      refusal_ = Refusal::passwordInUse;
+      showMessage_(message::passwordInUse);
+      return false;
+    }
+  }
+  return true;
 }
 
 bool UserFile::lockTaken(const SharedFilesLock& lock) {
@@ -199,9 +219,12 @@ bool UserFile::replaceUserFile(const std::vector<UserRecord>& records) {
 }
 
 bool UserFile::addUser(const UserRecord& record) {
+  refusal_ = Refusal::none;
   SharedFilesLock lock(disk_);
   std::vector<UserRecord> records;
-  if (!lockTaken(lock) || !readAllRecords(records) || !roomFor(records.size())) return false;
+  if (!lockTaken(lock) || !readAllRecords(records) || !roomFor(records.size()) ||
+      !passwordFree(records, record.PassWord, -1))
+    return false;
   // An empty file has no current-user slot yet: the first user is never made the slot.
   if (records.empty()) records.push_back(UserRecord::anonymous());
   records.push_back(record);
@@ -209,14 +232,20 @@ bool UserFile::addUser(const UserRecord& record) {
 }
 
 bool UserFile::changeUser(int n, const UserRecord& record) {
+  refusal_ = Refusal::none;
   SharedFilesLock lock(disk_);
   std::vector<UserRecord> records;
   if (!lockTaken(lock) || !readAllRecords(records) || !validUser(records, n)) return false;
+  // A password that was shared before and is kept is not this change's doing.
+  if (!(record.PassWord.view() == records[static_cast<std::size_t>(n)].PassWord.view()) &&
+      !passwordFree(records, record.PassWord, n))
+    return false;
   records[static_cast<std::size_t>(n)] = record;
   return replaceUserFile(records);
 }
 
 bool UserFile::copyUser(int n) {
+  refusal_ = Refusal::none;
   SharedFilesLock lock(disk_);
   std::vector<UserRecord> records;
   if (!lockTaken(lock) || !readAllRecords(records) || !validUser(records, n) || !roomFor(records.size())) return false;
@@ -225,6 +254,7 @@ bool UserFile::copyUser(int n) {
 }
 
 bool UserFile::deleteUser(int n) {
+  refusal_ = Refusal::none;
   SharedFilesLock lock(disk_);
   std::vector<UserRecord> records;
   if (!lockTaken(lock) || !readAllRecords(records) || !validUser(records, n)) return false;

@@ -60,6 +60,10 @@ class UserFile {
   // so two sessions at once never lose each other's change; a user named by
   // number is the one last read under that number, wherever another session's
   // change has moved him since.
+  //
+  // At logon the password alone names the user, so a password that another
+  // user has already is refused (message 37) for a new user and for one whose
+  // password is changed.
   bool addUser(const UserRecord& record);
   bool changeUser(int n, const UserRecord& record);
   // Appends a copy of record n, password and all.
@@ -70,6 +74,9 @@ class UserFile {
   bool deleteUser(int n);
   // False, with the message, when the file already holds as many records as it may.
   bool roomForAnotherUser();
+  // Why the last change was refused, for the screen to ask again.
+  enum class Refusal { none, passwordInUse, changedMeanwhile };
+  Refusal lastRefusal() const { return refusal_; }
   // Row 4: "CurrentUser> " and the name of CurrentUser padded to 30, in the bar
   // colours of colour set 1.
   void ShowCurrentUserLine();
@@ -84,6 +91,8 @@ class UserFile {
   bool readAllRecords(std::vector<UserRecord>& records);
   bool roomFor(std::size_t recordsNow);
   bool validUser(const std::vector<UserRecord>& records, int& n);
+  // False, with message 37, when a user other than record `self` has `password`.
+  bool passwordFree(const std::vector<UserRecord>& records, const PString<6>& password, int self);
   bool lockTaken(const SharedFilesLock& lock);
   // QVU.TMP written whole, flushed, and renamed over QV.USR, which is then opened again.
   bool replaceUserFile(const std::vector<UserRecord>& records);
@@ -98,6 +107,7 @@ class UserFile {
     int index = -1;
     UserRecord record{};
   } lastRead_;
+  Refusal refusal_ = Refusal::none;
 };
 
 }  // namespace qv

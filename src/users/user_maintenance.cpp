@@ -153,8 +153,10 @@ void UserMaintenance::addUser() {
   if (!users_.roomForAnotherUser()) return;
   users_.ClearUserBuffer();
   showRecordScreen();
-  editRecord();
-  users_.addUser(users_.UserBuffer);
+  // A password another user has: the record stays on the screen for another.
+  do {
+    editRecord();
+  } while (!users_.addUser(users_.UserBuffer) && users_.lastRefusal() == UserFile::Refusal::passwordInUse);
 }
 
 void UserMaintenance::browseUsers() {
@@ -169,8 +171,10 @@ void UserMaintenance::browseUsers() {
                                               browserBar.header, browserBar.helpKey);
     blankBarRow();
     if (result == browserBar.change) {
-      editRecord();
-      users_.changeUser(current, users_.UserBuffer);
+      do {
+        editRecord();
+      } while (!users_.changeUser(current, users_.UserBuffer) &&
+               users_.lastRefusal() == UserFile::Refusal::passwordInUse);
     } else if (result == browserBar.copy) {
       if (users_.copyUser(current)) current = users_.recordCount() - 1;
     } else if (result == browserBar.remove) {
@@ -253,7 +257,9 @@ void UserMaintenance::editRecord() {
                                       .width = levelWidth,
                                       .helpKey = levelHelpKey});
     r.AccLevel = static_cast<std::uint8_t>(std::clamp<int>(level, 0, highestSecurityLevel));
-  } while (!messages_.askYesNo(question::dataCorrect, ""));
+    // A user above the anonymous one without a password could never log on.
+  } while (!messages_.askYesNo(question::dataCorrect, "") ||
+           (r.PassWord.empty() && r.AccLevel > anonymousLevel && !messages_.askYesNo(question::noPassword, "")));
   // Back to the bars.
   kit_.mainScreen().showHelpLine(helpline::escape);
 }

@@ -259,6 +259,81 @@ TEST_F(MenuMakerTest, AFailedSaveIsShownAndTheTablesStayForTheNextSave) {
   EXPECT_EQ(rig.fromFiles().box(1).optionCount, 6);
 }
 
+// --- two sessions editing one box
+
+// Another administrator's session on the same data directory: it loads the
+// page when made and saves its maker's changes of box 1 as the maker does.
+struct OtherSession {
+  explicit OtherSession(Disk& disk) : files(disk, tables, [](int) {}) {
+    MenuLocation location{1, 1, 1, 1};
+    files.loadLocation(location);
+  }
+  void add(const std::string& text) {
+    MenuBox& box = tables.box(1);
+    tables.option(1, box.optionCount + 1).optionText = text;
+    ++box.optionCount;
+    ++box.listBottom;
+    ASSERT_EQ(files.saveEdits(1, 1, 1), dos::ok);
+  }
+  void change(int option, const std::string& text) {
+    tables.option(1, option).optionText = text;
+    ASSERT_EQ(files.saveEdits(1, 1, 1), dos::ok);
+  }
+  MenuTables tables;
+  MenuFiles files;
+};
+
+// Both add to the box they loaded with five options, each many times, one
+// after the other: every option of either stands in the box, in the order saved.
+TEST_F(MenuMakerTest, AddsOfTwoSessionsToOneBoxAreAllKept) {
+  OtherSession other(rig.m.disk);
+  at(1, 1);
+  Texts expected = named("A", 5);
+  for (int i = 1; i <= 5; ++i) {
+    other.add("THEIRS " + std::to_string(i));
+    make(Op::addOption, [&] { newOption("OURS " + std::to_string(i), "echo ours"); });
+    expected.push_back("THEIRS " + std::to_string(i));
+    expected.push_back("OURS " + std::to_string(i));
+    EXPECT_EQ(rig.state.location.option, 5 + 2 * i);  // on the option just added
+  }
+  EXPECT_EQ(rig.optionTexts(1), expected);
+  EXPECT_TRUE(rig.shownMessages.empty());
+  expectBoxConsistent(1);
+  expectSaved();
+  // A box that the other filled meanwhile takes no more: ours waits in the paste buffer.
+  other.add("FULL");
+  make(Op::addOption, [&] { newOption("NO ROOM", "echo none"); });
+  EXPECT_EQ(rig.tables.box(1).optionCount, 16);
+  EXPECT_EQ(rig.shownMessages, (std::vector<std::string>{"Box 1, Option 16 Was Changed Meanwhile...  NOT Saved!"}));
+  EXPECT_EQ(rig.tables.optionBuffer.optionText.str(), "NO ROOM");
+}
+
+// Both change the same option: the one that saves second writes nothing of
+// it, is told which option, sees the box as the file holds it, and finds what
+// was typed in the option paste buffer. A change of another option of the
+// box goes in beside theirs.
+TEST_F(MenuMakerTest, AChangeOfAnOptionTheOtherSessionChangedTooIsKeptForPasting) {
+  OtherSession other(rig.m.disk);
+  at(1, 2);
+  other.change(2, "THEIRS");
+  other.change(4, "ALSO THEIRS");
+  make(Op::editOption, [&] { newOption("OURS", "echo ours"); });
+  EXPECT_EQ(rig.shownMessages, (std::vector<std::string>{"Box 1, Option 2 Was Changed Meanwhile...  NOT Saved!"}));
+  EXPECT_EQ(rig.optionTexts(1), (Texts{"A1", "THEIRS", "A3", "ALSO THEIRS", "A5"}));
+  expectSaved();
+  EXPECT_EQ(rig.tables.optionBuffer.optionText.str(), "OURS");
+  make(Op::pasteOption);
+  EXPECT_EQ(rig.optionTexts(1), (Texts{"A1", "OURS", "THEIRS", "A3", "ALSO THEIRS", "A5"}));
+
+  rig.shownMessages.clear();
+  at(1, 3);
+  other.change(1, "FIRST");
+  make(Op::editOption, [&] { newOption("THIRD", "echo third"); });
+  EXPECT_TRUE(rig.shownMessages.empty());
+  EXPECT_EQ(rig.fromFiles().option(1, 1).optionText.str(), "FIRST");
+  EXPECT_EQ(rig.fromFiles().option(1, 3).optionText.str(), "THIRD");
+}
+
 // --- on F2 in the menus
 
 TEST_F(MenuMakerTest, F2OpensTheMakerUnderItsModeLabelAndTheMenusComeBack) {

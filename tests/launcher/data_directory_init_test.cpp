@@ -176,6 +176,31 @@ TEST_F(DataDirectoryInitTest, NeverOverwrites) {
   EXPECT_NE(errors.str().find("not a directory"), std::string::npos) << errors.str();
 }
 
+// A killed --init leaves its mark with some of its files, perhaps one cut
+// short, and no QV.USR: the next --init takes that up again and makes the
+// directory whole. Anything else beside the mark is refused as before.
+TEST_F(DataDirectoryInitTest, WhatAKilledInitLeftIsTakenUpByTheNext) {
+  ::mkdir((root / "left").c_str(), 0700);
+  fixture::writeFile(root / "left/" + initMarkName, "", 0600);
+  fixture::writeFile(root / "left/QVC.INI", "", 0644);  // cut short
+  fixture::writeFile(root / "left/QV011.$$M", "half", 0644);
+  fixture::writeFile(root / "left/QV012.MOD", "demo page of an earlier --demo", 0644);
+  ASSERT_EQ(init({"--init", root / "left", "--password-file", root / "pw.txt"}), 0) << errors.str();
+  EXPECT_NE(out.str().find("Taking up again"), std::string::npos) << out.str();
+  EXPECT_EQ(fixture::readFile(root / "left/QVC.INI"), fixture::readFile(root / "supplied/QVC.INI"));
+  EXPECT_EQ(fixture::readFile(root / "left/QV.USR").size(), 374u);
+  for (const std::string name : {initMarkName, "QV011.$$M", "QV012.MOD", "QVINIT.$$F"})
+    EXPECT_FALSE(fixture::exists(root / "left/" + name)) << name;
+
+  ::mkdir((root / "mixed").c_str(), 0700);
+  fixture::writeFile(root / "mixed/" + initMarkName, "", 0600);
+  fixture::writeFile(root / "mixed/notes.txt", "mine", 0600);
+  errors.str("");
+  EXPECT_NE(init({"--init", root / "mixed", "--password-file", root / "pw.txt"}), 0);
+  EXPECT_NE(errors.str().find("not empty"), std::string::npos) << errors.str();
+  EXPECT_EQ(fixture::readFile(root / "mixed/notes.txt"), "mine");
+}
+
 TEST_F(DataDirectoryInitTest, ABadPasswordOrMissingFilesMakeNothing) {
   struct Case {
     std::string passwordLine;

@@ -362,6 +362,24 @@ TEST_F(LauncherCycle, TemporariesOfAKilledWriterGoWithTheNextRun) {
   EXPECT_TRUE(fixture::exists(data("QV011.MOD")));
 }
 
+// A save killed between two of its renames: the next run makes the renames
+// its intent record names before it removes leftovers, so the page is all new.
+TEST_F(LauncherCycle, ASaveKilledBetweenItsRenamesIsFinishedByTheNextRun) {
+  fixture::writeFile(data("QV011.POD"), "new boxes", 0644);  // renamed before the kill
+  fixture::writeFile(data("QV011.$$M"), "new options", 0644);
+  fixture::writeFile(data("QV011.MOD"), "old options", 0644);
+  fixture::writeFile(data("QV01.$$B"), "new pages", 0644);
+  fixture::writeFile(data("QV01.BOD"), "old pages", 0644);
+  fixture::writeFile(data("QVSAVE.$$I"),
+                     "QVSAVE 3\r\nQV011.$$P QV011.POD\r\nQV011.$$M QV011.MOD\r\nQV01.$$B QV01.BOD\r\nEND\r\n", 0644);
+  fakeQv("exit 0\n");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(fixture::readFile(data("QV011.POD")), "new boxes");
+  EXPECT_EQ(fixture::readFile(data("QV011.MOD")), "new options");
+  EXPECT_EQ(fixture::readFile(data("QV01.BOD")), "new pages");
+  for (const char* name : {"QVSAVE.$$I", "QV011.$$M", "QV01.$$B"}) EXPECT_FALSE(fixture::exists(data(name))) << name;
+}
+
 // The last line of `path`.
 std::string lastLine(const std::string& path) {
   std::istringstream in(fixture::readFile(path));

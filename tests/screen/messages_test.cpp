@@ -79,7 +79,7 @@ TEST_F(MessagesTest, AKeyTypedDuringAMessageIsReadAfterIt) {
 }
 
 TEST_F(MessagesTest, NumbersOutsideTheTableShowAnEmptyBox) {
-  for (int number : {0, 32, 35, -1, 1000}) {
+  for (int number : {0, 32, 38, -1, 1000}) {
     SCOPED_TRACE(number);
     auto before = rig.cells();
     rig.messages.showMessage(number);
@@ -124,7 +124,7 @@ TEST_F(MessagesTest, AskYesNoCutsTheQuestionTo40Characters) {
   const std::string shown = "Save Changes to " + name.substr(0, 24);
   EXPECT_EQ(seenText(29, 19, 44), Centre(shown, ' ', 44));
   EXPECT_EQ(Messages::questionText(2, std::string(60, 'x')), "Delete File " + std::string(28, 'x'));
-  EXPECT_EQ(Messages::questionText(12, "x"), "");
+  EXPECT_EQ(Messages::questionText(13, "x"), "");
 }
 
 TEST_F(MessagesTest, FatalFileErrorShowsItsScreenAndEndsTheRun) {

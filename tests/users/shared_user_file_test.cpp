@@ -62,12 +62,12 @@ TEST_F(SharedUserFileTest, AddsOfTwoSessionsAtOnceKeepEveryUser) {
     Session other(dir.path());
     other.users.OpenUserFile();
     bool all = true;
-    for (int i = 0; i < each; ++i) all = other.users.addUser(user("THEIRS " + std::to_string(i))) && all;
+    for (int i = 0; i < each; ++i) all = other.users.addUser(user("THEIRS " + std::to_string(i), "T" + std::to_string(i))) && all;
     ::_exit(all ? 0 : 1);
   }
   Session ours(dir.path());
   ours.users.OpenUserFile();
-  for (int i = 0; i < each; ++i) EXPECT_TRUE(ours.users.addUser(user("OURS " + std::to_string(i))));
+  for (int i = 0; i < each; ++i) EXPECT_TRUE(ours.users.addUser(user("OURS " + std::to_string(i), "O" + std::to_string(i))));
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_EQ(status, 0);
@@ -110,7 +110,7 @@ TEST_F(SharedUserFileTest, TheSlotIsWrittenIntoTheFileAsItIsNow) {
 
 // The browser shows a user by number; another session's delete moves him.
 // A change goes to him where he stands now, and to nobody once another
-// session has changed or removed him.
+// session has changed or removed him: that is told, never overwritten.
 TEST_F(SharedUserFileTest, AUserMovedByAnotherSessionIsFoundWhereHeIsNow) {
   Session ours(dir.path()), theirs(dir.path());
   ours.users.OpenUserFile();
@@ -136,8 +136,25 @@ TEST_F(SharedUserFileTest, AUserMovedByAnotherSessionIsFoundWhereHeIsNow) {
   ourBob.Title = "OURS";
   EXPECT_FALSE(ours.users.changeUser(1, ourBob));
   EXPECT_EQ(ours.users.copyUser(1), false);
-  EXPECT_EQ(ours.messages, (std::vector<int>{message::illegalAccess, message::illegalAccess}));
+  EXPECT_EQ(ours.messages, (std::vector<int>{message::recordChangedMeanwhile, message::recordChangedMeanwhile}));
+  EXPECT_EQ(ours.users.lastRefusal(), UserFile::Refusal::changedMeanwhile);
   EXPECT_EQ(dir.read("QV.USR").substr(187 + 33, 7), "\x06" "THEIRS");
+}
+
+// A password is checked against the file as it is under the lock: one that
+// another session gave its new user while ours was typed is refused.
+TEST_F(SharedUserFileTest, APasswordTakenMeanwhileInAnotherSessionIsRefused) {
+  Session ours(dir.path());
+  ours.users.OpenUserFile();
+  ours.m.disk.holdLockAsAnotherSession([this] { dir.write("QV.USR", dir.read("QV.USR") + userRecordBytes("DAVE", "D1", 20)); });
+  EXPECT_FALSE(ours.users.addUser(user("ERIN", "D1")));
+  EXPECT_EQ(ours.users.lastRefusal(), UserFile::Refusal::passwordInUse);
+  EXPECT_EQ(ours.messages, std::vector<int>{message::passwordInUse});
+  EXPECT_EQ(namesIn(dir.read("QV.USR")), (std::vector<std::string>{"NoUser", "ALICE", "BOB", "CAROL", "DAVE"}));
+  // Changing BOB to it is refused too; keeping his own is no change of it.
+  ASSERT_TRUE(ours.users.ReadUserRecord(2));
+  EXPECT_FALSE(ours.users.changeUser(2, user("BOB", "D1")));
+  EXPECT_TRUE(ours.users.changeUser(2, user("ROBERT", "B1")));
 }
 
 }  // namespace

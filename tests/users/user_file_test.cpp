@@ -153,7 +153,9 @@ TEST_F(UserFileTest, AFaultAtEachStepLeavesTheOldFile) {
       users.CloseUserFile();  // so that the fault of a close falls on QVU.TMP's
       messages.clear();
       m.disk.failNext(c.operation, dos::diskWriteError);
-      EXPECT_FALSE(deleting ? users.deleteUser(2) : users.addUser(record(alice)));
+      UserRecord added = record(alice);
+      added.PassWord = "OTHER";
+      EXPECT_FALSE(deleting ? users.deleteUser(2) : users.addUser(added));
       EXPECT_EQ(messages, std::vector<int>{c.message});
       expectUnchanged(before);
       EXPECT_EQ(users.CurrentUser.Name.str(), "NoUser");

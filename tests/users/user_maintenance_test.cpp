@@ -149,6 +149,7 @@ TEST_F(UserMaintenanceTest, TheLevelIsANumberOfTwoDigitsFrom0To99) {
   } cases[] = {{std::nullopt, 46}, {"7", 7}, {"99", 99}, {"123", 12}, {"-5", 0}};
   for (const Case& c : cases) {
     users.UserBuffer.AccLevel = 46;
+    users.UserBuffer.PassWord = "PW";
     maintenance.showRecordScreen();
     auto entries = keepAll();
     entries[11] = c.typed;
@@ -183,6 +184,16 @@ struct UserScreensTest : UserMaintenanceTest {
   const std::string bob = userRecordBytes("BOB", "B0B", 20);
 
   void usersFile(const std::string& bytes) { rig.dir().write("QV.USR", bytes); }
+  // Each user as name/password/level, whatever the bytes past a text's length.
+  static std::vector<std::string> usersIn(const std::string& bytes) {
+    std::vector<std::string> all;
+    for (std::size_t at = 0; at + 187 <= bytes.size(); at += 187) {
+      all.push_back(bytes.substr(at + 1, static_cast<unsigned char>(bytes[at])) + "/" +
+                    bytes.substr(at + 179, static_cast<unsigned char>(bytes[at + 178])) + "/" +
+                    std::to_string(static_cast<unsigned char>(bytes[at + 185])));
+    }
+    return all;
+  }
   std::string usersBytes() const { return rig.m.ownDirectory->read("QV.USR"); }
   static std::string withLevel(std::string record, int level) {
     record[185] = static_cast<char>(level);
@@ -340,6 +351,67 @@ TEST_F(UserScreensTest, WithTheSlotAloneBrowseDoesNothingAndAddMakesTheFirstUser
   EXPECT_EQ(usersBytes(), slot + userRecordBytes("CAROL", "PW", 30));
   ASSERT_EQ(lookedAt().size(), 1u);
   EXPECT_TRUE(showsUser(lookedAt()[0], "CAROL", 30));
+}
+
+// At logon the password alone names the user: one that another user has is
+// refused, and the record stays on the screen, as typed, for another password.
+TEST_F(UserScreensTest, APasswordAnotherUserHasIsRefusedAndTheRecordStaysForAnother) {
+  usersFile(slot + alice + bob);
+  enter();  // add
+  in.type("carol");
+  for (int i = 0; i < 10; ++i) in.byte(key::enter);
+  in.type("secret");  // ALICE's, in any case
+  in.byte(key::enter);
+  in.type("30");
+  in.byte(key::enter);
+  in.type("y");
+  for (int i = 0; i < 10; ++i) in.byte(key::enter);  // the fields as typed
+  in.type("c4rol");
+  in.byte(key::enter);
+  in.byte(key::enter);
+  in.type("y");
+  esc();
+  run();
+  EXPECT_EQ(rig.shownMessages, std::vector<std::string>{"PassWord is Already in Use...  Choose Another!"});
+  EXPECT_EQ(usersIn(usersBytes()), (std::vector<std::string>{"NoUser//10", "ALICE/SECRET/50", "BOB/B0B/20", "CAROL/C4ROL/30"}));
+}
+
+// A change to another's password is refused the same way; an empty password
+// for a level above NoUser's, with which nobody could log on, is asked about.
+TEST_F(UserScreensTest, AChangeToAnotherUsersPasswordOrToNoneIsNotSavedAsIs) {
+  usersFile(slot + alice + bob);
+  press(scan::right);
+  enter();  // browse: ALICE
+  enter();  // change
+  auto fields = [&](const std::string& password, char answer) {
+    for (int i = 0; i < 10; ++i) in.byte(key::enter);
+    in.type(password);
+    in.byte(key::enter);
+    in.byte(key::enter);
+    in.type(std::string(1, answer));
+  };
+  fields("b0b", 'y');       // BOB's
+  fields(".", 'y');         // none: asked
+  in.type("n");             // not so
+  fields("new1", 'y');
+  esc();
+  esc();
+  run();
+  EXPECT_EQ(rig.shownMessages, std::vector<std::string>{"PassWord is Already in Use...  Choose Another!"});
+  EXPECT_EQ(usersIn(usersBytes()), (std::vector<std::string>{"NoUser//10", "ALICE/NEW1/50", "BOB/B0B/20"}));
+
+  // Yes keeps it without one; at NoUser's level nothing is asked.
+  usersFile(slot + alice + bob);
+  press(scan::right);
+  enter();
+  enter();
+  fields(".", 'y');
+  in.type("y");
+  esc();
+  esc();
+  run();
+  EXPECT_EQ(usersIn(usersBytes()), (std::vector<std::string>{"NoUser//10", "ALICE//50", "BOB/B0B/20"}));
+  EXPECT_EQ(Messages::questionText(question::noPassword, ""), "Save User Without a PassWord? (Y/N)");
 }
 
 TEST_F(UserScreensTest, AnAddToAFullFileIsRefusedBeforeAnythingIsTyped) {

@@ -316,6 +316,15 @@ DosError HostDisk::replace(const std::string& from, const std::string& to) {
   return dos::ok;
 }
 
+DosError HostDisk::flushDirectory() {
+  int fd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return dosErrorFromErrno(errno);
+  const int result = ::fsync(fd);
+  const int error = errno;
+  ::close(fd);
+  return result == 0 ? dos::ok : dosErrorFromErrno(error);
+}
+
 DosError HostDisk::findFirst(const std::string& pattern, std::uint8_t attributes, FoundFile& found) {
   found_.clear();
   foundNext_ = 0;

@@ -36,6 +36,7 @@ class HostDisk : public Disk {
   DosError erase(const std::string& name) override;
   DosError rename(const std::string& from, const std::string& to) override;
   DosError replace(const std::string& from, const std::string& to) override;
+  DosError flushDirectory() override;
   DosError findFirst(const std::string& pattern, std::uint8_t attributes, FoundFile& found) override;
   DosError findNext(FoundFile& found) override;
   std::string currentDirectory() override;

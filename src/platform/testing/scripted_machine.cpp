@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/cp437.h"
 
@@ -390,7 +391,13 @@ long TemporaryDirectory::size(const std::string& name) const {
 }
 
 void TemporaryDirectory::copyFrom(const std::string& hostPath, const std::string& name) const {
-  std::filesystem::copy_file(hostPath, file(name), std::filesystem::copy_options::overwrite_existing);
+  // Through streams, which go on after a signal (a fuzzer's timer) cuts a
+  // read or write short; copy_file gives up on EINTR.
+  std::ifstream in(hostPath, std::ios::binary);
+  std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
+  if (in.peek() != std::ifstream::traits_type::eof()) out << in.rdbuf();
+  out.close();
+  if (!in.is_open() || !out) throw std::runtime_error("cannot copy " + hostPath + " to " + file(name));
 }
 
 // --- ScriptedAuditLog
