@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/disk.h"
 
@@ -20,8 +21,12 @@ struct BrowsePlace {
 
 // noMatch: the program or file list found nothing to list (the list file is
 // then left as it was), or the drive has no subdirectory (DIR.LST holds "\").
+// files: for the program and file lists, the whole name of the file on each
+// line written, in order: a DOS program's line is its name without the
+// extension, which names no file on this host.
 struct ListBuild {
   bool noMatch = false;
+  std::vector<std::string> files;
 };
 
 // The directory tree holds no more than this many directories.
