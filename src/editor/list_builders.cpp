@@ -104,6 +104,7 @@ ListBuild BuildDirectoryList(Disk& disk, const BrowsePlace& place) {
     std::string name;      // as the disk spells it, to search it
     std::string text;      // as the list says it
     std::size_t parent;    // 1-based place in the tree; 0: the root
+    bool walkedInto;       // on the root's file system, and no kernel's view
   };
   std::vector<Directory> tree;
   tree.reserve(directoryTreeLimit);
@@ -120,6 +121,10 @@ ListBuild BuildDirectoryList(Disk& disk, const BrowsePlace& place) {
   bool full = false;
   // Breadth first: the root's directories, then those of the first of them, ...
   for (std::size_t searched = 0; searched <= tree.size() && !full; ++searched) {
+    // Another file system is listed, not walked: the kernel's views (/proc
+    // alone holds a directory for every process) and other disks would use
+    // up the tree before the directories where the work is.
+    if (searched != 0 && !tree[searched - 1].walkedInto) continue;
     FoundFile found;
     const std::string pattern = drive + pathOf(searched, &Directory::name) + "\\*.*";
     // A directory that cannot be read adds nothing.
@@ -133,7 +138,7 @@ ListBuild BuildDirectoryList(Disk& disk, const BrowsePlace& place) {
         full = true;
         break;
       }
-      tree.push_back({name, *text, searched});
+      tree.push_back({name, *text, searched, !found.otherFileSystem});
     }
   }
 

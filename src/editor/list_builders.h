@@ -38,7 +38,9 @@ ListBuild BuildProgramList(Disk& disk, const BrowsePlace& place);
 // Every file of the browse directory by its whole name.
 ListBuild BuildFileList(Disk& disk, const BrowsePlace& place);
 // The browse drive's directories from its root, breadth first, "\" first. No
-// symbolic link is followed; a directory that cannot be read is passed by.
+// symbolic link is followed; a directory that cannot be read is passed by;
+// one where another file system begins, or one of the kernel's own, is
+// listed but not walked.
 ListBuild BuildDirectoryList(Disk& disk, const BrowsePlace& place);
 
 }  // namespace qv
