@@ -170,7 +170,12 @@ bool Terminal::bringUp() {
   } keys[] = {{"kf1", 59},   {"kf2", 60},   {"kf3", 61},   {"kf4", 62},   {"kf5", 63},   {"kf6", 64},
               {"kf7", 65},   {"kf8", 66},   {"kf9", 67},   {"kf10", 68},  {"khome", 71}, {"kcuu1", 72},
               {"kpp", 73},   {"kcub1", 75}, {"kcuf1", 77}, {"kend", 79},  {"kcud1", 80}, {"knp", 81},
-              {"kich1", 82}, {"kdch1", 83}, {"kcbt", 15}};
+              {"kich1", 82}, {"kdch1", 83}, {"kcbt", 15},
+              // Shift and Ctrl with those keys act as the key alone, in this
+              // terminal's own forms too (the extended names kUP5 ... of ncurses).
+              {"kHOM", 71},  {"kPRV", 73},  {"kLFT", 75},  {"kRIT", 77},  {"kEND", 79},  {"kNXT", 81},
+              {"kIC", 82},   {"kDC", 83},   {"kUP", 72},   {"kDN", 80},   {"kUP5", 72},  {"kDN5", 80},
+              {"kLFT5", 75}, {"kRIT5", 77}, {"kHOM5", 71}, {"kEND5", 79}, {"kPRV5", 73}, {"kNXT5", 81}};
   for (const auto& k : keys) input_.addSequence(capability(k.name), k.scanCode);
   mouseCapable_ = !capability("kmous").empty();
 
