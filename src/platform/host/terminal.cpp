@@ -214,8 +214,10 @@ bool Terminal::ensureUp() {
 void Terminal::shutdown() {
   if (tty_) {
     if (phase_ == Phase::up) {
-      // Without an alternate screen the menus would stay in the user's shell.
-      if (tty_->leave.empty()) send("\x1b[m" + controls_->clearScreen());
+      // Without an alternate screen, or in one that ignores it (GNU screen
+      // without altscreen), the menus would stay under the host's shell and
+      // the batch: the screen goes blank in the terminal's own colours.
+      send("\x1b[m" + controls_->clearScreen());
       leaveScreen();
     }
     // Whatever the terminal sent and nobody read stays out of the user's
