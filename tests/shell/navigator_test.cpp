@@ -718,6 +718,14 @@ TEST_F(NavigatorTest, LogOnAndLogOffChangeTheUserAndPutTheBoxBack) {
   }
   rig.display.closeBox();
   EXPECT_EQ(userLine(), "CurrentUser> NoUser");
+
+  // A terminal without F5 (a VT220) logs off with "?", the character of its code.
+  start(1, 1, 1, 2);
+  press(scan::f4);
+  in.type("Secret\r");
+  key('?');
+  runOut();
+  EXPECT_FALSE(rig.state.loggedOn);
 }
 
 TEST_F(NavigatorTest, TheMouseStepIsFourColumnsInTheMenus) {
