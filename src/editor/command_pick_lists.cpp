@@ -55,12 +55,21 @@ std::string CommandPickLists::pickFrom(const std::string& listFile) {
 
 std::string CommandPickLists::pickInDirectory(ListBuild (*build)(Disk&, const BrowsePlace&),
                                               const std::string& listFile) {
-  if (build(disk_, browsePlace()).noMatch) {
+  const ListBuild built = build(disk_, browsePlace());
+  if (built.noMatch) {
     messages_.showMessage(message::noMatchingFiles);
     return {};
   }
-  const std::string name = pickFrom(listFile);
+  std::string name = pickFrom(listFile);
   if (name.empty()) return {};
+  // The line gets the file listed, not the name it is listed by: a DOS
+  // program without its extension names no file here. Should another session
+  // have built the list anew meanwhile, its line is taken as it reads.
+  const auto entry = static_cast<std::size_t>(pickBox_.pickedEntry());
+  if (entry >= 1 && entry <= built.files.size()) {
+    const std::string& file = built.files[entry - 1];
+    if (file == name || file.starts_with(name + ".")) name = file;
+  }
   const std::string directory = hostPath(state_.startupDirectory);
   return shellWord(directory + (directory.back() == '/' ? "" : "/") + name);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/disk.h"
 
@@ -20,8 +21,12 @@ struct BrowsePlace {
 
 // noMatch: the program or file list found nothing to list (the list file is
 // then left as it was), or the drive has no subdirectory (DIR.LST holds "\").
+// files: for the program and file lists, the whole name of the file on each
+// line written, in order: a DOS program's line is its name without the
+// extension, which names no file on this host.
 struct ListBuild {
   bool noMatch = false;
+  std::vector<std::string> files;
 };
 
 // The directory tree holds no more than this many directories.
@@ -33,7 +38,9 @@ ListBuild BuildProgramList(Disk& disk, const BrowsePlace& place);
 // Every file of the browse directory by its whole name.
 ListBuild BuildFileList(Disk& disk, const BrowsePlace& place);
 // The browse drive's directories from its root, breadth first, "\" first. No
-// symbolic link is followed; a directory that cannot be read is passed by.
+// symbolic link is followed; a directory that cannot be read is passed by;
+// one where another file system begins, or one of the kernel's own, is
+// listed but not walked.
 ListBuild BuildDirectoryList(Disk& disk, const BrowsePlace& place);
 
 }  // namespace qv

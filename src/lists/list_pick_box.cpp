@@ -157,6 +157,7 @@ std::string ListPickBox::PickFromListFile(int window, bool drawOnEntry, bool clo
   windows.defineWindow(window, static_cast<std::uint8_t>(window), boxLeft, boxTop, boxRight, boxBottom);
   const WindowDef& d = windows.windowDef(window);
   const std::size_t width = static_cast<std::size_t>(std::max(d.right - d.left - 4, 0));
+  pickedEntry_ = 0;
 
   // A file that cannot be opened is an empty list. Lines of blanks are no entries.
   std::vector<std::string> lines;
@@ -288,6 +289,7 @@ std::string ListPickBox::PickFromListFile(int window, bool drawOnEntry, bool clo
       case key::enter:
         if (box.onRow()) {
           result = box.entry();
+          pickedEntry_ = box.t + box.r - 1;
           done = true;
         } else {
           box.scrollAt(box.r);
@@ -301,6 +303,7 @@ std::string ListPickBox::PickFromListFile(int window, bool drawOnEntry, bool clo
           box.r = at;
           box.highlight(true);
           result = box.entry();
+          pickedEntry_ = box.t + box.r - 1;
           done = true;
         } else if (at >= 0) {
           box.scrollAt(at);

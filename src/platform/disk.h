@@ -20,11 +20,14 @@ struct FoundFile {
   std::uint8_t attributes = 0;
   std::uint32_t size = 0;
   // What a host file system adds: the name as the host spells it (a command
-  // line needs that spelling), a regular file this user may run, and an entry
-  // that is a symbolic link (its attributes are those of what it points to).
+  // line needs that spelling), a regular file this user may run, an entry
+  // that is a symbolic link (its attributes are those of what it points to),
+  // and a directory where another file system begins, or one of the kernel's
+  // own (/proc, /sys, /dev, /run), which a walk of the tree does not go into.
   std::string hostName;
   bool executable = false;
   bool symbolicLink = false;
+  bool otherFileSystem = false;
 };
 
 namespace fileattr {

@@ -30,6 +30,16 @@ void ScreenKit::initScreenKit(const std::string& windowFileName, StartSteps* ste
   mousePresent_ = steps ? steps->resetMouse() : false;
 }
 
+const std::string& ScreenKit::currentString(int n) {
+  if (settings_.string(n) == settingsAsRead_.string(n)) {
+    if (std::optional<std::string> now = ReadStringSetting(settings_.fileName(), n, disk_)) {
+      settings_.setString(n, *now);
+      settingsAsRead_.setString(n, *now);
+    }
+  }
+  return settings_.string(n);
+}
+
 void ScreenKit::applyPalette(int row) { video_.applyPalette(settings_.paletteRow(row)); }
 
 DosError ScreenKit::writeInitializationFile() {

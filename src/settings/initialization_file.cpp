@@ -150,6 +150,19 @@ void ReadInitializationFile(const std::string& fileName, SettingsTables& tables,
   tables.setActivePaletteRow(1);
 }
 
+std::optional<std::string> ReadStringSetting(const std::string& fileName, int n, Disk& disk) {
+  SettingsTables now;
+  QuietScreen quiet;
+  try {
+    ReadInitializationFile(fileName, now, disk, quiet);
+  } catch (const QuietScreen::Unreadable&) {
+    return std::nullopt;
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+  return now.string(n);
+}
+
 DosError WriteInitializationFile(const std::string& fileName, const SettingsTables& tables, Disk& disk) {
   std::vector<std::string> lines;
   lines.reserve(43);

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ class SettingsFileScreen {
 // error inside the file ends it with the run-time error report. A colour or
 // numeric field that is not a number reads as 0 with the conversion notice.
 void ReadInitializationFile(const std::string& fileName, SettingsTables& tables, Disk& disk, SettingsFileScreen& screen);
+
+// String setting n as the settings file holds it now; nothing when the file
+// cannot be read whole. It shows nothing and ends no run.
+std::optional<std::string> ReadStringSetting(const std::string& fileName, int n, Disk& disk);
 
 // Writes the 43 lines of the settings file from the tables. The lines go to a
 // temporary file beside it that then takes its place, so a failed write leaves

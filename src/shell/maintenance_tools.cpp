@@ -209,7 +209,9 @@ void MaintenanceTools::erase(const std::string& name) {
 }
 
 void MaintenanceTools::printMenuReport() {
-  printer_.select(kit_.settings().string(setting::printer));
+  // Named where it is printed: a change by [V] in another session, or by
+  // hand, holds for the next report.
+  printer_.select(kit_.currentString(setting::printer));
   if (printer_.startJob() != printerstatus::ready) {
     messages_.showMessage(message::printerNotResponding);
     return;

@@ -37,7 +37,7 @@ constexpr std::uint32_t freshKeyPause = 20;
 const Navigator::FunctionKey Navigator::functionKeys[] = {
     {scan::f1, 0, modelabel::help, &Navigator::help, nullptr},
     {scan::f2, editorLevel, 0, &Navigator::menuMaker, nullptr},
-    {scan::f3, userRecordsLevel, 0, &Navigator::userMaintenance, nullptr},
+    {scan::f3, userRecordsLevel, 0, &Navigator::userMaintenance, nullptr, true},
     {scan::f4, 0, modelabel::logOn, &Navigator::logOn, nullptr},
     {scan::f5, 0, 0, &Navigator::logOff, nullptr},
     {scan::f6, dosAndLeaveLevel, modelabel::dos, &Navigator::dosShell, &Navigator::reloadMenu},
@@ -87,8 +87,9 @@ void Navigator::runFunction(const FunctionKey& function) {
   if (function.modeLabel) screen.showModeLabel(function.modeLabel);
   if (function.guardLevel == 0 || guard(function.guardLevel)) {
     (this->*function.action)();
-  } else if (function.refused) {
-    (this->*function.refused)();
+  } else {
+    if (function.refused) (this->*function.refused)();
+    if (function.refusalLeavesRowBlank) return;
   }
   backToMenu();
 }

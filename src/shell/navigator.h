@@ -24,14 +24,16 @@ class Navigator : private NavigatorPage {
   std::uint8_t selectPage() { return pageSelection_.selectPage(); }
 
  private:
-  // A function of the menus on its key. Entering and leaving it are the same
-  // for all: row 25 blank, the mode label, the guard; afterwards the menus again.
+  // A function of the menus on its key. Entering it is the same for all: row
+  // 25 blank, the mode label, the guard; afterwards the menus again, but for
+  // the user records, whose refusal leaves row 25 blank.
   struct FunctionKey {
     std::uint8_t key;
     int guardLevel;  // the numeric setting that holds the level it requires; 0: none
     int modeLabel;   // shown while it runs; 0: the label stays
     void (Navigator::*action)();
     void (Navigator::*refused)();  // what a refusal does besides; null: nothing
+    bool refusalLeavesRowBlank = false;
   };
   static const FunctionKey functionKeys[];
 

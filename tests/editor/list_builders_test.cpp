@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,13 @@ TEST_F(ListBuildersTest, AListIsWrittenUnderTheLockOfTheSharedFiles) {
 
 TEST_F(ListBuildersTest, ProgramsAreDosProgramsWithoutTheirExtensionAndRunnableFilesWhole) {
   makeTree();
-  EXPECT_FALSE(BuildProgramList(disk, util).noMatch);
+  const ListBuild build = BuildProgramList(disk, util);
+  EXPECT_FALSE(build.noMatch);
   // In the order the disk returns them; a program as COM and EXE is there twice.
   EXPECT_EQ(list("PRG.LST"), (std::vector<std::string>{"BAR", "FOO", "FOO", "Mixed", "run.sh", "runLink", "tool"}));
+  // Each line's own file, for the command line.
+  EXPECT_EQ(build.files, (std::vector<std::string>{"BAR.BAT", "FOO.COM", "FOO.EXE", "Mixed.Exe", "run.sh", "runLink",
+                                                   "tool"}));
 }
 
 TEST_F(ListBuildersTest, FilesAreEveryFileByItsWholeName) {
@@ -154,6 +159,29 @@ TEST_F(ListBuildersTest, TheTreeStopsAt255Directories) {
   EXPECT_EQ(lines[21], "\\T00\\S00");
   // 20 + 15 × 15 = 245, and ten of T15's.
   EXPECT_EQ(lines.back(), "\\T15\\S09");
+}
+
+// On a host the drive's root holds the kernel's views and other disks: their
+// directories would use up the tree before the ones where the work is.
+TEST_F(ListBuildersTest, AnotherFileSystemIsListedButNotWalked) {
+  makeDirectory("proc");
+  for (int pid = 1; pid <= 300; ++pid) makeDirectory("proc/" + std::to_string(pid));
+  makeDirectory("srv");
+  makeDirectory("srv/tools");
+  makeDirectory("srv/tools/bin");
+  makeDirectory("tmp");
+  makeDirectory("tmp/work");
+  // Walked, \proc's directories fill the tree before \srv's.
+  BuildDirectoryList(disk, util);
+  std::vector<std::string> lines = list("DIR.LST");
+  EXPECT_EQ(lines.size(), 1u + directoryTreeLimit);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "\\srv\\tools"), 0);
+
+  disk.otherFileSystemAt("proc");
+  disk.otherFileSystemAt("tmp");
+  EXPECT_FALSE(BuildDirectoryList(disk, util).noMatch);
+  EXPECT_EQ(list("DIR.LST"),
+            (std::vector<std::string>{"\\", "\\proc", "\\srv", "\\tmp", "\\srv\\tools", "\\srv\\tools\\bin"}));
 }
 
 TEST_F(ListBuildersTest, AListThatCannotBeWrittenEndsTheRun) {

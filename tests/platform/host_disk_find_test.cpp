@@ -42,6 +42,27 @@ TEST(HostDiskFind, TellsTheHostSpellingProgramsAndLinks) {
   EXPECT_FALSE(found["SUB"].executable);  // only regular files run
 }
 
+// A walk of the host's tree stays on the root's file system and out of the
+// kernel's views, which hold no one's files.
+TEST(HostDiskFind, TellsWhereAnotherFileSystemBegins) {
+  HostDisk disk;
+  std::map<std::string, FoundFile> root = findAll(disk, "\\*.*");
+  for (const char* name : {"PROC", "SYS", "DEV", "RUN"}) {
+    if (root.count(name)) {
+      EXPECT_TRUE(root[name].otherFileSystem) << name;
+    }
+  }
+
+  struct stat dev, pts;
+  if (::stat("/dev", &dev) != 0 || ::stat("/dev/pts", &pts) != 0 || dev.st_dev == pts.st_dev)
+    GTEST_SKIP() << "no /dev/pts of its own here";
+  EXPECT_TRUE(findAll(disk, "\\DEV\\*.*")["PTS"].otherFileSystem);
+
+  TemporaryDirectory dir;
+  ::mkdir(dir.file("Sub").c_str(), 0755);
+  EXPECT_FALSE(findAll(disk, dir.path() + "/*.*")["SUB"].otherFileSystem);
+}
+
 TEST(ScriptedDiskFind, CanTakeItsDirectoryForTheDrive) {
   TemporaryDirectory dir;
   ::mkdir(dir.file("UTIL").c_str(), 0755);

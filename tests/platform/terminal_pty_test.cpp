@@ -219,7 +219,14 @@ TEST(TerminalPty, ReadsKeysAndLeavesTheTerminalAsFound) {
   run.type("\x1bOPa\x1b[<0;5;5M\x1b[99~\xc3\xa9q");
   EXPECT_EQ(run.exitCode(), 0);
   EXPECT_EQ(run.report(), std::string("\0;a\x82q", 5));
-  EXPECT_NE(run.output().find(alternateScreenOff), std::string::npos);
+  const std::string& out = run.output();
+  const std::size_t off = out.rfind(alternateScreenOff);
+  ASSERT_NE(off, std::string::npos);
+  // A terminal that ignores the alternate screen (GNU screen without
+  // altscreen) keeps no menus under the shell: it is cleared in its own colours.
+  const std::size_t cleared = out.rfind("\x1b[m\x1b[H\x1b[2J", off);
+  ASSERT_NE(cleared, std::string::npos);
+  EXPECT_GT(cleared, out.rfind("HELLO"));
   EXPECT_TRUE(run.modesAsBefore());
 }
 

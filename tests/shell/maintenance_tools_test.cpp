@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "shell/menu_rig.h"
 #include "support/menu_fixture.h"
 #include "platform/host/host_disk.h"
+#include "platform/text_file.h"
 #include "text/text_helpers.h"
 
 namespace qv::testing {
@@ -200,6 +202,30 @@ TEST_F(ReportTest, ThePrinterIsTheOneTheThirdStringSettingNames) {
   start(3, 2, 2, 1);
   tools.printMenuReport();
   EXPECT_EQ(printer.selected, "|lp -d office");
+}
+
+// Another session's [V] S 03, or an administrator's edit, holds for the next
+// report; a change of this run that the file does not hold yet stays.
+TEST_F(ReportTest, ThePrinterIsReadFromTheSettingsFileWhenPrinting) {
+  auto setPrinterInFile = [this](const std::string& printerName) {
+    std::vector<std::string> lines = splitTextLines(rig.dir().read("QVC.INI"));
+    const auto strings = std::find(lines.begin(), lines.end(), "[STR]");
+    ASSERT_NE(strings, lines.end());
+    strings[3] = printerName;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    rig.dir().write("QVC.INI", text);
+  };
+  start(3, 2, 2, 1);
+  tools.printMenuReport();
+  EXPECT_EQ(printer.selected, "");
+  setPrinterInFile("|lp -d office");
+  tools.printMenuReport();
+  EXPECT_EQ(printer.selected, "|lp -d office");
+  rig.kit.settings().setString(setting::printer, "REPORT.TXT");
+  setPrinterInFile("|lp -d hall");
+  tools.printMenuReport();
+  EXPECT_EQ(printer.selected, "REPORT.TXT");
 }
 
 class NotReady : public ReportTest, public ::testing::WithParamInterface<std::uint8_t> {};

@@ -330,6 +330,31 @@ INSTANTIATE_TEST_SUITE_P(Guards, GuardedFunctions,
                                            GuardCase{"DosShell", scan::f6, 7}, GuardCase{"Leave", 0, 7}),
                          [](const ::testing::TestParamInfo<GuardCase>& p) { return std::string(p.param.name); });
 
+// Each function says what its refusal leaves on row 25: the menu maker's
+// refusal gives the help line back, the user records' leaves the row blank.
+TEST_F(NavigatorTest, ARefusalLeavesRow25AsItsFunctionSays) {
+  const std::string menuHelp = "F1=HELP  F2=EDIT  F3=USER  F4/F5  F6=DOS  F7=JUMP  F8=TOOLS  F10=MENU  <ESC> ";
+  const struct {
+    std::uint8_t scanCode;
+    int setting;
+    std::string row25;
+  } cases[] = {{scan::f2, 4, menuHelp}, {scan::f3, 5, std::string(77, ' ')}};
+  rig.kit.settings().setSwitch(8, true);
+  aliceIsCurrent();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.scanCode));
+    rig.kit.settings().setNumeric(c.setting, 47);
+    rig.shownMessages.clear();
+    start(1, 1, 1, 2);
+    press(c.scanCode);
+    runOut();
+    EXPECT_EQ(rig.shownMessages, std::vector<std::string>{"You Are NOT Authorized to Access This Operation!"});
+    EXPECT_EQ(helpLine(), c.row25);
+    EXPECT_EQ(modeLabel(), "   MENU   ");
+    rig.kit.settings().setNumeric(c.setting, 40);
+  }
+}
+
 TEST_F(NavigatorTest, ARefusedDosShellRedrawsTheMenuWithoutAStalePictureOfTheList) {
   rig.kit.settings().setSwitch(8, true);
   aliceIsCurrent();
@@ -693,6 +718,14 @@ TEST_F(NavigatorTest, LogOnAndLogOffChangeTheUserAndPutTheBoxBack) {
   }
   rig.display.closeBox();
   EXPECT_EQ(userLine(), "CurrentUser> NoUser");
+
+  // A terminal without F5 (a VT220) logs off with "?", the character of its code.
+  start(1, 1, 1, 2);
+  press(scan::f4);
+  in.type("Secret\r");
+  key('?');
+  runOut();
+  EXPECT_FALSE(rig.state.loggedOn);
 }
 
 TEST_F(NavigatorTest, TheMouseStepIsFourColumnsInTheMenus) {

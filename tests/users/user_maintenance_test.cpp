@@ -446,7 +446,7 @@ TEST_F(UserScreensTest, F3OpensTheUserScreensOnlyForTheLevelOfNumericSetting5) {
   press(scan::f3);  // NoUser, level 10: refused
   EXPECT_THROW(rig.navigator.runNavigator(), ScriptExhausted);
   EXPECT_EQ(rig.shownMessages, std::vector<std::string>{"You Are NOT Authorized to Access This Operation!"});
-  EXPECT_EQ(rig.text(3, 25, 9), "F1=HELP  ");
+  EXPECT_EQ(rig.text(3, 25, 9), std::string(9, ' ')) << "a refusal leaves row 25 blank";
   EXPECT_TRUE(users.CurrentUser.Name == "NoUser");
 
   usersFile(alice + alice);  // ALICE, level 50, in the slot

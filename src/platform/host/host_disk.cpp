@@ -70,6 +70,12 @@ std::string matchEntry(const std::string& directory, const std::string& part) {
   return upper(part);
 }
 
+// Directories of the host's root that hold no files of anyone's, only the
+// kernel's view of processes, devices and the running system.
+bool kernelDirectory(const std::string& name) {
+  return name == "proc" || name == "sys" || name == "dev" || name == "run";
+}
+
 DosError statusError(const std::string& path) {
   // Tell a missing file from a missing directory, as DOS does.
   std::string::size_type slash = path.find_last_of('/');
@@ -335,6 +341,9 @@ DosError HostDisk::findFirst(const std::string& pattern, std::uint8_t attributes
   if (pattern.size() >= 2 && pattern[1] == ':' && slash == std::string::npos) mask = pattern.substr(2);
   DIR* dir = ::opendir(directory.c_str());
   if (!dir) return errno == ENOENT || errno == ENOTDIR ? dos::pathNotFound : dosErrorFromErrno(errno);
+  struct stat here, top;
+  const bool knowHere = ::stat(directory.c_str(), &here) == 0;
+  const bool atRoot = knowHere && ::stat("/", &top) == 0 && top.st_dev == here.st_dev && top.st_ino == here.st_ino;
   while (dirent* entry = ::readdir(dir)) {
     std::string entryName = entry->d_name;
     if (entryName == ".") continue;
@@ -351,6 +360,7 @@ DosError HostDisk::findFirst(const std::string& pattern, std::uint8_t attributes
     if (S_ISDIR(st.st_mode)) {
       if (!(attributes & fileattr::directory)) continue;
       file.attributes = fileattr::directory;
+      file.otherFileSystem = (knowHere && st.st_dev != here.st_dev) || (atRoot && kernelDirectory(entryName));
     } else if (S_ISREG(st.st_mode)) {
       file.attributes = (::access(full.c_str(), W_OK) == 0) ? fileattr::archive : (fileattr::archive | fileattr::readOnly);
       file.size = static_cast<std::uint32_t>(std::min<off_t>(st.st_size, UINT32_MAX));

@@ -177,7 +177,12 @@ bool Terminal::bringUp() {
   } keys[] = {{"kf1", 59},   {"kf2", 60},   {"kf3", 61},   {"kf4", 62},   {"kf5", 63},   {"kf6", 64},
               {"kf7", 65},   {"kf8", 66},   {"kf9", 67},   {"kf10", 68},  {"khome", 71}, {"kcuu1", 72},
               {"kpp", 73},   {"kcub1", 75}, {"kcuf1", 77}, {"kend", 79},  {"kcud1", 80}, {"knp", 81},
-              {"kich1", 82}, {"kdch1", 83}, {"kcbt", 15}};
+              {"kich1", 82}, {"kdch1", 83}, {"kcbt", 15},
+              // Shift and Ctrl with those keys act as the key alone, in this
+              // terminal's own forms too (the extended names kUP5 ... of ncurses).
+              {"kHOM", 71},  {"kPRV", 73},  {"kLFT", 75},  {"kRIT", 77},  {"kEND", 79},  {"kNXT", 81},
+              {"kIC", 82},   {"kDC", 83},   {"kUP", 72},   {"kDN", 80},   {"kUP5", 72},  {"kDN5", 80},
+              {"kLFT5", 75}, {"kRIT5", 77}, {"kHOM5", 71}, {"kEND5", 79}, {"kPRV5", 73}, {"kNXT5", 81}};
   for (const auto& k : keys) input_.addSequence(capability(k.name), k.scanCode);
   mouseCapable_ = !capability("kmous").empty();
 
@@ -216,8 +221,10 @@ bool Terminal::ensureUp() {
 void Terminal::shutdown() {
   if (tty_) {
     if (phase_ == Phase::up) {
-      // Without an alternate screen the menus would stay in the user's shell.
-      if (tty_->leave.empty()) send("\x1b[m" + controls_->clearScreen());
+      // Without an alternate screen, or in one that ignores it (GNU screen
+      // without altscreen), the menus would stay under the host's shell and
+      // the batch: the screen goes blank in the terminal's own colours.
+      send("\x1b[m" + controls_->clearScreen());
       leaveScreen();
     }
     // Whatever the terminal sent and nobody read stays out of the user's

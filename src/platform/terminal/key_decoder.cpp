@@ -37,6 +37,21 @@ std::optional<std::uint8_t> byFinal(char final) {
   }
 }
 
+// rxvt's Shift-arrows "\e[a".."\e[d" and Ctrl-arrows "\eOa".."\eOd".
+std::optional<std::uint8_t> byLowerFinal(char final) {
+  switch (final) {
+    case 'a': return scan::up;
+    case 'b': return scan::down;
+    case 'c': return scan::right;
+    case 'd': return scan::left;
+    default: return std::nullopt;
+  }
+}
+
+// The endings of "\e[N~" keys: xterm's and the vt220's "~", and rxvt's forms
+// with Ctrl "^", Shift "$" and both "@", which act as the plain key.
+bool tildeFinal(char final) { return final == '~' || final == '^' || final == '$' || final == '@'; }
+
 // "\e[N~" keys by N (vt220 and xterm numbering; rxvt's 7 and 8 for Home and End).
 std::optional<std::uint8_t> byTilde(int n) {
   switch (n) {
@@ -50,6 +65,10 @@ std::optional<std::uint8_t> byTilde(int n) {
     case 17: case 18: case 19: case 20: case 21: return static_cast<std::uint8_t>(scan::f1 + 5 + n - 17);
     default: return std::nullopt;
   }
+}
+
+bool isNumber(const std::string& params) {
+  return !params.empty() && params.find_first_not_of("0123456789") == std::string::npos;
 }
 
 std::vector<int> numbers(const std::string& params) {
@@ -132,14 +151,12 @@ std::optional<InputEvent> KeyDecoder::escape() {
       return controlSequence(seen);
     case 'O':
       return singleShift(seen);
-    case esc: {
-      // Some terminals send Alt with a cursor key as Esc before the key's own sequence.
-      std::optional<std::uint8_t> third = source_.get(0);
-      if (third) source_.unget(*third);
-      if (third && (*third == '[' || *third == 'O')) return escape();
+    case esc:
+      // Esc, then whatever follows it: GNU screen holds a lone Esc back until
+      // the next key and sends the two together (and macOS Terminal's Option
+      // as Meta sends the same shape), so Esc before a key's sequence is Esc.
       source_.unget(esc);
       return plainKey(27);
-    }
     default:
       if (std::uint8_t code = letterScanCode(static_cast<char>(*second))) return extendedKey(code);
       return std::nullopt;  // Alt with anything else
@@ -158,12 +175,13 @@ std::optional<InputEvent> KeyDecoder::controlSequence(std::string& seen) {
     return std::nullopt;
   }
   std::string params;
-  while (b && *b >= 0x20 && *b <= 0x3F) {
+  // rxvt's "$" ends its Shift forms, where another terminal's would go on.
+  while (b && *b >= 0x20 && *b <= 0x3F && !(*b == '$' && isNumber(params))) {
     params.push_back(static_cast<char>(*b));
     b = source_.get(sequenceDelay_);
   }
   if (!b) return std::nullopt;
-  if (*b < 0x40 || *b > 0x7E) {
+  if ((*b < 0x40 || *b > 0x7E) && *b != '$') {
     // Broken off by something that is not part of it: that starts afresh.
     source_.unget(*b);
     return std::nullopt;
@@ -175,13 +193,14 @@ std::optional<InputEvent> KeyDecoder::controlSequence(std::string& seen) {
   // Modifiers ("\e[1;5A") are let go: Shift-Up is Up.
   std::vector<int> n = numbers(params);
   if (params.find_first_not_of("0123456789;") != std::string::npos) return std::nullopt;
-  if (final == '~') {
+  if (tildeFinal(final)) {
     if (auto code = byTilde(n[0])) return extendedKey(*code);
     return std::nullopt;
   }
   if (final == 'Z') return extendedKey(scan::backTab);
   if (n[0] > 1) return std::nullopt;
   if (auto code = byFinal(final)) return extendedKey(*code);
+  if (auto code = byLowerFinal(final); code && params.empty()) return extendedKey(*code);
   return std::nullopt;
 }
 
@@ -194,6 +213,7 @@ std::optional<InputEvent> KeyDecoder::singleShift(std::string& seen) {
   if (auto it = known_.find(seen); it != known_.end()) return extendedKey(it->second);
   char final = static_cast<char>(*b);
   if (auto code = byFinal(final)) return extendedKey(*code);
+  if (auto code = byLowerFinal(final)) return extendedKey(*code);
   // The keypad in application mode.
   if (final == 'M') return plainKey(13);
   if (final >= 'p' && final <= 'y') return plainKey(static_cast<std::uint8_t>('0' + final - 'p'));

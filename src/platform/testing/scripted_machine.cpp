@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -173,7 +174,23 @@ DosError ScriptedDisk::findFirst(const std::string& pattern, std::uint8_t attrib
     if (path.size() >= 2 && path[1] == ':') path.erase(0, 2);
     if (!path.empty() && (path[0] == '\\' || path[0] == '/')) path.erase(0, path.find_first_not_of("\\/"));
   }
-  return HostDisk::findFirst(path, attributes, found);
+  const std::string::size_type slash = path.find_last_of("\\/");
+  searchedDirectory_ = slash == std::string::npos ? std::string() : path.substr(0, slash);
+  std::replace(searchedDirectory_.begin(), searchedDirectory_.end(), '\\', '/');
+  const DosError error = HostDisk::findFirst(path, attributes, found);
+  if (!error) markOtherFileSystem(found);
+  return error;
+}
+
+DosError ScriptedDisk::findNext(FoundFile& found) {
+  const DosError error = HostDisk::findNext(found);
+  if (!error) markOtherFileSystem(found);
+  return error;
+}
+
+void ScriptedDisk::markOtherFileSystem(FoundFile& found) const {
+  const std::string path = (searchedDirectory_.empty() ? "" : searchedDirectory_ + "/") + found.hostName;
+  if ((found.attributes & fileattr::directory) && otherFileSystems_.count(path)) found.otherFileSystem = true;
 }
 
 void ScriptedDisk::holdLockAsAnotherSession(std::function<void()> meanwhile) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ class ScriptedDisk : public HostDisk {
   // Searches that start at the drive's root (\X, C:\X) look in the temporary
   // directory instead of the host's root, so that a test lays out a whole drive.
   void searchDriveInDirectory(bool on) { driveInDirectory_ = on; }
+  // The directory at `path` ("UTIL/MNT", from the temporary directory) is
+  // found as the top of another file system.
+  void otherFileSystemAt(const std::string& path) { otherFileSystems_.insert(path); }
 
   // Another session takes the shared-files lock of the directory now, for
   // real. The next time the system asks for the lock it waits: `meanwhile`
@@ -83,6 +87,7 @@ class ScriptedDisk : public HostDisk {
   DosError rename(const std::string& from, const std::string& to) override;
   DosError replace(const std::string& from, const std::string& to) override;
   DosError findFirst(const std::string& pattern, std::uint8_t attributes, FoundFile& found) override;
+  DosError findNext(FoundFile& found) override;
 
  private:
   struct Fault {
@@ -92,8 +97,11 @@ class ScriptedDisk : public HostDisk {
     int passing = 0;
   };
   std::optional<DosError> takeFault(Operation operation, const std::string& name);
+  void markOtherFileSystem(FoundFile& found) const;
   std::vector<Fault> faults_;
   bool driveInDirectory_ = false;
+  std::set<std::string> otherFileSystems_;
+  std::string searchedDirectory_;
   std::unique_ptr<HostDisk> otherSession_;
   std::function<void()> meanwhile_;
   int lockWaits_ = 0;

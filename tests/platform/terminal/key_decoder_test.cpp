@@ -85,7 +85,19 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoBiosKeystrokes) {
       {{"\x1b[1;2P"}, ext(59)},
       // Cursor keys, normal and application mode, with modifiers let go.
       {{"\x1b[A\x1b[B\x1b[D\x1b[C"}, ext(72) + ext(80) + ext(75) + ext(77)},
-      {{"\x1bOA\x1bOB\x1b[1;5C\x1b\x1b[D"}, ext(72) + ext(80) + ext(77) + ext(75)},
+      {{"\x1bOA\x1bOB\x1b[1;5C"}, ext(72) + ext(80) + ext(77)},
+      // rxvt's own modified keys act as the plain key too: Shift- and
+      // Ctrl-arrows, Ctrl-F1, Ctrl-PgDn, Ctrl-Home, Shift-Ins, Ctrl-Shift-Del.
+      {{"\x1b[a\x1b[b\x1b[c\x1b[d"}, ext(72) + ext(80) + ext(77) + ext(75)},
+      {{"\x1bOa\x1bOb\x1bOc\x1bOd"}, ext(72) + ext(80) + ext(77) + ext(75)},
+      {{"\x1b[11^\x1b[6^\x1b[7^\x1b[2$\x1b[3@"}, ext(59) + ext(81) + ext(71) + ext(82) + ext(83)},
+      {{"\x1b[5$x\x1b[8$"}, ext(73) + "x" + ext(79)},
+      {{"\x1b[?1;2$yq\x1b[2a"}, "q"},
+      // An Esc that comes with the next key's sequence (GNU screen holds a lone
+      // Esc until then; macOS Terminal's Option as Meta) is Esc, then that key.
+      {{"\x1b\x1b[20~"}, "\x1b" + ext(67)},
+      {{"\x1b\x1bOP\x1b\x1b[D"}, "\x1b" + ext(59) + "\x1b" + ext(75)},
+      {{"\x1b\x1b\x1b[A"}, "\x1b\x1b" + ext(72)},
       // Home, End, PgUp, PgDn, Ins, Del.
       {{"\x1b[H\x1b[F\x1bOH\x1bOF"}, ext(71) + ext(79) + ext(71) + ext(79)},
       {{"\x1b[1~\x1b[4~\x1b[7~\x1b[8~"}, ext(71) + ext(79) + ext(71) + ext(79)},

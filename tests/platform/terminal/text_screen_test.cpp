@@ -58,6 +58,29 @@ TEST(TextScreen, ALargerTerminalShowsTheScreenAtItsTopLeft) {
   EXPECT_EQ(model.at(1, 0).glyph, U'Q');
 }
 
+// The screen the system clears for a program (light grey on black) reaches
+// the terminal in its own colours, so that a light theme stays light under the
+// host's shell; what the system draws on it keeps its colours.
+TEST(TextScreen, TheScreenHandedToAProgramIsInTheTerminalsOwnColours) {
+  TerminalControls controls;
+  TextScreen screen(false);
+  screen.attach(controls, TerminalColours{16, false}, GlyphSet::utf8());
+  for (int c = 1; c <= screenColumns; ++c) {
+    screen.bytes()[VideoMemory::offset(c, 1)] = c <= 4 ? "EXIT"[c - 1] : ' ';
+    screen.bytes()[VideoMemory::offset(c, 1) + 1] = 0x61;
+  }
+  screen.setCursor(1, 2);
+  ScreenModel model;
+  model.feed(screen.handOver());
+  EXPECT_EQ(model.at(0, 0).glyph, U'E');
+  EXPECT_EQ(model.at(0, 79).style.bg.kind, Colour::Kind::ansi);
+  for (int row = 1; row < screenRows; ++row)
+    for (int column = 0; column < screenColumns; ++column) {
+      const ScreenModel::Cell& cell = model.at(row, column);
+      ASSERT_TRUE(cell.glyph == U' ' && cell.style == Style{}) << "row " << row + 1 << ", column " << column + 1;
+    }
+}
+
 TEST(TextScreen, TheCursorShowsOnlyWhileTheSystemAsksForIt) {
   TerminalControls controls;
   TextScreen screen(false);
