@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "command/batch_grammar.h"
 #include "command/command_rig.h"
 #include "launcher/batch_translation.h"
 #include "launcher/launcher_fixtures.h"
@@ -186,9 +187,9 @@ TEST(TypedText, QuotingThatWouldPassEightyCharactersIsRefused) {
 TEST(TypedText, LinesTheLauncherKeepsFromTheShell) {
   for (const char* line : {"ECHO a;b", "  @ echo. x", "ECHO", "ECHO OFF", "REM a > b", ":LABEL", "QVL X010101;x", "   ",
                            "ECHO a > b", "ECHO.<x"})
-    EXPECT_TRUE(launcherKeepsFromShell(line)) << line;
+    EXPECT_TRUE(batch::launcherKeepsFromShell(line)) << line;
   for (const char* line : {"ECHOX", "echo|x", "REMX a", "DIR", "@ECHO x | more"})
-    EXPECT_FALSE(launcherKeepsFromShell(line)) << line;
+    EXPECT_FALSE(batch::launcherKeepsFromShell(line)) << line;
 }
 
 // The whole way: typed at a prompt, written by the translation, run by the
