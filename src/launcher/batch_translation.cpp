@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "command/batch_grammar.h"
+#include "command/shell_reading.h"
 #include "platform/cp437.h"
 #include "platform/text_file.h"
 
@@ -85,10 +86,10 @@ EchoAction echoAction(std::string_view rest, bool echo) {
 
 class ScriptWriter {
  public:
-  void print(std::string_view text) { script_ += "printf '%s\\n' " + shellQuoted(hostText(text)) + "\n"; }
+  void print(std::string_view text) { script_ += "printf '%s\\n' " + singleQuoted(hostText(text)) + "\n"; }
   // DOS shows the prompt and the command before running it.
   void echoCommand(std::string_view line) {
-    script_ += "printf '%s>%s\\n' \"$PWD\" " + shellQuoted(hostText(line)) + "\n";
+    script_ += "printf '%s>%s\\n' \"$PWD\" " + singleQuoted(hostText(line)) + "\n";
   }
   // The line becomes the body of a function, defined through `command eval` so
   // that a line the shell cannot parse ends neither the shell nor the batch.
@@ -103,8 +104,8 @@ class ScriptWriter {
     const std::size_t backslashes = kept == std::string::npos ? text.size() : text.size() - kept - 1;
     if (backslashes % 2 == 1) text += '\\';
     std::string body = "qvl_line() { " + std::string(static_cast<std::size_t>(number - 1), '\n') + text + "\n}";
-    script_ += "command eval " + shellQuoted(body) + " && ";
-    if (input) script_ += "printf '%s' " + shellQuoted(*input) + " | ";
+    script_ += "command eval " + singleQuoted(body) + " && ";
+    if (input) script_ += "printf '%s' " + singleQuoted(*input) + " | ";
     script_ += "qvl_line " + std::to_string(echoRequestFd) + ">&-\n";
   }
   // The shell stops itself; the launcher writes the output and continues it.
@@ -119,19 +120,6 @@ class ScriptWriter {
 };
 
 }  // namespace
-
-std::string shellQuoted(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out.push_back(c);
-    }
-  }
-  out += "'";
-  return out;
-}
 
 std::string hostText(std::string_view cp437) {
   std::string out;

@@ -39,8 +39,6 @@ inline constexpr int echoRequestFd = 9;
 // run. A "QVL" line without a code relaunches with `defaultLaunchCode`.
 TranslatedBatch translateBatch(const std::string& batchBytes, const std::string& defaultLaunchCode);
 
-// The text as one single-quoted shell word.
-std::string shellQuoted(std::string_view text);
 
 // Code-page-437 bytes for the host: characters above 7Fh become UTF-8; the
 // control range is left as it is, since DOS sent it to the console as such.

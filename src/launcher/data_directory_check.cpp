@@ -1,3 +1,4 @@
+#include "command/shell_reading.h"
 #include "launcher/data_directory_check.h"
 
 #include <dirent.h>
@@ -58,11 +59,11 @@ std::optional<std::string> problemOf(const std::string& shown, const std::string
                                      unsigned owner, bool removable) {
   if (st.st_uid != owner && st.st_uid != 0) {
     return shown + std::string(texts.otherOwner) + std::to_string(st.st_uid) + std::string(texts.fixOwner) +
-           userName(owner) + " " + shellQuoted(path) + (removable ? std::string(texts.orRemove) : std::string());
+           userName(owner) + " " + singleQuoted(path) + (removable ? std::string(texts.orRemove) : std::string());
   }
   if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
     return shown + std::string(texts.writable) + octal(st.st_mode & 07777) + std::string(texts.fixWritable) +
-           shellQuoted(path);
+           singleQuoted(path);
   }
   return std::nullopt;
 }

@@ -1,3 +1,4 @@
+#include "command/shell_reading.h"
 #include "launcher/batch_translation.h"
 
 #include <fcntl.h>
@@ -219,7 +220,7 @@ TEST(BatchTranslation, ShellQuotedSurvivesEveryByte) {
   std::string all;
   for (int c = 1; c < 256; ++c) all.push_back(static_cast<char>(c));
   TempDir dir;
-  fixture::writeFile(dir / "q.sh", "printf '%s' " + shellQuoted(all) + " > out.bin\n");
+  fixture::writeFile(dir / "q.sh", "printf '%s' " + singleQuoted(all) + " > out.bin\n");
   ASSERT_EQ(std::system(("cd '" + dir.path() + "' && sh q.sh").c_str()), 0);
   EXPECT_EQ(fixture::readFile(dir / "out.bin"), all);
 }
