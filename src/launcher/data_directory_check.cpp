@@ -1,4 +1,3 @@
-#include "command/shell_reading.h"
 #include "launcher/data_directory_check.h"
 
 #include <dirent.h>
@@ -10,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command/shell_reading.h"
 #include "launcher/batch_translation.h"
 
 namespace qv {

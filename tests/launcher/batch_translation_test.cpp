@@ -1,4 +1,3 @@
-#include "command/shell_reading.h"
 #include "launcher/batch_translation.h"
 
 #include <fcntl.h>
@@ -10,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "command/shell_reading.h"
 #include "launcher/batch_run.h"
 #include "launcher/launcher_fixtures.h"
 
