@@ -4,6 +4,7 @@
 #include "lists/system_menus.h"
 #include "menu/menu_display.h"
 #include "menu/menu_files.h"
+#include "menu/menu_location.h"
 #include "menu/menu_tables.h"
 #include "screen/main_screen.h"
 #include "screen/messages.h"
@@ -21,10 +22,16 @@ struct Texts {
 };
 constexpr Texts texts{};
 
+// The operations as the audit record names them, in the order of the pop-up.
+constexpr const char* operationNames[] = {"",           "add-option", "edit-option", "insert-option",
+                                          "delete-option", "cut-option", "copy-option", "paste-option",
+                                          "delete-box",    "cut-box",    "copy-box",    "paste-box"};
+
 }  // namespace
 
 MenuMaker::MenuMaker(MenuTables& tables, MenuFiles& files, MenuDisplay& display, SystemMenus& menus,
-                     Messages& messages, ScreenKit& kit, ShellState& state, OptionEditor& optionEditor)
+                     Messages& messages, ScreenKit& kit, ShellState& state, OptionEditor& optionEditor,
+                     AuditLog& audit)
     : tables_(tables),
       files_(files),
       display_(display),
@@ -32,7 +39,8 @@ MenuMaker::MenuMaker(MenuTables& tables, MenuFiles& files, MenuDisplay& display,
       messages_(messages),
       kit_(kit),
       state_(state),
-      optionEditor_(optionEditor) {
+      optionEditor_(optionEditor),
+      audit_(audit) {
   ClearOptionClipboard();
   ClearBoxClipboard();
 }
@@ -67,6 +75,10 @@ void MenuMaker::closeBox() {
 void MenuMaker::carryOut(int operation) {
   const int count = box().shownOptions();
   std::uint8_t& current = state_.location.option;
+  const int actedOn = current;
+  const std::string textBefore = option(current).optionText.str();
+  const std::string padBefore = box().padText.str();
+  const int savesBefore = saves_;
   switch (operation) {
     case addOption:
       if (count < optionsPerBox) {
@@ -148,6 +160,24 @@ void MenuMaker::carryOut(int operation) {
       break;
     default: break;
   }
+  if (saves_ != savesBefore) recordSave(operation, operation == addOption ? current : actedOn, textBefore, padBefore);
+}
+
+void MenuMaker::recordSave(int operation, int optionNumber, const std::string& textBefore, const std::string& padBefore) {
+  MenuLocation at = state_.location;
+  at.option = static_cast<std::uint8_t>(optionNumber);
+  std::vector<AuditField> fields{{"operation", operationNames[operation]}};
+  switch (operation) {
+    case deleteOption:
+    case cutOption:
+    case copyOption: fields.push_back({"text", textBefore}); break;
+    case deleteBox:
+    case cutBox:
+    case copyBox: fields.push_back({"pad", padBefore}); break;
+    case pasteBox: fields.push_back({"pad", box().padText.str()}); break;
+    default: fields.push_back({"text", option(optionNumber).optionText.str()}); break;
+  }
+  audit_.recordAt(locationDigits(at), AuditEvent::menuSaved, std::move(fields));
 }
 
 void MenuMaker::editAndSave() {
@@ -196,6 +226,7 @@ DosError MenuMaker::save() {
   // writes them all again.
   const DosError error = files_.saveEdits(l.level, l.page, l.box);
   if (error) messages_.showMessage(message::writeError);
+  if (!error) ++saves_;
   return error;
 }
 

@@ -68,6 +68,8 @@ class UserFile {
   // removed (message 15); a lone user left gets the highest level and becomes
   // the current user.
   bool deleteUser(int n);
+  // How many records marked deleted the last delete removed besides its user.
+  int packedByLastDelete() const { return packedByLastDelete_; }
   // False, with the message, when the file already holds as many records as it may.
   bool roomForAnotherUser();
   // Row 4: "CurrentUser> " and the name of CurrentUser padded to 30, in the bar
@@ -98,6 +100,7 @@ class UserFile {
     int index = -1;
     UserRecord record{};
   } lastRead_;
+  int packedByLastDelete_ = 0;
 };
 
 }  // namespace qv

@@ -130,7 +130,7 @@ TEST_F(MaintenanceToolsTest, ThePurgeWaitsForAnotherSessionsSaveAndErasesOnlyUnd
   });
   LockWatchingDisk disk(rig.m.disk);
   MaintenanceTools watched(disk, rig.m.clock, rig.m.input, printer, rig.kit, rig.messages, rig.tables, rig.files,
-                           rig.display, rig.state.location);
+                           rig.display, rig.state.location, rig.m.audit);
   watched.purgeDataFiles();
 
   EXPECT_EQ(rig.m.disk.lockWaits(), 1);
