@@ -2,7 +2,8 @@
 # The audit record of the real qvl and qv in tmux: one session's failed logon,
 # logon, options and batch lines, access code and log out, under the user of
 # the moment, with neither the password nor the access code typed anywhere in
-# it; a command handed to qvl refused and recorded; qvl --passwd from the
+# it; a command handed to qvl, or a login without a terminal, refused and
+# recorded; qvl --passwd from the
 # terminal (unseen) and from a file, waiting for another session's lock; and
 # the new password logs on.
 set -euo pipefail
@@ -103,6 +104,17 @@ set -e
 [ "$rc" = 2 ] || fail "qvl -c ended with $rc"
 [ ! -e "$E2E_DIR/HACKED" ] || fail "qvl -c ran its command"
 [ "$(recorded)" = "qvl: refused option=-c" ] || fail "the record holds: $(cat "$audit")"
+
+# --- No terminal (ssh -T): refused and recorded like -c, with what the client asked for under ForceCommand.
+: > "$audit"
+set +e
+SSH_ORIGINAL_COMMAND='rsync --server "a b"' QV_AUDIT="$audit" setsid -w "$BUILD/qvl" -d "$data" < /dev/null > /dev/null 2> "$E2E_DIR/err"
+rc=$?
+set -e
+[ "$rc" = 1 ] || fail "qvl without a terminal ended with $rc"
+grep -q "a terminal is needed" "$E2E_DIR/err" || fail "qvl without a terminal said: $(cat "$E2E_DIR/err")"
+[ "$(recorded)" = 'qvl: refused reason="no terminal" ssh-command="rsync --server \"a b\""' ] ||
+  fail "the record holds: $(cat "$audit")"
 
 # --- qvl --passwd on the terminal: asked twice, nothing of it shown.
 rm -f "$E2E_DIR/rc"
