@@ -297,10 +297,24 @@ TEST(AdminPassword, AskedTwiceOnTheTerminalWithoutEcho) {
   ASSERT_EQ(::tcgetattr(slave, &after), 0);
   EXPECT_NE(after.c_lflag & ECHO, 0u) << "echo is back on afterwards";
 
-  TerminalUser typo(master, {"abc12", "abc13"});
+  // A slip, then one too long: each is said and asked again; the third try counts.
+  TerminalUser slips(master, {"abc12", "abc13", "abcdefgh", "xyz", "xyz"});
+  EXPECT_TRUE(askPassword(slave, "ADMINISTRATOR", password, problem)) << problem;
+  shown = slips.finish();
+  EXPECT_EQ(password, "XYZ");
+  EXPECT_NE(shown.find("the two passwords differ; once more."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("the password has more than 6 characters; once more."), std::string::npos) << shown;
+
+  // Three tries and no more.
+  TerminalUser typos(master, {"abc12", "abc13", "abc12", "abc14", "1234567"});
   EXPECT_FALSE(askPassword(slave, "ADMINISTRATOR", password, problem));
-  typo.finish();
-  EXPECT_NE(problem.find("differ"), std::string::npos) << problem;
+  shown = typos.finish();
+  EXPECT_EQ(problem, "the password has more than 6 characters");
+  EXPECT_TRUE(password.empty());
+  std::size_t prompts = 0;
+  for (std::size_t at = shown.find("Password for"); at != std::string::npos; at = shown.find("Password for", at + 1))
+    ++prompts;
+  EXPECT_EQ(prompts, 3u) << shown;
 
   ::close(slave);
   ::close(master);
