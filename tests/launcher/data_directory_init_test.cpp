@@ -1,4 +1,5 @@
 #include "launcher/data_directory_init.h"
+#include "launcher/init_next_step.h"
 
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -239,6 +240,33 @@ TEST(AdminPassword, GeneratedPasswordsDiffer) {
   ASSERT_TRUE(generatePassword(a, problem));
   ASSERT_TRUE(generatePassword(b, problem));
   EXPECT_NE(a, b);  // 36^6 possibilities
+}
+
+// After --init, the command that starts the menus as the account that owns
+// them, from the terminal it was made on.
+TEST(InitNextStep, AWayInThatWorksForTheAccountFromWhereTheCallerStands) {
+  InitCaller own{"alice", 1000, "/bin/bash", "/home/alice", 1000u, "/home/alice"};
+  InitCaller service{"menus", 998, "/usr/bin/qvl", "/srv/menus", 0u, "/root"};
+  InitCaller plainAccount{"ops", 997, "/bin/bash", "/home/ops", 0u, "/root"};
+  InitCaller sudoed{"menus", 998, "/usr/bin/qvl", "/srv/menus", 1000u, "/home/alice"};
+  InitCaller noTerminal{"menus", 998, "/usr/bin/qvl", "/srv/menus", std::nullopt, "/"};
+  const struct {
+    std::string directory;
+    InitCaller caller;
+    std::string said;
+  } cases[] = {
+      {"menus", own, "Start the menus with: qvl -d menus"},
+      {"/srv/menus", service,
+       "Start the menus as menus with: su - menus (its login shell is qvl), or by logging in as menus over SSH"},
+      {"/srv/menus/", service,
+       "Start the menus as menus with: su - menus (its login shell is qvl), or by logging in as menus over SSH"},
+      {"/srv/other", service, "Start the menus as menus with: runuser -u menus -- qvl -d /srv/other"},
+      {"menus", plainAccount, "Start the menus as ops with: runuser -u ops -- qvl -d /root/menus"},
+      {"/srv/my menus", plainAccount, "Start the menus as ops with: runuser -u ops -- qvl -d '/srv/my menus'"},
+      {"/srv/menus", sudoed, "Start the menus as menus with: sudo -u menus qvl -d /srv/menus"},
+      {"/srv/menus", noTerminal, "Start the menus with: qvl -d /srv/menus"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(nextStepAfterInit(c.directory, c.caller), c.said) << c.directory;
 }
 
 TEST(AdminPassword, AcceptsOneToSixPrintableCharactersUpperCased) {
