@@ -105,7 +105,7 @@ TEST(HostAuditLog, AFileLineHasTheTimeTheProgramAndWhoWhereAndWhat) {
 TEST(HostAuditLog, ARecordThatIsNotARegularFileOfOursClosedToOthersIsRefusedNotFollowed) {
   TemporaryDirectory dir;
   dir.write("target", "kept");
-  ::symlink(dir.file("target").c_str(), dir.file("link.log").c_str());
+  EXPECT_EQ(::symlink(dir.file("target").c_str(), dir.file("link.log").c_str()), 0);
   ::mkfifo(dir.file("fifo.log").c_str(), 0600);
   dir.write("open.log", "");
   ::chmod(dir.file("open.log").c_str(), 0620);
