@@ -141,14 +141,20 @@ void MaintenanceTools::purgeDataFiles() {
   const std::uint8_t attribute = VideoKit::makeAttr(c.accentFore, c.bodyBack);
   VideoKit& video = kit_.video();
 
-  for (int level = 1; level <= highestLevel; ++level) {
-    video.writeAt(purgeColumn, purgeButtonRow, attribute, texts.checkingButtons + PadLeft(IntToStr(level), ' ', 2));
-    purgeButtonFile(level);
-  }
-  video.writeAt(purgeColumn, purgeButtonRow, attribute, texts.buttonsDone);
-  for (int level = 1; level <= highestLevel; ++level) {
-    video.writeAt(purgeColumn, purgeMenuRow, attribute, texts.checkingMenus + PadLeft(IntToStr(level), ' ', 2));
-    for (int page = 1; page <= pagesPerLevel; ++page) purgePage(level, page);
+  try {
+    for (int level = 1; level <= highestLevel; ++level) {
+      video.writeAt(purgeColumn, purgeButtonRow, attribute, texts.checkingButtons + PadLeft(IntToStr(level), ' ', 2));
+      purgeButtonFile(level);
+    }
+    video.writeAt(purgeColumn, purgeButtonRow, attribute, texts.buttonsDone);
+    for (int level = 1; level <= highestLevel; ++level) {
+      video.writeAt(purgeColumn, purgeMenuRow, attribute, texts.checkingMenus + PadLeft(IntToStr(level), ' ', 2));
+      for (int page = 1; page <= pagesPerLevel; ++page) purgePage(level, page);
+    }
+  } catch (const RuntimeError&) {
+    // The run ends here, but what was erased until then is on record.
+    recordPurge();
+    throw;
   }
   video.writeAt(purgeColumn, purgeMenuRow, attribute, texts.menusDone);
   recordPurge();

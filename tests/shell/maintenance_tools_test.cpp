@@ -8,6 +8,7 @@
 #include "shell/menu_rig.h"
 #include "support/menu_fixture.h"
 #include "platform/host/host_disk.h"
+#include "platform/run_end.h"
 #include "text/text_helpers.h"
 
 namespace qv::testing {
@@ -91,6 +92,19 @@ TEST_F(MaintenanceToolsTest, ACurrentPageThatHeldNothingComesBackEmptyAtTheSameL
   EXPECT_EQ(rig.dir().size("QV024.MOD"), 33600);
   EXPECT_EQ(Trim(video.text(56, 1, 15), ' '), "L02 M4 B3 O01");
   EXPECT_EQ(rig.m.audit.text(), "purged user=NoUser at=024301 level=2 erased=QV02.BOD QV024.POD QV024.MOD\n");
+}
+
+// An erase that fails ends the run; what the purge erased before it is on record.
+TEST_F(MaintenanceToolsTest, APurgeThatFailsHalfWayRecordsWhatItErased) {
+  rig.writePages(2, {});
+  writeBoxFile(rig.dir(), 3, 1, {});
+  writeOptionFile(rig.dir(), 3, 1, {});
+  start(1, 1, 1, 1);
+  rig.m.disk.failNext(ScriptedDisk::Operation::erase, dos::accessDenied, "QV031.POD");
+  EXPECT_THROW(tools.purgeDataFiles(), qv::RuntimeError);
+  EXPECT_TRUE(exists("QV031.POD"));
+  EXPECT_EQ(rig.m.audit.text(), "purged user=NoUser at=011101 level=1 erased=QV01.BOD QV011.POD QV011.MOD\n"
+                                "purged user=NoUser at=011101 level=2 erased=QV02.BOD\n");
 }
 
 // The scripted disk, noting for every erase whether the shared-files lock was held.
