@@ -21,7 +21,7 @@ CMAKE_OPTIONS = -DQV_WERROR=ON
 PROGRAMS = qv qvl qvmenu qv_data
 CTEST = ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all deps deps-clang configure build programs test run bench package clean \
+.PHONY: all deps deps-clang configure build programs test run bench package package-check clean \
         test-sanitize test-release test-clang ci-builds fuzz-build fuzz fuzz-ci
 
 all: build
@@ -59,8 +59,16 @@ run: programs
 # build/quorvantellis_VERSION_ARCH.deb: the programs, the supplied files and the
 # man pages as cmake --install puts them under /usr (CPack, needs dpkg-deb).
 package: configure
-	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS) qv_man
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS) qv_man qv_debian_docs
+	rm -f $(BUILD)/quorvantellis_*.deb
 	cd $(BUILD) && cpack -G DEB
+
+# The package as a distribution checks it: lintian, failing on any error or
+# warning (CI runs it; scripts/deps.sh --package brings lintian).
+package-check: package
+	@./scripts/deps.sh --package
+	lintian --fail-on error,warning $(BUILD)/quorvantellis_*.deb
+	@echo "lintian: no error and no warning"
 
 bench: build
 	@for b in $(BUILD)/bench/qv_bench_*; do [ -x "$$b" ] && "$$b"; done

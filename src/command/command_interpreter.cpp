@@ -8,7 +8,8 @@ namespace qv {
 CommandInterpreter::CommandInterpreter(MenuFiles& files, MenuTables& tables, ShellState& state, BatchFile& batch,
                                        Programs& programs, Clock& clock, ScreenKit& kit, VideoBios& bios,
                                        KeyboardInput& input, Messages& messages, TextFieldEditor& fields,
-                                       NumberFieldEditor& numbers, std::function<void()> repaintScreen)
+                                       NumberFieldEditor& numbers, std::function<void()> repaintScreen,
+                                       AuditLog& audit)
     : tables_(tables),
       state_(state),
       batch_(batch),
@@ -19,7 +20,7 @@ CommandInterpreter::CommandInterpreter(MenuFiles& files, MenuTables& tables, She
       runNow_(batch, programs, kit.settings(), kit.video(), input),
       prompts_(kit.windows(), kit.video(), kit.settings(), input, clock, fields, numbers),
       timer_(kit.windows(), kit.video(), kit.settings(), input, clock),
-      settings_(kit, bios, messages, prompts_, std::move(repaintScreen)) {
+      settings_(kit, bios, messages, prompts_, std::move(repaintScreen), audit) {
   units_[static_cast<std::size_t>(CodeFamily::batchLines)] = &batchLines_;
   units_[static_cast<std::size_t>(CodeFamily::relaunchAndJumps)] = &relaunchAndJumps_;
   units_[static_cast<std::size_t>(CodeFamily::repeatAndInclude)] = &repeatAndInclude_;

@@ -18,6 +18,7 @@
 #include "fields/number_field_editor.h"
 #include "fields/text_field_editor.h"
 #include "platform/clock.h"
+#include "platform/audit_log.h"
 #include "platform/programs.h"
 #include "platform/video_bios.h"
 #include "screen/keyboard_input.h"
@@ -40,7 +41,8 @@ class CommandInterpreter {
   // again after a colour changed.
   CommandInterpreter(MenuFiles& files, MenuTables& tables, ShellState& state, BatchFile& batch, Programs& programs,
                      Clock& clock, ScreenKit& kit, VideoBios& bios, KeyboardInput& input, Messages& messages,
-                     TextFieldEditor& fields, NumberFieldEditor& numbers, std::function<void()> repaintScreen = {});
+                     TextFieldEditor& fields, NumberFieldEditor& numbers, std::function<void()> repaintScreen = {},
+                     AuditLog& audit = AuditLog::none());
   CommandInterpreter(const CommandInterpreter&) = delete;
   CommandInterpreter& operator=(const CommandInterpreter&) = delete;
 

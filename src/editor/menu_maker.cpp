@@ -6,6 +6,7 @@
 #include "lists/system_menus.h"
 #include "menu/menu_display.h"
 #include "menu/menu_files.h"
+#include "menu/menu_location.h"
 #include "menu/menu_tables.h"
 #include "screen/main_screen.h"
 #include "screen/messages.h"
@@ -23,10 +24,16 @@ struct Texts {
 };
 constexpr Texts texts{};
 
+// The operations as the audit record names them, in the order of the pop-up.
+constexpr const char* operationNames[] = {"",           "add-option", "edit-option", "insert-option",
+                                          "delete-option", "cut-option", "copy-option", "paste-option",
+                                          "delete-box",    "cut-box",    "copy-box",    "paste-box"};
+
 }  // namespace
 
 MenuMaker::MenuMaker(MenuTables& tables, MenuFiles& files, MenuDisplay& display, SystemMenus& menus,
-                     Messages& messages, ScreenKit& kit, ShellState& state, OptionEditor& optionEditor)
+                     Messages& messages, ScreenKit& kit, ShellState& state, OptionEditor& optionEditor,
+                     AuditLog& audit)
     : tables_(tables),
       files_(files),
       display_(display),
@@ -34,7 +41,8 @@ MenuMaker::MenuMaker(MenuTables& tables, MenuFiles& files, MenuDisplay& display,
       messages_(messages),
       kit_(kit),
       state_(state),
-      optionEditor_(optionEditor) {
+      optionEditor_(optionEditor),
+      audit_(audit) {
   ClearOptionClipboard();
   ClearBoxClipboard();
 }
@@ -69,6 +77,10 @@ void MenuMaker::closeBox() {
 void MenuMaker::carryOut(int operation) {
   const int count = box().shownOptions();
   std::uint8_t& current = state_.location.option;
+  const int actedOn = current;
+  const std::string textBefore = option(current).optionText.str();
+  const std::string padBefore = box().padText.str();
+  const int savesBefore = saves_;
   switch (operation) {
     case addOption:
       if (count < optionsPerBox) {
@@ -150,6 +162,24 @@ void MenuMaker::carryOut(int operation) {
       break;
     default: break;
   }
+  if (saves_ != savesBefore) recordSave(operation, operation == addOption ? current : actedOn, textBefore, padBefore);
+}
+
+void MenuMaker::recordSave(int operation, int optionNumber, const std::string& textBefore, const std::string& padBefore) {
+  MenuLocation at = state_.location;
+  at.option = static_cast<std::uint8_t>(optionNumber);
+  std::vector<AuditField> fields{{"operation", operationNames[operation]}};
+  switch (operation) {
+    case deleteOption:
+    case cutOption:
+    case copyOption: fields.push_back({"text", textBefore}); break;
+    case deleteBox:
+    case cutBox:
+    case copyBox: fields.push_back({"pad", padBefore}); break;
+    case pasteBox: fields.push_back({"pad", box().padText.str()}); break;
+    default: fields.push_back({"text", option(optionNumber).optionText.str()}); break;
+  }
+  audit_.recordAt(locationDigits(at), AuditEvent::menuSaved, std::move(fields));
 }
 
 void MenuMaker::editAndSave() {
@@ -215,6 +245,8 @@ DosError MenuMaker::save() {
     std::string name = "Box " + std::to_string(l.box);
     if (saved.conflictOption) name += ", Option " + std::to_string(saved.conflictOption);
     messages_.showMessage(message::changedMeanwhile, name);
+  } else {
+    ++saves_;  // what the record tells: a change that was written
   }
   return error;
 }

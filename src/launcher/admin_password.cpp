@@ -20,6 +20,7 @@ struct Texts {
   std::string_view firstPromptEnd = " (1 to 6 characters): ";
   std::string_view secondPrompt = "Type it again: ";
   std::string_view mismatch = "the two passwords differ";
+  std::string_view tryAgain = "; once more.\n";
   std::string_view noTerminal =
       "cannot read the password from the terminal (--password-file or --generate-password need none)";
   std::string_view cannotRead = "cannot read the password file ";
@@ -29,6 +30,7 @@ struct Texts {
 constexpr Texts texts;
 
 constexpr std::size_t longestPassword = 6;
+constexpr int passwordTries = 3;
 
 void writeAll(int fd, std::string_view text) {
   while (!text.empty()) {
@@ -113,25 +115,28 @@ bool acceptPassword(const std::string& text, std::string& password, std::string&
 }
 
 bool askPassword(int terminal, std::string_view userName, std::string& password, std::string& problem) {
-  std::string first;
-  std::string second;
-  EchoOff echo(terminal);  // for both prompts, so that both answers may come early
+  EchoOff echo(terminal);  // for every prompt, so that answers may come early
   const std::string prompt = std::string(texts.firstPrompt) + std::string(userName) + std::string(texts.firstPromptEnd);
-  if (!askOnce(terminal, echo, prompt, first)) {
-    problem = texts.noTerminal;
-    return false;
-  }
-  if (!acceptPassword(first, password, problem)) return false;
-  if (!askOnce(terminal, echo, texts.secondPrompt, second)) {
-    problem = texts.noTerminal;
-    return false;
-  }
-  if (second != first) {
+  for (int attempt = 1; attempt <= passwordTries; ++attempt) {
+    // A slip of the fingers costs a try, not the whole command.
+    if (attempt > 1) writeAll(terminal, problem + std::string(texts.tryAgain));
+    std::string first;
+    std::string second;
+    if (!askOnce(terminal, echo, prompt, first)) {
+      problem = texts.noTerminal;
+      return false;
+    }
+    if (!acceptPassword(first, password, problem)) continue;
+    if (!askOnce(terminal, echo, texts.secondPrompt, second)) {
+      password.clear();
+      problem = texts.noTerminal;
+      return false;
+    }
+    if (second == first) return true;
     password.clear();
     problem = texts.mismatch;
-    return false;
   }
-  return true;
+  return false;
 }
 
 bool readPasswordFile(const std::string& path, std::string& password, std::string& problem) {

@@ -13,6 +13,7 @@
 
 #include "menu/menu_description.h"
 #include "launcher/admin_password.h"
+#include "launcher/init_next_step.h"
 #include "platform/host/host_disk.h"
 #include "users/user_record.h"
 
@@ -45,7 +46,6 @@ struct Texts {
   std::string_view plainText =
       "QV.USR keeps its passwords as plain text (the system compares them as stored);\n"
       "it is created with mode 0600, readable by you alone. Keep it so.\n";
-  std::string_view startWith = "Start the menus with: qvl -d ";
   std::string_view takenUp = "Taking up again what an interrupted --init left in ";
   std::string_view markText = "qvl --init is making this data directory; run it again if it was cut short\n";
 };
@@ -252,7 +252,7 @@ int DataDirectoryInit::run(const LaunchOptions& options, int terminal) {
   if (options.passwordSource == PasswordSource::generated) out_ << texts.generated << password << "\n";
   out_ << texts.ready << directory << "\n"
        << copied << texts.copied << (options.demo ? texts.demoMenus : texts.firstPage) << texts.plainText
-       << texts.startWith << directory << "\n";
+       << nextStepAfterInit(directory, InitCaller::ofThisProcess()) << "\n";
   return 0;
 }
 

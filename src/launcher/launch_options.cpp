@@ -19,7 +19,7 @@ struct Texts {
       "\n"
       "  LAUNCHCODE               mode letter and six digits LLPBOO (default ~011101)\n"
       "  -d, --data DIR           the data directory (else $QV_HOME, else the current one)\n"
-      "  --audit FILE             append the record of logons and of what ran to FILE\n"
+      "  --audit FILE             append the audit record (logons, what ran, changes) to FILE\n"
       "                           (else $QV_AUDIT; \"syslog\", the default, sends it to syslog)\n"
       "  --init DIR               make a new data directory with the supplied files, a\n"
       "                           first menu page (a welcome and \"Log out\") and a user\n"

@@ -21,6 +21,7 @@
 #include "launcher/data_directory_check.h"
 #include "launcher/login_processes.h"
 #include "launcher/session_directory.h"
+#include "platform/cp437.h"
 #include "platform/host/host_disk.h"
 #include "platform/host/private_directory.h"
 #include "platform/text_file.h"
@@ -146,8 +147,16 @@ bool acceptDataDirectory(const std::string& directory, std::string& resolved, st
   return true;
 }
 
+std::vector<AuditField> sshCommandFields(const LauncherEnvironment& env) {
+  std::optional<std::string> command = env.variable ? env.variable(sshCommandVariable) : std::nullopt;
+  if (!command) return {};
+  return {{"ssh-command", utf8ToCp437(*command)}};
+}
+
 bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& env, LauncherSetup& setup,
                      std::string& error) {
+  std::vector<AuditField> ssh = sshCommandFields(env);
+  setup.sshCommand = ssh.empty() ? std::string() : ssh.front().value;
   if (!acceptDataDirectory(chooseDataDirectory(options, env), setup.dataDirectory, error)) return false;
   std::optional<std::string> bin = env.variable ? env.variable("QV_BIN") : std::nullopt;
   setup.qvProgram = bin ? *bin : env.executableDirectory + "/qv";
@@ -178,7 +187,9 @@ int Launcher::run(const std::string& launchCode) {
   audit_.setSession(sessionNameOf(session->path()));
   audit_.identifyBy([path = session->path()] { return AuditContext{currentUserOf(path), {}}; });
   int status = 1;
-  if (audit_.record(AuditEvent::start, {{"dir", setup_.dataDirectory}, {"code", launchCode}})) {
+  std::vector<AuditField> starting{{"dir", setup_.dataDirectory}, {"code", launchCode}};
+  if (!setup_.sshCommand.empty()) starting.push_back({"ssh-command", setup_.sshCommand});
+  if (audit_.record(AuditEvent::start, std::move(starting))) {
     status = cycle(launchCode, session->path(), watch);
   } else {
     errors_ << texts.prefix << notRecorded() << texts.nothingStarted << "\n";

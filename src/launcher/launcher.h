@@ -1,6 +1,7 @@
 #pragma once
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "launcher/child_process.h"
 #include "launcher/launch_options.h"
@@ -14,7 +15,14 @@ struct LauncherSetup {
   std::string dataDirectory;  // absolute
   std::string qvProgram;
   std::string shell = "/bin/sh";
+  std::string sshCommand;  // what the SSH client asked for under ForceCommand, for the record
 };
+
+// sshd puts the command a client asked for here when ForceCommand runs
+// something else instead.
+inline constexpr const char* sshCommandVariable = "SSH_ORIGINAL_COMMAND";
+// "ssh-command=..." when the variable is set, for the record of a start or a refusal.
+std::vector<AuditField> sshCommandFields(const LauncherEnvironment& env);
 
 // The data directory `directory` made absolute in `resolved`, when it is a
 // directory that holds QV.USR and passes the checks sshd makes of a home

@@ -35,9 +35,16 @@ int main(int argc, char** argv) {
   const std::string audit = qv::AuditDestination::named(qv::chooseAuditDestination(options, env)).value(workingDirectory());
   qv::HostAuditLog record(qv::AuditDestination::named(audit), qv::AuditIdentity::ofThisProcess("qvl", ""));
 
+  // Every refusal says what was refused, and what an SSH client asked for instead.
+  auto refused = [&](qv::AuditField what) {
+    std::vector<qv::AuditField> fields{std::move(what)};
+    for (qv::AuditField& field : qv::sshCommandFields(env)) fields.push_back(std::move(field));
+    record.record(qv::AuditEvent::refused, std::move(fields));
+  };
+
   if (!parsed.ok) {
     // A command handed to a login shell, or an option we do not know: refused, and recorded.
-    if (!parsed.refusedOption.empty()) record.record(qv::AuditEvent::refused, {{"option", parsed.refusedOption}});
+    if (!parsed.refusedOption.empty()) refused({"option", parsed.refusedOption});
     std::cerr << "qvl: " << parsed.error << "\n";
     return 2;
   }
@@ -76,7 +83,7 @@ int main(int argc, char** argv) {
   qv::LauncherSetup setup;
   std::string error;
   if (!qv::prepareLauncher(options, env, setup, error)) {
-    record.record(qv::AuditEvent::refused, {{"reason", error}});
+    refused({"reason", error});
     std::cerr << "qvl: " << error << "\n";
     return 1;
   }
@@ -85,6 +92,8 @@ int main(int argc, char** argv) {
   // would have to show something.
   int terminal = qv::openControllingTerminal();
   if (terminal < 0 && qv::showsMenusAtOnce(options.launchCode)) {
+    // ssh -T, or a program that took the terminal away: as much a refusal as -c.
+    refused({"reason", "no terminal"});
     std::cerr << "qvl: a terminal is needed to show the menus (/dev/tty: " << std::strerror(errno) << ")\n";
     return 1;
   }

@@ -37,6 +37,11 @@ struct Texts {
   const char* code = "  CODE: ";
   const char* description = "    DESC: ";
   const char* commandLine = "    C-";
+  // How a report ended, in the audit record.
+  const char* printed = "printed";
+  const char* printFailed = "failed";
+  const char* printGivenUp = "given-up";
+  const char* printerNotReady = "not-ready";
 };
 constexpr Texts texts{};
 
@@ -112,7 +117,7 @@ class Report {
 
 MaintenanceTools::MaintenanceTools(Disk& disk, Clock& clock, Keyboard& keyboard, Printer& printer, ScreenKit& kit,
                                    Messages& messages, MenuTables& tables, MenuFiles& files, MenuDisplay& display,
-                                   MenuLocation& location)
+                                   MenuLocation& location, AuditLog& audit)
     : disk_(disk),
       clock_(clock),
       keyboard_(keyboard),
@@ -122,11 +127,13 @@ MaintenanceTools::MaintenanceTools(Disk& disk, Clock& clock, Keyboard& keyboard,
       tables_(tables),
       files_(files),
       display_(display),
-      location_(location) {}
+      location_(location),
+      audit_(audit) {}
 
 void MaintenanceTools::purgeDataFiles() {
   display_.closeBox();
   const MenuLocation remembered = location_;
+  for (std::vector<std::string>& names : erased_) names.clear();
   Windows& windows = kit_.windows();
   windows.backupWindowDef(window::dataEntry);
   windows.defineWindow(window::dataEntry, window::dataEntry, 10, 13, 71, 17);
@@ -139,16 +146,23 @@ void MaintenanceTools::purgeDataFiles() {
   withSharedFilesLock([&] {
     if (DosError error = finishInterruptedSave(disk_)) throw RuntimeError{error};
   });
-  for (int level = 1; level <= highestLevel; ++level) {
-    video.writeAt(purgeColumn, purgeButtonRow, attribute, texts.checkingButtons + PadLeft(IntToStr(level), ' ', 2));
-    purgeButtonFile(level);
-  }
-  video.writeAt(purgeColumn, purgeButtonRow, attribute, texts.buttonsDone);
-  for (int level = 1; level <= highestLevel; ++level) {
-    video.writeAt(purgeColumn, purgeMenuRow, attribute, texts.checkingMenus + PadLeft(IntToStr(level), ' ', 2));
-    for (int page = 1; page <= pagesPerLevel; ++page) purgePage(level, page);
+  try {
+    for (int level = 1; level <= highestLevel; ++level) {
+      video.writeAt(purgeColumn, purgeButtonRow, attribute, texts.checkingButtons + PadLeft(IntToStr(level), ' ', 2));
+      purgeButtonFile(level);
+    }
+    video.writeAt(purgeColumn, purgeButtonRow, attribute, texts.buttonsDone);
+    for (int level = 1; level <= highestLevel; ++level) {
+      video.writeAt(purgeColumn, purgeMenuRow, attribute, texts.checkingMenus + PadLeft(IntToStr(level), ' ', 2));
+      for (int page = 1; page <= pagesPerLevel; ++page) purgePage(level, page);
+    }
+  } catch (const RuntimeError&) {
+    // The run ends here, but what was erased until then is on record.
+    recordPurge();
+    throw;
   }
   video.writeAt(purgeColumn, purgeMenuRow, attribute, texts.menusDone);
+  recordPurge();
 
   clock_.pause(purgeDonePause);
   windows.closeWindow(window::dataEntry);
@@ -167,7 +181,7 @@ void MaintenanceTools::purgeButtonFile(int level) {
     for (int p = 1; p <= pagesPerLevel; ++p) {
       if (!tables_.page(p).buttonText.empty() || !tables_.page(p).title.empty()) return;
     }
-    erase(name);
+    erase(level, name);
   });
 }
 
@@ -181,8 +195,8 @@ void MaintenanceTools::purgePage(int level, int page) {
       if (tables_.box(b).optionCount != 0) return;
     }
     // Options go only with their boxes, whatever records they hold.
-    erase(boxes);
-    erase(menuDataFileName(MenuFileKind::options, level, page));
+    erase(level, boxes);
+    erase(level, menuDataFileName(MenuFileKind::options, level, page));
   });
 }
 
@@ -202,10 +216,24 @@ bool MaintenanceTools::exists(const std::string& name) {
   return true;
 }
 
-void MaintenanceTools::erase(const std::string& name) {
+void MaintenanceTools::erase(int level, const std::string& name) {
   // Gone already is as good as erased: another session purged it first.
   const DosError error = disk_.erase(name);
   if (error && error != dos::fileNotFound) throw RuntimeError{error};
+  if (!error) erased_[level].push_back(name);
+}
+
+// A line for each level that lost files; a purge that erased nothing says so.
+void MaintenanceTools::recordPurge() {
+  bool any = false;
+  for (int level = 1; level <= highestLevel; ++level) {
+    if (erased_[level].empty()) continue;
+    std::string names;
+    for (const std::string& name : erased_[level]) names += (names.empty() ? "" : " ") + name;
+    audit_.record(AuditEvent::purged, {{"level", IntToStr(level)}, {"erased", names}});
+    any = true;
+  }
+  if (!any) audit_.record(AuditEvent::purged, {{"erased", ""}});
 }
 
 void MaintenanceTools::printMenuReport() {
@@ -213,6 +241,7 @@ void MaintenanceTools::printMenuReport() {
   // hand, holds for the next report.
   printer_.select(kit_.currentString(setting::printer));
   if (printer_.startJob() != printerstatus::ready) {
+    audit_.record(AuditEvent::reportPrinted, {{"result", texts.printerNotReady}});
     messages_.showMessage(message::printerNotResponding);
     return;
   }
@@ -234,6 +263,10 @@ void MaintenanceTools::printMenuReport() {
   }
   windows.closeWindow(window::dataEntry);
   windows.restoreWindowDef(window::dataEntry);
+  audit_.record(AuditEvent::reportPrinted,
+                {{"result", result == PrintResult::done    ? texts.printed
+                            : result == PrintResult::gaveUp ? texts.printGivenUp
+                                                            : texts.printFailed}});
   // A printer that fails half-way is told like one that is not there; the
   // run goes on.
   if (result != PrintResult::done) messages_.showMessage(message::printerNotResponding);

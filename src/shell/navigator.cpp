@@ -15,6 +15,12 @@ struct Texts {
   const char* dosShellBanner = " Type EXIT to Return to QUORVANTELLIS... ";
   const char* toolsMenu = "[ML.06]";
   const char* toolsHelpKey = "TOL";
+  // What a refusal names in the record.
+  const char* pageUp = "PgUp";
+  const char* pageDown = "PgDn";
+  const char* purge = "F8-purge";
+  const char* report = "F8-print";
+  const char* leave = "leave";
 };
 constexpr Texts texts{};
 
@@ -35,16 +41,16 @@ constexpr std::uint32_t freshKeyPause = 20;
 
 // The tools guard each of their lines.
 const Navigator::FunctionKey Navigator::functionKeys[] = {
-    {scan::f1, 0, modelabel::help, &Navigator::help, nullptr},
-    {scan::f2, editorLevel, 0, &Navigator::menuMaker, nullptr},
-    {scan::f3, userRecordsLevel, 0, &Navigator::userMaintenance, nullptr, true},
-    {scan::f4, 0, modelabel::logOn, &Navigator::logOn, nullptr},
-    {scan::f5, 0, 0, &Navigator::logOff, nullptr},
-    {scan::f6, dosAndLeaveLevel, modelabel::dos, &Navigator::dosShell, &Navigator::reloadMenu},
-    {scan::f7, jumpLevel, modelabel::jump, &Navigator::jump, nullptr},
-    {scan::f8, 0, modelabel::tool, &Navigator::tools, nullptr},
-    {scan::f9, 0, modelabel::time, &Navigator::timeScreen, nullptr},
-    {scan::f10, jumpLevel, 0, &Navigator::pageSelection, nullptr},
+    {scan::f1, "F1", 0, modelabel::help, &Navigator::help, nullptr},
+    {scan::f2, "F2", editorLevel, 0, &Navigator::menuMaker, nullptr},
+    {scan::f3, "F3", userRecordsLevel, 0, &Navigator::userMaintenance, nullptr, true},
+    {scan::f4, "F4", 0, modelabel::logOn, &Navigator::logOn, nullptr},
+    {scan::f5, "F5", 0, 0, &Navigator::logOff, nullptr},
+    {scan::f6, "F6", dosAndLeaveLevel, modelabel::dos, &Navigator::dosShell, &Navigator::reloadMenu},
+    {scan::f7, "F7", jumpLevel, modelabel::jump, &Navigator::jump, nullptr},
+    {scan::f8, "F8", 0, modelabel::tool, &Navigator::tools, nullptr},
+    {scan::f9, "F9", 0, modelabel::time, &Navigator::timeScreen, nullptr},
+    {scan::f10, "F10", jumpLevel, 0, &Navigator::pageSelection, nullptr},
 };
 
 Navigator::Navigator(Subsystems& subsystems) : s_(subsystems), pageSelection_(subsystems) {
@@ -77,15 +83,15 @@ void Navigator::backToMenu() {
   s_.kit.mainScreen().showHelpLine(helpline::menu);
 }
 
-bool Navigator::guard(int numericSetting) {
-  return s_.logon.CheckFunctionAccess(s_.kit.settings().numeric(numericSetting));
+bool Navigator::guard(const char* what, int numericSetting) {
+  return s_.logon.CheckFunctionAccess(what, s_.kit.settings().numeric(numericSetting));
 }
 
 void Navigator::runFunction(const FunctionKey& function) {
   MainScreen& screen = s_.kit.mainScreen();
   screen.showHelpLine(helpline::none);
   if (function.modeLabel) screen.showModeLabel(function.modeLabel);
-  if (function.guardLevel == 0 || guard(function.guardLevel)) {
+  if (function.guardLevel == 0 || guard(function.name, function.guardLevel)) {
     (this->*function.action)();
   } else {
     if (function.refused) (this->*function.refused)();
@@ -103,10 +109,10 @@ void Navigator::step(std::uint8_t code) {
   }
   switch (code) {
     case scan::pgUp:
-      if (guard(jumpLevel)) nextPage();
+      if (guard(texts.pageUp, jumpLevel)) nextPage();
       break;
     case scan::pgDn:
-      if (guard(jumpLevel)) previousPage();
+      if (guard(texts.pageDown, jumpLevel)) previousPage();
       break;
     case scan::left: moveBox(-1); break;
     case scan::right: moveBox(1); break;
@@ -212,14 +218,14 @@ void Navigator::jump() {
 void Navigator::tools() {
   s_.display.closeBox();
   const int line = s_.menus.PickFromPopup(true, true, 1, s_.state.menuListFileName, texts.toolsMenu, texts.toolsHelpKey);
-  if (line == 1 && toolAllowed(std::nullopt)) s_.tools.purgeDataFiles();
-  if (line == 2 && toolAllowed(highestSecurityLevel)) s_.tools.printMenuReport();
+  if (line == 1 && toolAllowed(texts.purge, std::nullopt)) s_.tools.purgeDataFiles();
+  if (line == 2 && toolAllowed(texts.report, highestSecurityLevel)) s_.tools.printMenuReport();
   s_.display.closeBox();
   if (s_.display.currentBoxHasOptions()) s_.display.redrawMenu();
 }
 
-bool Navigator::toolAllowed(std::optional<int> requiredLevel) {
-  if (s_.logon.CheckFunctionAccess(requiredLevel)) return true;
+bool Navigator::toolAllowed(const char* what, std::optional<int> requiredLevel) {
+  if (s_.logon.CheckFunctionAccess(what, requiredLevel)) return true;
   if (!s_.state.loggedOn) s_.kit.windows().closeWindow(window::codeEntry);
   return false;
 }
@@ -331,6 +337,7 @@ void Navigator::choose() {
   if (s_.kit.settings().switchOn(setting::securitySwitch) && !s_.state.loggedOn) {
     s_.logon.LogonFromNavigator();
     if (!s_.state.loggedOn) {
+      s_.logon.recordOptionWithoutLogon();
       s_.kit.windows().closeWindow(window::codeEntry);
       return;
     }
@@ -341,7 +348,7 @@ void Navigator::choose() {
 }
 
 void Navigator::leave() {
-  if (!guard(dosAndLeaveLevel)) {
+  if (!guard(texts.leave, dosAndLeaveLevel)) {
     if (!s_.state.loggedOn) s_.kit.windows().closeWindow(window::codeEntry);
     return;
   }

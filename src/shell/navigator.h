@@ -29,6 +29,7 @@ class Navigator : private NavigatorPage {
   // the user records, whose refusal leaves row 25 blank.
   struct FunctionKey {
     std::uint8_t key;
+    const char* name;  // in the record of a refusal
     int guardLevel;  // the numeric setting that holds the level it requires; 0: none
     int modeLabel;   // shown while it runs; 0: the label stays
     void (Navigator::*action)();
@@ -41,7 +42,7 @@ class Navigator : private NavigatorPage {
   void drawMenuPage() override;
   void openBoxList() override;
 
-  bool guard(int numericSetting);
+  bool guard(const char* what, int numericSetting);
   void runFunction(const FunctionKey& function);
   // Mode label 1 and help line 1: the menus again.
   void backToMenu();
@@ -55,7 +56,7 @@ class Navigator : private NavigatorPage {
   void reloadMenu();
   void jump();
   void tools();
-  bool toolAllowed(std::optional<int> requiredLevel);
+  bool toolAllowed(const char* what, std::optional<int> requiredLevel);
   void timeScreen();
   void pageSelection();
   void nextPage();

@@ -39,17 +39,18 @@ Subsystems::Subsystems(Machine m, ShowHelpTopic showHelp)
                     kit.mainScreen().paintMainScreen(tables.page(state.location.page).title.view());
                     users.ShowCurrentUserLine();
                     display.drawPage(true);
-                  }),
+                  },
+                  m.audit),
       display(kit.video(), kit.windows(), kit.mainScreen(), kit.settings(), tables, state),
-      tools(m.disk, m.clock, m.keyboard, m.printer, kit, messages, tables, files, display, state.location),
+      tools(m.disk, m.clock, m.keyboard, m.printer, kit, messages, tables, files, display, state.location, m.audit),
       timeScreen(dateTime, input, kit.settings(), kit.video(), kit.windows(), kit.mainScreen(),
                  [this] { display.closeBox(); }),
       logon(users, fields, kit, tables, state, [this](int number) { messages.showMessage(number); }, m.audit),
       pickLists(m.disk, menus, pickBox, messages, state),
       commandLines(kit.video(), kit.windows(), kit.settings(), kit.mainScreen(), input, messages, showHelpTopic, pickLists),
       optionEditor(tables, state, kit, messages, fields, numbers, m.clock, commandLines),
-      menuMaker(tables, files, display, menus, messages, kit, state, optionEditor),
-      userMaintenance(users, fields, numbers, menus, kit, messages, state),
+      menuMaker(tables, files, display, menus, messages, kit, state, optionEditor, m.audit),
+      userMaintenance(users, fields, numbers, menus, kit, messages, state, m.audit),
       navigator(*this) {
   // Every line of the record names the user current then and where the run stands.
   machine.audit.identifyBy([this] { return AuditContext{users.CurrentUser.Name.str(), locationDigits(state.location)}; });

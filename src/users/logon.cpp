@@ -23,6 +23,8 @@ struct Texts {
   const char* unknownPassword = "password not recognized";
   const char* levelTooLow = "level";
   const char* wrongAccessCode = "access code";
+  const char* noLogon = "no logon";
+  const char* option = "option";
 };
 constexpr Texts texts;
 
@@ -42,8 +44,22 @@ LogonControl::LogonControl(UserFile& users, TextFieldEditor& fields, ScreenKit& 
 
 bool LogonControl::securityOn() const { return kit_.settings().switchOn(setting::securitySwitch); }
 
-void LogonControl::recordLevelTooLow(int requiredLevel) {
-  audit_.record(AuditEvent::accessRefused, {{"reason", texts.levelTooLow}, {"required", std::to_string(requiredLevel)}});
+// What was refused comes first, then why.
+void LogonControl::recordRefusal(std::vector<AuditField> what, std::string_view reason,
+                                 std::vector<AuditField> details) {
+  what.push_back({"reason", std::string(reason)});
+  for (AuditField& field : details) what.push_back(std::move(field));
+  audit_.record(AuditEvent::accessRefused, std::move(what));
+}
+
+void LogonControl::recordLevelTooLow(std::vector<AuditField> what, int requiredLevel) {
+  recordRefusal(std::move(what), texts.levelTooLow,
+                {{"required", std::to_string(requiredLevel)}, {"level", std::to_string(users_.CurrentUser.AccLevel)}});
+}
+
+std::vector<AuditField> LogonControl::optionRefused() const {
+  return {{"what", texts.option},
+          {"text", tables_.option(state_.location.box, state_.location.option).optionText.str()}};
 }
 
 void LogonControl::Logon() {
@@ -99,6 +115,8 @@ void LogonControl::Logon() {
   if (users_.CloseUserFile()) windows.closeWindow(window::dataEntry);
 }
 
+void LogonControl::recordOptionWithoutLogon() { recordRefusal(optionRefused(), texts.noLogon); }
+
 void LogonControl::LogonFromNavigator() {
   const MenuBox& box = tables_.box(state_.location.box);
   const bool hasOptions = box.optionCount > 0;
@@ -115,12 +133,15 @@ void LogonControl::LogOff() {
   users_.CloseUserFile();
 }
 
-bool LogonControl::CheckFunctionAccess(std::optional<int> requiredLevel) {
+bool LogonControl::CheckFunctionAccess(std::string_view what, std::optional<int> requiredLevel) {
   if (!securityOn()) return true;
   if (!state_.loggedOn) LogonFromNavigator();
-  if (!state_.loggedOn) return false;
+  if (!state_.loggedOn) {
+    recordRefusal({{"what", std::string(what)}}, texts.noLogon);
+    return false;
+  }
   if (requiredLevel && users_.CurrentUser.AccLevel < *requiredLevel) {
-    recordLevelTooLow(*requiredLevel);
+    recordLevelTooLow({{"what", std::string(what)}}, *requiredLevel);
     state_.runAllowed = false;
     kit_.windows().closeWindow(window::codeEntry);
     showMessage_(message::notAuthorized);
@@ -135,6 +156,7 @@ bool LogonControl::CheckOptionAccess() {
   if (securityOn() && !state_.loggedOn) {
     LogonFromNavigator();
     if (!state_.loggedOn) {
+      recordOptionWithoutLogon();
       state_.runAllowed = false;
       windows.closeWindow(window::codeEntry);
       return false;
@@ -143,7 +165,7 @@ bool LogonControl::CheckOptionAccess() {
   // The option is read after the logon, which may have redrawn the page.
   const MenuOption& option = tables_.option(state_.location.box, state_.location.option);
   if (option.securityLevel > users_.CurrentUser.AccLevel) {
-    recordLevelTooLow(option.securityLevel);
+    recordLevelTooLow(optionRefused(), option.securityLevel);
     state_.runAllowed = false;
     windows.closeWindow(window::codeEntry);
     showMessage_(message::notAuthorized);
@@ -175,7 +197,7 @@ bool LogonControl::CheckOptionAccess() {
   state_.runAllowed = matches;
   windows.closeWindow(window::codeEntry);
   if (!matches) {
-    audit_.record(AuditEvent::accessRefused, {{"reason", texts.wrongAccessCode}});
+    recordRefusal(optionRefused(), texts.wrongAccessCode);
     showMessage_(message::invalidAccessCode);
   }
   return matches;

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "menu/menu_tables.h"
 #include "platform/audit_log.h"
@@ -38,14 +40,20 @@ class LogonControl {
   void Logon();
   void LogonFromNavigator();
   void LogOff();
-  // Without a level only a logon is asked for.
-  bool CheckFunctionAccess(std::optional<int> requiredLevel);
+  // Without a level only a logon is asked for. `what` names the function in
+  // the record of a refusal: "F2", "leave", ...
+  bool CheckFunctionAccess(std::string_view what, std::optional<int> requiredLevel);
   // The option at the current location; sets runAllowed and returns it.
   bool CheckOptionAccess();
+  // The option at the current location was not picked: nobody logged on for it.
+  void recordOptionWithoutLogon();
 
  private:
   bool securityOn() const;
-  void recordLevelTooLow(int requiredLevel);
+  void recordRefusal(std::vector<AuditField> what, std::string_view reason, std::vector<AuditField> details = {});
+  void recordLevelTooLow(std::vector<AuditField> what, int requiredLevel);
+  // "what=option text=..." of the option at the current location.
+  std::vector<AuditField> optionRefused() const;
 
   UserFile& users_;
   TextFieldEditor& fields_;

@@ -260,8 +260,10 @@ bool UserFile::deleteUser(int n) {
   if (!lockTaken(lock) || !readAllRecords(records) || !validUser(records, n)) return false;
   // The slot keeps its place: it is never marked.
   records.erase(records.begin() + n);
+  const std::size_t unpacked = records.size();
   records.erase(std::remove_if(records.begin() + 1, records.end(), [](const UserRecord& r) { return r.Deleted != 0; }),
                 records.end());
+  packedByLastDelete_ = static_cast<int>(unpacked - records.size());
   if (records.size() < 2) {
     showMessage_(message::cannotDeleteLastUser);
     return false;

@@ -72,6 +72,8 @@ class UserFile {
   // removed (message 15); a lone user left gets the highest level and becomes
   // the current user.
   bool deleteUser(int n);
+  // How many records marked deleted the last delete removed besides its user.
+  int packedByLastDelete() const { return packedByLastDelete_; }
   // False, with the message, when the file already holds as many records as it may.
   bool roomForAnotherUser();
   // Why the last change was refused, for the screen to ask again.
@@ -108,6 +110,7 @@ class UserFile {
     UserRecord record{};
   } lastRead_;
   Refusal refusal_ = Refusal::none;
+  int packedByLastDelete_ = 0;
 };
 
 }  // namespace qv

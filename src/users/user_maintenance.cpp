@@ -36,24 +36,30 @@ struct RecordField {
   int column, row;
   int width;
   const char* helpKey;
+  const char* recordName;  // in the audit record
   std::string (*get)(const UserRecord&);
   void (*set)(UserRecord&, std::string_view);
 };
 
 template <auto member>
-constexpr RecordField textField(int column, int row, int width, const char* helpKey) {
-  return {column, row, width, helpKey, [](const UserRecord& r) { return (r.*member).str(); },
+constexpr RecordField textField(int column, int row, int width, const char* helpKey, const char* recordName) {
+  return {column, row, width, helpKey, recordName, [](const UserRecord& r) { return (r.*member).str(); },
           [](UserRecord& r, std::string_view text) { (r.*member).assign(text); }};
 }
 
 // In the order they are typed. The name takes 28 characters here although
 // the record holds 32.
 constexpr RecordField textFields[] = {
-    textField<&UserRecord::Name>(15, 1, 28, "UPI01"),     textField<&UserRecord::Title>(15, 2, 20, "UPI02"),
-    textField<&UserRecord::Addr>(15, 3, 28, "UPI03"),     textField<&UserRecord::Addr2>(15, 4, 28, "UPI04"),
-    textField<&UserRecord::City>(15, 5, 20, "UPI05"),     textField<&UserRecord::State>(44, 5, 2, "UPI06"),
-    textField<&UserRecord::ZipCode>(15, 6, 10, "UPI07"),  textField<&UserRecord::Phone>(15, 7, 12, "UPI08"),
-    textField<&UserRecord::Ext>(34, 7, 4, "UPI09"),       textField<&UserRecord::Employee>(15, 8, 12, "UPI10"),
+    textField<&UserRecord::Name>(15, 1, 28, "UPI01", "name"),
+    textField<&UserRecord::Title>(15, 2, 20, "UPI02", "title"),
+    textField<&UserRecord::Addr>(15, 3, 28, "UPI03", "addr"),
+    textField<&UserRecord::Addr2>(15, 4, 28, "UPI04", "addr2"),
+    textField<&UserRecord::City>(15, 5, 20, "UPI05", "city"),
+    textField<&UserRecord::State>(44, 5, 2, "UPI06", "state"),
+    textField<&UserRecord::ZipCode>(15, 6, 10, "UPI07", "zipcode"),
+    textField<&UserRecord::Phone>(15, 7, 12, "UPI08", "phone"),
+    textField<&UserRecord::Ext>(34, 7, 4, "UPI09", "ext"),
+    textField<&UserRecord::Employee>(15, 8, 12, "UPI10", "employee"),
 };
 constexpr int passwordColumn = 15, passwordRow = 9, passwordWidth = 6;
 constexpr const char* passwordHelpKey = "UPI11";
@@ -98,15 +104,27 @@ BrowseStep browseStep(int result, int current, int recordCount) {
   }
 }
 
+std::vector<std::string> changedUserFields(const UserRecord& before, const UserRecord& after) {
+  std::vector<std::string> changed;
+  for (const RecordField& f : textFields) {
+    if (f.get(before) != f.get(after)) changed.emplace_back(f.recordName);
+  }
+  if (before.PassWord.view() != after.PassWord.view()) changed.emplace_back("password");
+  if (before.AccLevel != after.AccLevel) changed.emplace_back("level");
+  return changed;
+}
+
 UserMaintenance::UserMaintenance(UserFile& users, TextFieldEditor& fields, NumberFieldEditor& numbers,
-                                 SystemMenus& menus, ScreenKit& kit, Messages& messages, const ShellState& state)
+                                 SystemMenus& menus, ScreenKit& kit, Messages& messages, const ShellState& state,
+                                 AuditLog& audit)
     : users_(users),
       fields_(fields),
       numbers_(numbers),
       menus_(menus),
       kit_(kit),
       messages_(messages),
-      state_(state) {}
+      state_(state),
+      audit_(audit) {}
 
 void UserMaintenance::closeBarWindows() {
   kit_.windows().closeWindow(barPullDownWindow);
@@ -154,9 +172,16 @@ void UserMaintenance::addUser() {
   users_.ClearUserBuffer();
   showRecordScreen();
   // A password another user has: the record stays on the screen for another.
+  bool added = false;
   do {
     editRecord();
-  } while (!users_.addUser(users_.UserBuffer) && users_.lastRefusal() == UserFile::Refusal::passwordInUse);
+    added = users_.addUser(users_.UserBuffer);
+  } while (!added && users_.lastRefusal() == UserFile::Refusal::passwordInUse);
+  if (added) {
+    audit_.record(AuditEvent::userAdded, {{"name", users_.UserBuffer.Name.str()},
+                                          {"record", std::to_string(users_.recordCount() - 1)},
+                                          {"level", std::to_string(users_.UserBuffer.AccLevel)}});
+  }
 }
 
 void UserMaintenance::browseUsers() {
@@ -171,16 +196,32 @@ void UserMaintenance::browseUsers() {
                                               browserBar.header, browserBar.helpKey);
     blankBarRow();
     if (result == browserBar.change) {
+      const UserRecord before = users_.UserBuffer;
+      bool changed = false;
       do {
         editRecord();
-      } while (!users_.changeUser(current, users_.UserBuffer) &&
-               users_.lastRefusal() == UserFile::Refusal::passwordInUse);
+        changed = users_.changeUser(current, users_.UserBuffer);
+      } while (!changed && users_.lastRefusal() == UserFile::Refusal::passwordInUse);
+      if (changed) recordChange(current, before, users_.UserBuffer);
     } else if (result == browserBar.copy) {
-      if (users_.copyUser(current)) current = users_.recordCount() - 1;
+      const std::string name = users_.UserBuffer.Name.str();
+      if (users_.copyUser(current)) {
+        audit_.record(AuditEvent::userCopied, {{"name", name},
+                                               {"record", std::to_string(current)},
+                                               {"copy", std::to_string(users_.recordCount() - 1)}});
+        current = users_.recordCount() - 1;
+      }
     } else if (result == browserBar.remove) {
+      const std::string name = users_.UserBuffer.Name.str();
+      // Recorded under who deleted, not under the lone user the delete may make current.
+      const std::string deletedBy = users_.CurrentUser.Name.str();
       if (users_.deleteUser(current)) {
+        std::vector<AuditField> fields{{"name", name}, {"record", std::to_string(current)}};
+        if (users_.packedByLastDelete() > 0) fields.push_back({"packed", std::to_string(users_.packedByLastDelete())});
+        // A lone user left has the highest level now, and is the current user.
+        if (users_.recordCount() == 2) fields.push_back({"raised", users_.CurrentUser.Name.str()});
+        audit_.recordAbout(deletedBy, AuditEvent::userDeleted, std::move(fields));
         current = 1;
-        // A lone user left is the current user now.
         users_.ShowCurrentUserLine();
       }
     } else if (result == browserBar.leave || result == 0) {
@@ -197,6 +238,18 @@ void UserMaintenance::browseUsers() {
   }
   kit_.windows().closeWindow(recordWindow);
   closeBarWindows();
+}
+
+void UserMaintenance::recordChange(int record, const UserRecord& before, const UserRecord& after) {
+  std::string changed;
+  for (const std::string& name : changedUserFields(before, after)) changed += (changed.empty() ? "" : ",") + name;
+  std::vector<AuditField> fields{{"name", after.Name.str()}, {"record", std::to_string(record)}, {"changed", changed}};
+  if (before.Name.view() != after.Name.view()) fields.push_back({"old-name", before.Name.str()});
+  if (before.AccLevel != after.AccLevel) {
+    fields.push_back({"old-level", std::to_string(before.AccLevel)});
+    fields.push_back({"level", std::to_string(after.AccLevel)});
+  }
+  audit_.record(AuditEvent::userChanged, std::move(fields));
 }
 
 void UserMaintenance::showRecordScreen() {

@@ -2,7 +2,8 @@
 # The audit record of the real qvl and qv in tmux: one session's failed logon,
 # logon, options and batch lines, access code and log out, under the user of
 # the moment, with neither the password nor the access code typed anywhere in
-# it; a command handed to qvl refused and recorded; qvl --passwd from the
+# it; a command handed to qvl, or a login without a terminal, refused and
+# recorded; qvmenu's import and export; qvl --passwd from the
 # terminal (unseen) and from a file, waiting for another session's lock; and
 # the new password logs on.
 set -euo pipefail
@@ -48,7 +49,7 @@ gone() {
   fail "\"$1\" stayed on the screen"
 }
 # The record's lines without their time and the identity of the process.
-recorded() { sed -E 's/^[^ ]+ (qvl?)\[[0-9]+\]: ([^ ]+) session=[^ ]+ host=[^ ]+( from=[^ ]+)?( tty=[^ ]+)?/\1: \2/' "$audit"; }
+recorded() { sed -E 's/^[^ ]+ (qv[a-z]*)\[[0-9]+\]: ([^ ]+) session=[^ ]+ host=[^ ]+( from=[^ ]+)?( tty=[^ ]+)?/\1: \2/' "$audit"; }
 
 # --- One session: a wrong password, the right one, two options, log out.
 start_qvl
@@ -103,6 +104,45 @@ set -e
 [ "$rc" = 2 ] || fail "qvl -c ended with $rc"
 [ ! -e "$E2E_DIR/HACKED" ] || fail "qvl -c ran its command"
 [ "$(recorded)" = "qvl: refused option=-c" ] || fail "the record holds: $(cat "$audit")"
+
+# --- No terminal (ssh -T): refused and recorded like -c, with what the client asked for under ForceCommand.
+: > "$audit"
+set +e
+SSH_ORIGINAL_COMMAND='rsync --server "a b"' QV_AUDIT="$audit" setsid -w "$BUILD/qvl" -d "$data" < /dev/null > /dev/null 2> "$E2E_DIR/err"
+rc=$?
+set -e
+[ "$rc" = 1 ] || fail "qvl without a terminal ended with $rc"
+grep -q "a terminal is needed" "$E2E_DIR/err" || fail "qvl without a terminal said: $(cat "$E2E_DIR/err")"
+[ "$(recorded)" = 'qvl: refused reason="no terminal" ssh-command="rsync --server \"a b\""' ] ||
+  fail "the record holds: $(cat "$audit")"
+
+# --- qvmenu on a data directory: the import and the export on record; on a
+# directory without QV.USR nothing; with a record it cannot write, nothing done.
+: > "$audit"
+"$BUILD/qvmenu" --audit "$audit" "$E2E_DIR/menus.txt" "$data" > /dev/null || fail "qvmenu could not import"
+(cd "$E2E_DIR" && QV_AUDIT=audit.log "$BUILD/qvmenu" --export data back.txt) || fail "qvmenu could not export"
+mkdir "$E2E_DIR/scratch"
+QV_AUDIT="$audit" "$BUILD/qvmenu" "$E2E_DIR/menus.txt" "$E2E_DIR/scratch" > /dev/null || fail "qvmenu into scratch failed"
+expected="qvmenu: menus-imported dir=$data source=$E2E_DIR/menus.txt files=3
+qvmenu: menus-exported dir=$data to=$E2E_DIR/back.txt"
+[ "$(recorded)" = "$expected" ] || fail "the record holds:
+$(recorded)
+and not:
+$expected"
+grep -q "qvmenu\[[0-9]*\]: menus-imported session=- host=" "$audit" || fail "qvmenu's lines: $(cat "$audit")"
+before=$(md5sum "$data"/QV01*.?OD)
+chmod 620 "$audit"
+set +e
+sed -i 's/Say hello/Say goodbye/' "$E2E_DIR/menus.txt"
+"$BUILD/qvmenu" --audit "$audit" "$E2E_DIR/menus.txt" "$data" > /dev/null 2> "$E2E_DIR/err"
+rc=$?
+set -e
+chmod 600 "$audit"
+[ "$rc" = 1 ] || fail "qvmenu with a record it cannot write ended with $rc"
+grep -q "may be written by the group or others; chmod go-w it; nothing done" "$E2E_DIR/err" ||
+  fail "qvmenu said: $(cat "$E2E_DIR/err")"
+[ "$(md5sum "$data"/QV01*.?OD)" = "$before" ] || fail "qvmenu wrote menus it could not record"
+sed -i 's/Say goodbye/Say hello/' "$E2E_DIR/menus.txt"
 
 # --- qvl --passwd on the terminal: asked twice, nothing of it shown.
 rm -f "$E2E_DIR/rc"

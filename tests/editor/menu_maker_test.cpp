@@ -72,6 +72,7 @@ struct OptionCase {
   std::function<void(MenuMakerTest&)> keys;
   Texts expected;
   int optionAfter;
+  std::string recorded;  // the audit record's line, without "menu-saved user=NoUser at="
 };
 void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 
@@ -88,6 +89,7 @@ TEST_P(OptionOperations, ChangeTheBoxAndSaveItAtOnce) {
   expectBoxConsistent(c.box);
   expectSaved();
   EXPECT_FALSE(rig.kit.windows().isOpen(window::optionEditor));
+  EXPECT_EQ(rig.m.audit.text(), c.recorded.empty() ? "" : "menu-saved user=NoUser at=" + c.recorded + "\n");
 }
 
 const auto typedNew = [](MenuMakerTest& t) { t.newOption("New", "echo new"); };
@@ -96,17 +98,23 @@ const auto yes = [](MenuMakerTest& t) { t.rig.key('y'); };
 INSTANTIATE_TEST_SUITE_P(
     Maker, OptionOperations,
     ::testing::Values(
-        OptionCase{"AddPutsTheNewOptionLast", 1, 2, Op::addOption, typedNew, {"A1", "A2", "A3", "A4", "A5", "New"}, 6},
+        OptionCase{"AddPutsTheNewOptionLast", 1, 2, Op::addOption, typedNew, {"A1", "A2", "A3", "A4", "A5", "New"}, 6,
+                   "011106 operation=add-option text=New"},
         OptionCase{"InsertAtThreeOfFiveMovesThreeToFiveDown", 1, 3, Op::insertOption, typedNew,
-                   {"A1", "A2", "New", "A3", "A4", "A5"}, 3},
-        OptionCase{"InsertIntoAnEmptyBox", 3, 1, Op::insertOption, typedNew, {"New"}, 1},
+                   {"A1", "A2", "New", "A3", "A4", "A5"}, 3, "011103 operation=insert-option text=New"},
+        OptionCase{"InsertIntoAnEmptyBox", 3, 1, Op::insertOption, typedNew, {"New"}, 1,
+                   "011301 operation=insert-option text=New"},
         OptionCase{"EditChangesTheOptionInPlace", 1, 4, Op::editOption,
-                   [](MenuMakerTest& test) { test.newOption("Four", "echo four"); }, {"A1", "A2", "A3", "Four", "A5"}, 4},
-        OptionCase{"DeleteTwoOfFiveMovesTheRestUp", 1, 2, Op::deleteOption, yes, {"A1", "A3", "A4", "A5"}, 1},
-        OptionCase{"DeleteTheLast", 1, 5, Op::deleteOption, yes, {"A1", "A2", "A3", "A4"}, 1},
-        OptionCase{"CutTakesTheOptionOut", 2, 1, Op::cutOption, nullptr, {"B2", "B3", "B4", "B5"}, 1},
-        OptionCase{"AddToAFullBoxDoesNothing", 4, 3, Op::addOption, nullptr, named("D", 16), 3},
-        OptionCase{"InsertIntoAFullBoxDoesNothing", 4, 3, Op::insertOption, nullptr, named("D", 16), 3}),
+                   [](MenuMakerTest& test) { test.newOption("Four", "echo four"); }, {"A1", "A2", "A3", "Four", "A5"}, 4,
+                   "011104 operation=edit-option text=Four"},
+        OptionCase{"DeleteTwoOfFiveMovesTheRestUp", 1, 2, Op::deleteOption, yes, {"A1", "A3", "A4", "A5"}, 1,
+                   "011102 operation=delete-option text=A2"},
+        OptionCase{"DeleteTheLast", 1, 5, Op::deleteOption, yes, {"A1", "A2", "A3", "A4"}, 1,
+                   "011105 operation=delete-option text=A5"},
+        OptionCase{"CutTakesTheOptionOut", 2, 1, Op::cutOption, nullptr, {"B2", "B3", "B4", "B5"}, 1,
+                   "011201 operation=cut-option text=B1"},
+        OptionCase{"AddToAFullBoxDoesNothing", 4, 3, Op::addOption, nullptr, named("D", 16), 3, ""},
+        OptionCase{"InsertIntoAFullBoxDoesNothing", 4, 3, Op::insertOption, nullptr, named("D", 16), 3, ""}),
     [](const ::testing::TestParamInfo<OptionCase>& p) { return std::string(p.param.name); });
 
 TEST_F(MenuMakerTest, TheNewOptionCarriesWhatWasTyped) {
@@ -127,6 +135,7 @@ TEST_P(DeleteQuestions, NoLeavesTheBoxAndItsFilesAsTheyWere) {
   const std::string before = rig.dataFiles();
   make(GetParam().operation, [&] { rig.key('n'); });
   EXPECT_EQ(rig.dataFiles(), before);
+  EXPECT_EQ(rig.m.audit.text(), "");
   EXPECT_EQ(rig.optionTexts(1), named("A", 5));
   EXPECT_FALSE(rig.kit.windows().isOpen(rig.tables.box(1).listWindow));
 }
@@ -186,6 +195,9 @@ TEST_F(MenuMakerTest, ACutBoxIsEmptyAndComesBackWherePasted) {
   EXPECT_EQ(rig.optionTexts(6), named("B", 5));
   EXPECT_EQ(rig.tables.box(6).padText.str(), "Second");
   expectSaved();
+  EXPECT_EQ(rig.m.audit.text(),
+            "menu-saved user=NoUser at=011203 operation=cut-box pad=Second\n"
+            "menu-saved user=NoUser at=011601 operation=paste-box pad=Second\n");
 }
 
 TEST_F(MenuMakerTest, DeletingTheBoxEmptiesItOnYes) {
@@ -253,10 +265,11 @@ TEST_F(MenuMakerTest, AFailedSaveIsShownAndTheTablesStayForTheNextSave) {
   EXPECT_EQ(rig.shownMessages, (std::vector<std::string>{"File WRITE Error Occurred."}));
   EXPECT_EQ(rig.optionTexts(1), (Texts{"A1", "A2", "A3", "A4", "A5", "New"}));
   EXPECT_EQ(rig.dir().read("QV011.POD"), boxesBefore);
-  // Any later change writes them all.
+  // Any later change writes them all; only a save that was written is on record.
   make(Op::copyOption);
   expectSaved();
   EXPECT_EQ(rig.fromFiles().box(1).optionCount, 6);
+  EXPECT_EQ(rig.m.audit.text(), "menu-saved user=NoUser at=011106 operation=copy-option text=New\n");
 }
 
 // --- two sessions editing one box

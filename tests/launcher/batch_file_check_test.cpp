@@ -30,10 +30,11 @@ TEST(BatchFileCheck, RefusesWhatQvDoesNotWrite) {
       {"symlink to an own file",
        [](const TempDir& d) {
          fixture::writeFile(d / "real.bat", "@touch ran\r\n", 0600);
-         ::symlink((d / "real.bat").c_str(), (d / "QVEXEC.BAT").c_str());
+         EXPECT_EQ(::symlink((d / "real.bat").c_str(), (d / "QVEXEC.BAT").c_str()), 0);
        },
        "symbolic link"},
-      {"dangling symlink", [](const TempDir& d) { ::symlink((d / "nowhere").c_str(), (d / "QVEXEC.BAT").c_str()); },
+      {"dangling symlink",
+       [](const TempDir& d) { EXPECT_EQ(::symlink((d / "nowhere").c_str(), (d / "QVEXEC.BAT").c_str()), 0); },
        "symbolic link"},
       {"group-writable", [](const TempDir& d) { fixture::writeFile(d / "QVEXEC.BAT", "@touch ran\r\n", 0664); },
        "group or others"},

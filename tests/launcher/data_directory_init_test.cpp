@@ -1,4 +1,5 @@
 #include "launcher/data_directory_init.h"
+#include "launcher/init_next_step.h"
 
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -266,6 +267,33 @@ TEST(AdminPassword, GeneratedPasswordsDiffer) {
   EXPECT_NE(a, b);  // 36^6 possibilities
 }
 
+// After --init, the command that starts the menus as the account that owns
+// them, from the terminal it was made on.
+TEST(InitNextStep, AWayInThatWorksForTheAccountFromWhereTheCallerStands) {
+  InitCaller own{"alice", 1000, "/bin/bash", "/home/alice", 1000u, "/home/alice"};
+  InitCaller service{"menus", 998, "/usr/bin/qvl", "/srv/menus", 0u, "/root"};
+  InitCaller plainAccount{"ops", 997, "/bin/bash", "/home/ops", 0u, "/root"};
+  InitCaller sudoed{"menus", 998, "/usr/bin/qvl", "/srv/menus", 1000u, "/home/alice"};
+  InitCaller noTerminal{"menus", 998, "/usr/bin/qvl", "/srv/menus", std::nullopt, "/"};
+  const struct {
+    std::string directory;
+    InitCaller caller;
+    std::string said;
+  } cases[] = {
+      {"menus", own, "Start the menus with: qvl -d menus"},
+      {"/srv/menus", service,
+       "Start the menus as menus with: su - menus (its login shell is qvl), or by logging in as menus over SSH"},
+      {"/srv/menus/", service,
+       "Start the menus as menus with: su - menus (its login shell is qvl), or by logging in as menus over SSH"},
+      {"/srv/other", service, "Start the menus as menus with: runuser -u menus -- qvl -d /srv/other"},
+      {"menus", plainAccount, "Start the menus as ops with: runuser -u ops -- qvl -d /root/menus"},
+      {"/srv/my menus", plainAccount, "Start the menus as ops with: runuser -u ops -- qvl -d '/srv/my menus'"},
+      {"/srv/menus", sudoed, "Start the menus as menus with: sudo -u menus qvl -d /srv/menus"},
+      {"/srv/menus", noTerminal, "Start the menus with: qvl -d /srv/menus"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(nextStepAfterInit(c.directory, c.caller), c.said) << c.directory;
+}
+
 TEST(AdminPassword, AcceptsOneToSixPrintableCharactersUpperCased) {
   std::string password, problem;
   EXPECT_TRUE(acceptPassword("x", password, problem));
@@ -322,10 +350,24 @@ TEST(AdminPassword, AskedTwiceOnTheTerminalWithoutEcho) {
   ASSERT_EQ(::tcgetattr(slave, &after), 0);
   EXPECT_NE(after.c_lflag & ECHO, 0u) << "echo is back on afterwards";
 
-  TerminalUser typo(master, {"abc12", "abc13"});
+  // A slip, then one too long: each is said and asked again; the third try counts.
+  TerminalUser slips(master, {"abc12", "abc13", "abcdefgh", "xyz", "xyz"});
+  EXPECT_TRUE(askPassword(slave, "ADMINISTRATOR", password, problem)) << problem;
+  shown = slips.finish();
+  EXPECT_EQ(password, "XYZ");
+  EXPECT_NE(shown.find("the two passwords differ; once more."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("the password has more than 6 characters; once more."), std::string::npos) << shown;
+
+  // Three tries and no more.
+  TerminalUser typos(master, {"abc12", "abc13", "abc12", "abc14", "1234567"});
   EXPECT_FALSE(askPassword(slave, "ADMINISTRATOR", password, problem));
-  typo.finish();
-  EXPECT_NE(problem.find("differ"), std::string::npos) << problem;
+  shown = typos.finish();
+  EXPECT_EQ(problem, "the password has more than 6 characters");
+  EXPECT_TRUE(password.empty());
+  std::size_t prompts = 0;
+  for (std::size_t at = shown.find("Password for"); at != std::string::npos; at = shown.find("Password for", at + 1))
+    ++prompts;
+  EXPECT_EQ(prompts, 3u) << shown;
 
   ::close(slave);
   ::close(master);

@@ -164,6 +164,29 @@ TEST_F(LauncherCycle, EveryBatchLineIsRecordedUnderTheSessionsUserBeforeItRuns) 
   EXPECT_EQ(fixture::modeOf(root / "audit.log"), 0600u);
 }
 
+// Under ForceCommand the client's own command is in SSH_ORIGINAL_COMMAND: the
+// start says what it was, escaped as every value is.
+TEST_F(LauncherCycle, TheCommandAnSshClientAskedForIsRecordedWithTheStart) {
+  fakeQv("");
+  LaunchOptions options;
+  options.dataDirectory = root / "data";
+  LauncherSetup setup;
+  std::string error;
+  ASSERT_TRUE(prepareLauncher(options,
+                              fixture::environmentWith({{"QV_BIN", root / "qv"},
+                                                        {"TMPDIR", root / "tmp"},
+                                                        {"SSH_ORIGINAL_COMMAND", "scp -t \"/srv/x y\"\nid"}}),
+                              setup, error))
+      << error;
+  Launcher launcher(setup, errors, audit);
+  EXPECT_EQ(launcher.run("~011101"), 0) << errors.str();
+  const std::vector<std::string> lines = recordedLines(fixture::readFile(root / "audit.log"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "start user=NoUser dir=" + data("").substr(0, data("").size() - 1) +
+                               " code=~011101 ssh-command=\"scp -t \\\"/srv/x y\\\"\\x0Aid\"");
+  EXPECT_EQ(sshCommandFields(fixture::environmentWith({})).size(), 0u);
+}
+
 TEST_F(LauncherCycle, ABatchThatCannotBeRecordedIsNotRun) {
   fakeQv("printf '@touch ran\\r\\n' > \"$B\"\nchmod 620 ../audit.log\n");
   EXPECT_EQ(run(), 1);

@@ -105,7 +105,7 @@ TEST(HostAuditLog, AFileLineHasTheTimeTheProgramAndWhoWhereAndWhat) {
 TEST(HostAuditLog, ARecordThatIsNotARegularFileOfOursClosedToOthersIsRefusedNotFollowed) {
   TemporaryDirectory dir;
   dir.write("target", "kept");
-  ::symlink(dir.file("target").c_str(), dir.file("link.log").c_str());
+  EXPECT_EQ(::symlink(dir.file("target").c_str(), dir.file("link.log").c_str()), 0);
   ::mkfifo(dir.file("fifo.log").c_str(), 0600);
   dir.write("open.log", "");
   ::chmod(dir.file("open.log").c_str(), 0620);
@@ -217,12 +217,25 @@ TEST(HostAuditLog, SyslogTakesLogonsAsAuthprivAndWhatRanAsUser) {
   log.record(AuditEvent::refused, {{"option", "-c"}});
   log.record(AuditEvent::run, {{"line", "ls"}});
   log.record(AuditEvent::start);
-  ASSERT_EQ(sent.size(), 5u);
+  // What administrators change: who may do what goes with the logons, the menus with what ran.
+  log.record(AuditEvent::userChanged, {{"name", "JANE DOE"}, {"changed", "password"}});
+  log.record(AuditEvent::settingChanged, {{"setting", "switch-8"}});
+  log.record(AuditEvent::accessRefused, {{"what", "F3"}});
+  log.record(AuditEvent::menuSaved, {{"operation", "edit-option"}});
+  log.record(AuditEvent::menusImported, {{"files", "3"}});
+  ASSERT_EQ(sent.size(), 10u);
   EXPECT_EQ(sent[0].first, LOG_AUTHPRIV | LOG_NOTICE);
   EXPECT_EQ(sent[1].first, LOG_AUTHPRIV | LOG_WARNING);
   EXPECT_EQ(sent[2].first, LOG_AUTHPRIV | LOG_WARNING);
   EXPECT_EQ(sent[3].first, LOG_USER | LOG_INFO);
   EXPECT_EQ(sent[4].first, LOG_USER | LOG_INFO);
+  EXPECT_EQ(sent[5].first, LOG_AUTHPRIV | LOG_NOTICE);
+  EXPECT_EQ(sent[6].first, LOG_AUTHPRIV | LOG_NOTICE);
+  EXPECT_EQ(sent[7].first, LOG_AUTHPRIV | LOG_WARNING);
+  EXPECT_EQ(sent[8].first, LOG_USER | LOG_INFO);
+  EXPECT_EQ(sent[9].first, LOG_USER | LOG_INFO);
+  EXPECT_EQ(sent[5].second, "user-changed session=4711-Ab3xYz host=svc from=192.0.2.7 tty=pts/3 user=CLERK "
+                            "name=\"JANE DOE\" changed=password");
   // syslog stamps the time and the program itself.
   EXPECT_EQ(sent[0].second, "logon session=4711-Ab3xYz host=svc from=192.0.2.7 tty=pts/3 user=CLERK level=10");
 }

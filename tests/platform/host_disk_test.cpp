@@ -49,7 +49,7 @@ TEST(HostDisk, PrivateFilesAreMadeAnewForTheOwnerAlone) {
   HostDisk disk(dir.path());
   dir.write("LEFT.TMP", "old");
   ::chmod(dir.file("LEFT.TMP").c_str(), 0666);
-  ::symlink(dir.file("TARGET").c_str(), dir.file("LINK.TMP").c_str());
+  EXPECT_EQ(::symlink(dir.file("TARGET").c_str(), dir.file("LINK.TMP").c_str()), 0);
   for (const char* name : {"LEFT.TMP", "LINK.TMP", "NEW.TMP"}) {
     FileHandle h;
     ASSERT_EQ(disk.createPrivate(name, h), dos::ok) << name;

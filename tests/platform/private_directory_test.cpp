@@ -23,7 +23,7 @@ TEST(PrivateDirectory, OnlyOursClosedToOthersInADirectoryOthersCannotWrite) {
   const std::string good = make("good", 0700);
   EXPECT_EQ(privateDirectoryProblem(good), std::nullopt);
 
-  ::symlink(good.c_str(), root.file("link").c_str());
+  EXPECT_EQ(::symlink(good.c_str(), root.file("link").c_str()), 0);
   root.write("file", "");
   const std::string open = make("open", 0750);
   const std::string shared = make("shared", 0770);

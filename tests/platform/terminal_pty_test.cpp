@@ -475,7 +475,7 @@ TEST(TerminalPty, TerminatingSignalsReachTheProgramWaitedForAndEndTheRun) {
       ::kill(program, SIGKILL);
     }
   }
-  std::system(("rm -rf '" + std::string(name) + "'").c_str());
+  [[maybe_unused]] const int removed = std::system(("rm -rf '" + std::string(name) + "'").c_str());
 }
 
 TEST(TerminalPty, AProgramThatCannotStartSaysWhyAboveThePrompt) {

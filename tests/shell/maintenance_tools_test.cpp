@@ -9,6 +9,7 @@
 #include "shell/menu_rig.h"
 #include "support/menu_fixture.h"
 #include "platform/host/host_disk.h"
+#include "platform/run_end.h"
 #include "platform/text_file.h"
 #include "text/text_helpers.h"
 
@@ -74,6 +75,14 @@ TEST_F(MaintenanceToolsTest, ThePurgeErasesWhatHoldsNothingKeepsTheRestAndPutsTh
   EXPECT_EQ(rig.kit.windows().windowDef(16), window16);
   EXPECT_EQ(video.screen(), screenBefore);
   EXPECT_EQ(video.cells(), cellsBefore);
+  // What was erased is on record, level by level.
+  EXPECT_EQ(rig.m.audit.text(),
+            "purged user=NoUser at=032501 level=2 erased=QV02.BOD\n"
+            "purged user=NoUser at=032501 level=3 erased=QV031.POD QV031.MOD\n"
+            "purged user=NoUser at=032501 level=5 erased=QV059.POD QV059.MOD\n");
+  rig.m.audit.lines.clear();
+  tools.purgeDataFiles();  // nothing left to erase: that, too, is on record
+  EXPECT_EQ(rig.m.audit.text(), "purged user=NoUser at=032501 erased=\n");
 }
 
 TEST_F(MaintenanceToolsTest, ACurrentPageThatHeldNothingComesBackEmptyAtTheSameLocation) {
@@ -84,6 +93,20 @@ TEST_F(MaintenanceToolsTest, ACurrentPageThatHeldNothingComesBackEmptyAtTheSameL
   EXPECT_EQ(rig.dir().size("QV024.POD"), 132);
   EXPECT_EQ(rig.dir().size("QV024.MOD"), 33600);
   EXPECT_EQ(Trim(video.text(56, 1, 15), ' '), "L02 M4 B3 O01");
+  EXPECT_EQ(rig.m.audit.text(), "purged user=NoUser at=024301 level=2 erased=QV02.BOD QV024.POD QV024.MOD\n");
+}
+
+// An erase that fails ends the run; what the purge erased before it is on record.
+TEST_F(MaintenanceToolsTest, APurgeThatFailsHalfWayRecordsWhatItErased) {
+  rig.writePages(2, {});
+  writeBoxFile(rig.dir(), 3, 1, {});
+  writeOptionFile(rig.dir(), 3, 1, {});
+  start(1, 1, 1, 1);
+  rig.m.disk.failNext(ScriptedDisk::Operation::erase, dos::accessDenied, "QV031.POD");
+  EXPECT_THROW(tools.purgeDataFiles(), qv::RuntimeError);
+  EXPECT_TRUE(exists("QV031.POD"));
+  EXPECT_EQ(rig.m.audit.text(), "purged user=NoUser at=011101 level=1 erased=QV01.BOD QV011.POD QV011.MOD\n"
+                                "purged user=NoUser at=011101 level=2 erased=QV02.BOD\n");
 }
 
 // The scripted disk, noting for every erase whether the shared-files lock was held.
@@ -132,7 +155,7 @@ TEST_F(MaintenanceToolsTest, ThePurgeWaitsForAnotherSessionsSaveAndErasesOnlyUnd
   });
   LockWatchingDisk disk(rig.m.disk);
   MaintenanceTools watched(disk, rig.m.clock, rig.m.input, printer, rig.kit, rig.messages, rig.tables, rig.files,
-                           rig.display, rig.state.location);
+                           rig.display, rig.state.location, rig.m.audit);
   watched.purgeDataFiles();
 
   EXPECT_EQ(rig.m.disk.lockWaits(), 1);
@@ -184,6 +207,7 @@ TEST_F(ReportTest, PrintsEveryCellOfTheCurrentPageAsTheFixtureHasIt) {
   EXPECT_EQ(printer.jobs, 1);
   EXPECT_FALSE(printer.jobOpen);
   EXPECT_TRUE(rig.shownMessages.empty());
+  EXPECT_EQ(rig.m.audit.text(), "report-printed user=NoUser at=032201 result=printed\n");
 }
 
 TEST_F(ReportTest, ShowsTheCellBeingPrintedAndPutsTheScreenBack) {
@@ -239,6 +263,7 @@ TEST_P(NotReady, ShowsMessage33AndPrintsNothing) {
   EXPECT_EQ(printer.output, "");
   EXPECT_EQ(printer.jobs, 0);
   EXPECT_EQ(video.cells(), before);
+  EXPECT_EQ(rig.m.audit.text(), "report-printed user=NoUser at=032201 result=not-ready\n");
 }
 
 // Ready is 90h exactly: busy, deselected, or any error or acknowledge bit is not.
@@ -247,6 +272,7 @@ INSTANTIATE_TEST_SUITE_P(StatusBytes, NotReady, ::testing::Values(0x10, 0x80, 0x
 struct FailureCase {
   const char* name;
   std::function<void(ReportTest&)> arrange;
+  const char* result;  // in the audit record
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -261,6 +287,7 @@ TEST_P(PrinterFailures, StopTheReportWithMessage33AndTheMenusGoOn) {
   EXPECT_FALSE(printer.jobOpen);
   EXPECT_EQ(video.cells(), before);
   EXPECT_EQ(rig.kit.windows().windowDef(16), rig.kit.windows().windowDefBackup(16));
+  EXPECT_EQ(rig.m.audit.text(), std::string("report-printed user=NoUser at=032201 result=") + GetParam().result + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -268,7 +295,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"RefusesBytesHalfWay",
                                   [](ReportTest& rt) {
                                     rt.printer.refuseAfter = 1000;
-                                  }},
+                                  },
+                                  "failed"},
                       FailureCase{"StallsUntilEsc",
                                   [](ReportTest& rt) {
                                     rt.printer.stalled = true;
@@ -277,8 +305,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     rt.in.extended(scan::f1);
                                     rt.in.idle(5000);
                                     rt.in.byte(key::esc);
-                                  }},
-                      FailureCase{"EndsBadly", [](ReportTest& rt) { rt.printer.endsBadly = true; }}),
+                                  },
+                                  "given-up"},
+                      FailureCase{"EndsBadly", [](ReportTest& rt) { rt.printer.endsBadly = true; }, "failed"}),
     [](const ::testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ReportTest, AStalledPrinterIsWaitedForUntilEscAndNoLonger) {

@@ -65,7 +65,7 @@ TEST_F(LogonTest, SecurityOffComparesLevelsWithoutLogon) {
     EXPECT_EQ(messages, allowed ? std::vector<int>{} : std::vector<int>{12}) << level;
   }
   EXPECT_TRUE(m.input.empty());  // no logon window was waiting for keys
-  EXPECT_TRUE(logon.CheckFunctionAccess(99));
+  EXPECT_TRUE(logon.CheckFunctionAccess("F2", 99));
 }
 
 TEST_F(LogonTest, SecurityOnAfterFirstStartAsksForThePasswordFirst) {
@@ -121,7 +121,7 @@ TEST_F(LogonTest, UserFileWithTheSlotOnlyRecognisesNobody) {
   security(true);
   m.input.type("secret");
   m.input.byte(13);
-  EXPECT_FALSE(logon.CheckFunctionAccess(std::nullopt));
+  EXPECT_FALSE(logon.CheckFunctionAccess("F2", std::nullopt));
   EXPECT_EQ(messages, std::vector<int>{14});  // and no further message for the refusal
 }
 
@@ -136,10 +136,10 @@ TEST_F(LogonTest, LogOffMakesTheAnonymousUserCurrent) {
 TEST_F(LogonTest, FunctionLevels) {
   security(true);
   loggedOnAs(userRecordBytes("ALICE", "SECRET", 50));
-  EXPECT_TRUE(logon.CheckFunctionAccess(50));
-  EXPECT_TRUE(logon.CheckFunctionAccess(std::nullopt));
+  EXPECT_TRUE(logon.CheckFunctionAccess("F2", 50));
+  EXPECT_TRUE(logon.CheckFunctionAccess("F2", std::nullopt));
   EXPECT_TRUE(messages.empty());
-  EXPECT_FALSE(logon.CheckFunctionAccess(51));
+  EXPECT_FALSE(logon.CheckFunctionAccess("F2", 51));
   EXPECT_EQ(messages, std::vector<int>{12});
   EXPECT_TRUE(m.input.empty());
 }

@@ -330,6 +330,61 @@ TEST_F(UserScreensTest, CopyAppendsTheUserPasswordAndAllAndShowsTheCopyWhichChan
   EXPECT_TRUE(showsUser(lookedAt()[0], "CAROL", 50));
 }
 
+// Each change is recorded under the administrator: what was added, which
+// fields a change touched (the password only as changed), the copy, and a
+// delete with the records marked deleted that the packing took along.
+TEST_F(UserScreensTest, EveryChangeIsRecordedUnderTheAdministratorWithoutThePassword) {
+  std::string gone = userRecordBytes("GONE", "", 5);
+  gone.back() = 1;  // marked deleted
+  usersFile(slot + alice + bob + gone);
+  users.CurrentUser.Name = "ADMIN";
+  rig.state.location = {1, 1, 1, 1};
+  enter();  // add
+  auto added = keepAll();
+  added[0] = "jane doe";
+  added[10] = "pw";
+  added[11] = "20";
+  typeRecord(added, 'y');
+  press(scan::right);
+  enter();  // browse: ALICE
+  enter();  // change
+  auto changed = keepAll();
+  changed[1] = "clerk";
+  changed[10] = "new1";
+  changed[11] = "60";
+  typeRecord(changed, 'y');
+  press(scan::down);
+  enter();  // copy: the copy is shown
+  deleteShown();
+  esc();
+  esc();
+  run();
+  EXPECT_EQ(rig.m.audit.text(),
+            "user-added user=ADMIN at=011101 name=JANE DOE record=4 level=20\n"
+            "user-changed user=ADMIN at=011101 name=ALICE record=1 changed=title,password,level old-level=50 level=60\n"
+            "user-copied user=ADMIN at=011101 name=ALICE record=1 copy=5\n"
+            "user-deleted user=ADMIN at=011101 name=ALICE record=5 packed=1\n");
+  for (const char* secret : {"PW", "NEW1", "SECRET"}) EXPECT_EQ(rig.m.audit.text().find(secret), std::string::npos);
+}
+
+// The delete is recorded under who deleted, though the lone user left is current after it.
+TEST_F(UserScreensTest, ARenameIsRecordedWithTheOldNameAndTheLoneUserLeftWithItsNewLevel) {
+  usersFile(slot + alice + bob);
+  press(scan::right);
+  enter();  // browse: ALICE
+  enter();  // change
+  auto renamed = keepAll();
+  renamed[0] = "alicia";
+  typeRecord(renamed, 'y');
+  deleteShown();  // ALICIA goes: BOB is left alone
+  esc();
+  esc();
+  run();
+  EXPECT_EQ(rig.m.audit.text().substr(rig.m.audit.text().find(" name=")),
+            " name=ALICIA record=1 changed=name old-name=ALICE\n"
+            "user-deleted user=NoUser at=" + locationDigits(rig.state.location) + " name=ALICIA record=1 raised=BOB\n");
+}
+
 TEST_F(UserScreensTest, WithTheSlotAloneBrowseDoesNothingAndAddMakesTheFirstUser) {
   usersFile(slot);
   press(scan::right);
