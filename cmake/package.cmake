@@ -23,6 +23,7 @@ endforeach()
 add_custom_target(qv_man ALL DEPENDS ${QV_MAN_FILES})
 install(FILES ${QV_MAN_FILES} DESTINATION share/man/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/quorvantellis)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION share/doc/quorvantellis FILES_MATCHING PATTERN "*.md")
 
 set(QV_PACKAGE_CONTACT "QUORVANTELLIS maintainers <maintainers@quorvantellis.invalid>"
     CACHE STRING "The Maintainer of the Debian package")
