@@ -106,7 +106,9 @@ for file in "${files[@]}"; do
         "$BUILD/$program" --version > /dev/null || echo "${file#"$SOURCE"/}:$line: $program --version fails"
         continue
       fi
-      "$BUILD/$program" --help | sed -n 's/^Usage: *//p; /^Usage:/,/^$/s/^  *//p' | tr -s ' ' | grep -qxF -- "$usage" ||
+      "$BUILD/$program" --help | awk '/^Usage:/ { u = 1; sub(/^Usage: */, ""); print; next }
+                                       u && /^ +[a-z]/ { sub(/^ +/, ""); print; next } { u = 0 }' |
+        tr -s ' ' | grep -qxF -- "$usage" ||
         echo "${file#"$SOURCE"/}:$line: $program --help has no usage line \"$usage\""
     done < <(command_key "${record#*$'\n'}" | tr -s ' ')
   done < <(doc_blocks "$file")

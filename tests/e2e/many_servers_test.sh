@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# What README's "Many servers" shows: the two rsyslog files (the forwarding on
-# each server, the collector) pass rsyslogd's own check where rsyslog is
-# installed, and the deploy step's round trip holds: menus imported from the
+# What "Many servers" in the administrator's guide shows: the two rsyslog
+# files (the forwarding on each server, the collector) pass rsyslogd's own
+# check where rsyslog is installed, and the deploy step's round trip holds: menus imported from the
 # text qvmenu --export wrote describe themselves as that very text, and a
 # change made on the server shows as a difference.
 # Usage: many_servers_test.sh BUILD_DIR SOURCE_DIR
@@ -11,24 +11,24 @@ BUILD=$1
 SOURCE=$2
 source "$(dirname "$0")/tmux_helpers.sh"
 
-# The indented block of README that begins with the comment line FIRST.
-readme_block() {
+# The block of the guide that begins with the comment line FIRST.
+guide_block() {
   awk -v first="$1" '
     index($0, first) == 1 { taking = 1 }
-    taking && /^[^ ]/ { exit }
-    taking { sub(/^    /, ""); print }
-  ' "$SOURCE/README.md"
+    taking && /^```/ { exit }
+    taking { print }
+  ' "$SOURCE/docs/administrators.md"
 }
 
-forward=$(readme_block "    # The audit record of qvl, qv and qvmenu, forwarded")
-collector=$(readme_block "    # Every server's record in a file of its own")
-grep -q 'type="omfwd"' <<< "$forward" || fail "README's forwarding block was not found"
-grep -q 'type="imtcp"' <<< "$collector" || fail "README's collector block was not found"
+forward=$(guide_block "# The audit record of qvl, qv and qvmenu, forwarded")
+collector=$(guide_block "# Every server's record in a file of its own")
+grep -q 'type="omfwd"' <<< "$forward" || fail "the guide's forwarding block was not found"
+grep -q 'type="imtcp"' <<< "$collector" || fail "the guide's collector block was not found"
 if command -v rsyslogd > /dev/null; then
   for name in forward collector; do
     printf '%s\n' "${!name}" > "$E2E_DIR/$name.conf"
     rsyslogd -N1 -f "$E2E_DIR/$name.conf" > "$E2E_DIR/$name.out" 2>&1 ||
-      fail "rsyslogd -N1 refuses README's $name block: $(cat "$E2E_DIR/$name.out")"
+      fail "rsyslogd -N1 refuses the guide's $name block: $(cat "$E2E_DIR/$name.out")"
   done
   printf 'if $nothing = then {\n' > "$E2E_DIR/broken.conf"  # the check can fail
   ! rsyslogd -N1 -f "$E2E_DIR/broken.conf" > /dev/null 2>&1 || fail "rsyslogd -N1 took a broken file"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The example menu of README's "Writing menus", imported with qvmenu as it
-# stands there: [L] C comes back to the menus, [R] N holds its output until a
-# key, and an option without either ends the login.
+# The example menu of the menu author's guide ("How an option ends"),
+# imported with qvmenu as it stands there: [L] C comes back to the menus,
+# [R] N holds its output until a key, and an option without either ends the
+# login.
 set -euo pipefail
 BUILD=$1
 SOURCE=$2
@@ -10,8 +11,9 @@ source "$(dirname "$0")/tmux_helpers.sh"
 data="$E2E_DIR/data"
 echo SECRET > "$E2E_DIR/password"
 "$BUILD/qvl" --init "$data" --password-file "$E2E_DIR/password" > /dev/null
-awk '/^# endings.txt:/ { on = 1 } on && /^```/ { exit } on' "$SOURCE/README.md" > "$E2E_DIR/endings.txt"
-grep -q '^\[option 90 1 1 3\]' "$E2E_DIR/endings.txt" || fail "the example menu is not in README: $(cat "$E2E_DIR/endings.txt")"
+awk '/^# endings.txt:/ { on = 1 } on && /^```/ { exit } on' "$SOURCE/docs/menu-authors.md" > "$E2E_DIR/endings.txt"
+grep -q '^\[option 90 1 1 3\]' "$E2E_DIR/endings.txt" ||
+  fail "the example menu is not in docs/menu-authors.md: $(cat "$E2E_DIR/endings.txt")"
 "$BUILD/qvmenu" "$E2E_DIR/endings.txt" "$data" > /dev/null
 
 tmux_start "cd '$E2E_DIR' && '$BUILD/qvl' -d '$data'; echo \$? > '$E2E_DIR/rc'"

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package that CPack makes of the build: unpacked into a temporary
-# root, it holds the programs, the supplied files in share/quorvantellis and
-# the man pages, the copyright and changelog Debian wants, programs hardened
-# as Debian's are; the unpacked qvl --init finds its files by itself, and the
-# unpacked qvl runs one launcher cycle on the demo menus. Skipped (77) where
-# dpkg-deb is not installed.
+# root, it holds the programs, the supplied files in share/quorvantellis, the
+# man pages and the guides they name, the copyright and changelog Debian
+# wants, programs hardened as Debian's are; the unpacked qvl --init finds its
+# files by itself, and the unpacked qvl runs one launcher cycle on the demo
+# menus. Skipped (77) where dpkg-deb is not installed.
 # Usage: package_test.sh BUILD_DIR SOURCE_DIR (QV_CMAKE: the cmake beside the cpack to use)
 set -euo pipefail
 export LC_ALL=C
@@ -34,6 +34,13 @@ done
 grep -q "^License: Expat$" "$usr/share/doc/quorvantellis/copyright" || fail "no copyright file with the licence"
 zcat "$usr/share/doc/quorvantellis/changelog.gz" | head -n 1 |
   grep -q "^quorvantellis ($(dpkg-deb -f "$deb" Version)) " || fail "no changelog.gz for this version"
+# README and the guides the man pages send their readers to.
+[ -s "$usr/share/doc/quorvantellis/README.md" ] || fail "no README.md in usr/share/doc/quorvantellis"
+guides=$(sed -n '/^\.SH SEE ALSO/,$p' "$SOURCE"/man/*.1 | sed 's/\\-/-/g; s/\\%//g' | grep -o '[a-z-]*\.md' | sort -u)
+[ -n "$guides" ] || fail "the man pages name no guide"
+for guide in $guides; do
+  [ -s "$usr/share/doc/quorvantellis/$guide" ] || fail "the man pages name $guide, which the package lacks"
+done
 
 # A Release or RelWithDebInfo build without sanitizers is hardened as Debian's
 # packages are: PIE, full RELRO, a stack protector, fortified calls, and no
