@@ -4,7 +4,8 @@
 # of the administrator's guide by administrators_guide_test.sh, the others by
 # the test the table of docs_blocks.sh names, whose text must show it; each
 # make command names a target the Makefile has (make -n); every menu
-# description imports; the usage lines are the programs' own.
+# description imports; the usage lines are the programs' own; every link to a
+# file leads to one.
 # Usage: docs_commands_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 export LC_ALL=C
@@ -34,6 +35,14 @@ for file in "${files[@]}"; do
   done < <(doc_blocks "$file")
 done > "$E2E_DIR/blocks.err"
 [ ! -s "$E2E_DIR/blocks.err" ] || fail "blocks the tests cannot read: $(cat "$E2E_DIR/blocks.err")"
+
+# --- Every link to a file leads to one.
+for file in "${files[@]}"; do
+  { grep -o '](\([^)#:]*\))' "$file" || true; } | sed 's/^](//; s/)$//' | while IFS= read -r target; do
+    [ -e "$(dirname "$file")/$target" ] || echo "${file#"$SOURCE"/}: a link to $target, which is not there"
+  done
+done > "$E2E_DIR/links.err"
+[ ! -s "$E2E_DIR/links.err" ] || fail "links that lead nowhere: $(cat "$E2E_DIR/links.err")"
 
 # --- Every command run by a test.
 declare -A used=() found=()
