@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The administrator's guide, run as it stands, in its order, as root on a
 # throwaway copy of the machine: a mount namespace of the test's own with
-# overlays on /etc, /usr and /var, empty /srv, /root and /tmp, and the rest
-# of the root read-only, so that nothing of it reaches the machine. The package is made of the build (as the package
+# overlays on /etc, /usr and /var, empty /srv, /root, /tmp and /run, and the
+# rest of the root read-only, so that nothing of it reaches the machine. The package is made of the build (as the package
 # test makes it) and installed with the guide's apt command; then each command
 # of the guide runs, and each configuration block is added to the file it
 # names (logrotate's checked with logrotate -d). Commands that docs_blocks.sh
@@ -90,11 +90,13 @@ for dir in etc usr var; do
   mkdir -p "$E2E_DIR/overlay/$dir/upper" "$E2E_DIR/overlay/$dir/work"
   mount -t overlay overlay -o "lowerdir=/$dir,upperdir=$E2E_DIR/overlay/$dir/upper,workdir=$E2E_DIR/overlay/$dir/work" "/$dir"
 done
-mount -t tmpfs tmpfs /srv
-mount -t tmpfs tmpfs /root
-# Syslog lines of the sandbox go nowhere rather than into the machine's log.
-if [ -e /dev/log ]; then mount --bind /dev/null /dev/log; fi
-for dir in /etc /usr /var /srv /root /tmp; do
+for dir in /srv /root /run; do mount -t tmpfs tmpfs "$dir"; done
+# What the ssh service makes when it starts, and sshd -t wants.
+mkdir -m 0755 /run/sshd
+# Syslog lines of the sandbox go nowhere rather than into the machine's log
+# (a /dev/log that leads into /run leads nowhere now).
+if [ -S /dev/log ]; then mount --bind /dev/null /dev/log; fi
+for dir in /etc /usr /var /srv /root /tmp /run; do
   mountpoint -q "$dir" || { echo "no throwaway $dir: nothing was run"; exit 1; }
 done
 
