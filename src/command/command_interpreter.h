@@ -13,18 +13,18 @@
 #include "command/run_now.h"
 #include "command/settings_codes.h"
 #include "command/timer_codes.h"
-#include "menu/menu_files.h"
-#include "menu/menu_tables.h"
 #include "fields/number_field_editor.h"
 #include "fields/text_field_editor.h"
-#include "platform/clock.h"
+#include "menu/menu_files.h"
+#include "menu/menu_tables.h"
 #include "platform/audit_log.h"
+#include "platform/clock.h"
 #include "platform/programs.h"
 #include "platform/video_bios.h"
 #include "screen/keyboard_input.h"
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #include "shell/subsystems.h"
 
-#include "menu/menu_location.h"
+#include "session/menu_location.h"
 
 namespace qv {
 

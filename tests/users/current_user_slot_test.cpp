@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "fields/field_fixture.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 #include "support/menu_fixture.h"
 #include "users/logon.h"
 #include "users/user_file.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fields/field_fixture.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 #include "support/menu_fixture.h"
 
 namespace qv {
