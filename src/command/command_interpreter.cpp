@@ -17,7 +17,7 @@ CommandInterpreter::CommandInterpreter(MenuFiles& files, MenuTables& tables, She
       batchLines_(batch, messages),
       relaunchAndJumps_(batch, files, tables, state),
       repeatAndInclude_(lines_, files, tables),
-      runNow_(batch, programs, kit.settings(), kit.video(), input),
+      runNow_(batch, programs, kit.settings(), kit.video(), kit.windows(), input),
       prompts_(kit.windows(), kit.video(), kit.settings(), input, clock, fields, numbers),
       timer_(kit.windows(), kit.video(), kit.settings(), input, clock),
       settings_(kit, bios, messages, prompts_, std::move(repaintScreen), audit) {
