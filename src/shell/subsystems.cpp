@@ -23,7 +23,7 @@ void InputSubsystems::buildCalendarNames() { dateTime.buildCalendarNames(); }
 bool InputSubsystems::resetMouse() { return input.resetMouse(); }
 
 Subsystems::Subsystems(Machine m, ShowHelpTopic showHelp)
-    : InputSubsystems(m, [this] { return interpreter.timer().armed(); },
+    : InputSubsystems(m, [this] { return interpreter.timerArmed(); },
                       showHelp ? std::move(showHelp)
                            : ShowHelpTopic([this](const std::string& topic) {
                                helpViewer.showHelpTopic(state.helpFileName, topic);
@@ -34,13 +34,25 @@ Subsystems::Subsystems(Machine m, ShowHelpTopic showHelp)
       menus(m.disk, m.clock, kit, input, showHelpTopic),
       pickBox(m.disk, m.clock, kit, input, showHelpTopic),
       users(m.disk, m.session, kit, state, [this](int number) { messages.showMessage(number); }),
-      interpreter(files, tables, state, batch, m.programs, m.clock, kit, m.videoBios, input, messages, fields, numbers,
-                  [this] {
-                    kit.mainScreen().paintMainScreen(tables.page(state.location.page).title.view());
-                    users.ShowCurrentUserLine();
-                    display.drawPage(true);
-                  },
-                  m.audit),
+      interpreter({.files = files,
+                   .tables = tables,
+                   .state = state,
+                   .batch = batch,
+                   .programs = m.programs,
+                   .clock = m.clock,
+                   .kit = kit,
+                   .bios = m.videoBios,
+                   .input = input,
+                   .messages = messages,
+                   .fields = fields,
+                   .numbers = numbers,
+                   .repaintScreen =
+                       [this] {
+                         kit.mainScreen().paintMainScreen(tables.page(state.location.page).title.view());
+                         users.ShowCurrentUserLine();
+                         display.drawPage(true);
+                       },
+                   .audit = m.audit}),
       display(kit.video(), kit.windows(), kit.mainScreen(), kit.settings(), tables, state),
       tools(m.disk, m.clock, m.keyboard, m.printer, kit, messages, tables, files, display, state.location, m.audit),
       timeScreen(dateTime, input, kit.settings(), kit.video(), kit.windows(), kit.mainScreen(),
