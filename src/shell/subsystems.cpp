@@ -63,11 +63,32 @@ Subsystems::Subsystems(Machine m, ShowHelpTopic showHelp)
       optionEditor(tables, state, kit, messages, fields, numbers, m.clock, commandLines),
       menuMaker(tables, files, display, menus, messages, kit, state, optionEditor, m.audit),
       userMaintenance(users, fields, numbers, menus, kit, messages, state, m.audit),
-      navigator(*this) {
+      pageSelection(menuParts(), showHelpTopic),
+      functionKeys(menuParts(), {.showHelpTopic = showHelpTopic,
+                                 .menuMaker = menuMaker,
+                                 .userMaintenance = userMaintenance,
+                                 .programs = m.programs,
+                                 .fields = fields,
+                                 .menus = menus,
+                                 .tools = tools,
+                                 .timeScreen = timeScreen,
+                                 .pageSelection = pageSelection}),
+      navigator(menuParts(), messages, functionKeys) {
   // Every line of the record names the user current then and where the run stands.
   machine.audit.identifyBy([this] { return AuditContext{users.CurrentUser.Name.str(), locationDigits(state.location)}; });
 }
 
 Subsystems::~Subsystems() { machine.audit.identifyBy({}); }
+
+MenuParts Subsystems::menuParts() {
+  return {.state = state,
+          .tables = tables,
+          .files = files,
+          .display = display,
+          .kit = kit,
+          .input = input,
+          .clock = machine.clock,
+          .logon = logon};
+}
 
 }  // namespace qv

@@ -33,6 +33,7 @@ struct SessionSlotTest : ::testing::Test, testing::FieldFixture {
   struct NoPage : NavigatorPage {
     void drawMenuPage() override {}
     void openBoxList() override {}
+    void redrawMenu() override {}
   } page;
   testing::TemporaryDirectory sessionDirectory;
   ScriptedDisk session{sessionDirectory.path()};
