@@ -11,7 +11,7 @@
 #include "menu/menu_files.h"
 #include "platform/testing/scripted_machine.h"
 #include "screen/screen_kit.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 #include "../tests/support/menu_fixture.h"
 #include "../tests/support/supplied_files.h"
 

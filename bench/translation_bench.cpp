@@ -51,8 +51,20 @@ void BM_TranslateFullCommandString(benchmark::State& state) {
   files.loadLocation(shell.location);
   TextFieldEditor fields(kit.video(), kit.settings(), kit.mainScreen(), input, {});
   NumberFieldEditor numbers(kit.video(), kit.settings(), kit.mainScreen(), input, m.clock, {});
-  CommandInterpreter interpreter(files, tables, shell, batch, m.programs, m.clock, kit, m.video, input, messages,
-                                 fields, numbers);
+  CommandInterpreter interpreter({.files = files,
+                                  .tables = tables,
+                                  .state = shell,
+                                  .batch = batch,
+                                  .programs = m.programs,
+                                  .clock = m.clock,
+                                  .kit = kit,
+                                  .bios = m.video,
+                                  .input = input,
+                                  .messages = messages,
+                                  .fields = fields,
+                                  .numbers = numbers,
+                                  .repaintScreen = {},
+                                  .audit = AuditLog::none()});
   for (auto _ : state) benchmark::DoNotOptimize(interpreter.TranslateCommandString().batchHasContent);
   state.counters["lines"] = interpreter.lines().count();
   state.counters["batch_bytes"] = static_cast<double>(m.ownDirectory->size("QVEXEC.BAT"));

@@ -1,11 +1,14 @@
 // The layering of src/, checked on the source tree: every #include "folder/..."
-// must point down the layers or be one of the pairs listed here with the reason.
+// must point down the layers or be one of the pairs listed here with the reason,
+// and the folders, with those pairs, must include each other in no cycle.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -21,9 +24,11 @@ namespace fs = std::filesystem;
 // window takes its colours from them, so screen/ stands above settings/;
 // settings/ shows its notices through the kit (SettingsFileScreen).
 const std::vector<std::string> layers = {
-    "main",    // the programs: arguments and nothing else
+    "main",      // the programs: arguments and nothing else
     "launcher",  // a host program beside the system
-    "shell", "editor", "users", "command", "menu", "lists", "fields", "screen", "settings", "text",
+    "shell", "editor", "users", "command", "menu",
+    "session",  // the run's shared record, under every layer that acts on it
+    "lists", "fields", "screen", "settings", "text",
     "platform",  // the machine's interfaces
 };
 
@@ -43,12 +48,6 @@ const std::vector<Pair> allowedPairs = {
     {"platform/testing", "platform/host"},
     {"main", "platform/host"},
     {"launcher", "platform/host"},
-    // ShellState is the run's one shared record: the layers that act on its
-    // fields (the logon flag, runAllowed, the location) are handed it openly.
-    {"users", "shell/shell_state.h"},
-    {"editor", "shell/shell_state.h"},
-    {"menu", "shell/shell_state.h"},
-    {"command", "shell/shell_state.h"},
 };
 
 std::vector<std::string> allFolders() {
@@ -112,8 +111,9 @@ TEST(IncludeLayers, TheCheckTellsDownFromUp) {
                                          {"menu", "shell/navigator.h", false},
                                          {"screen", "settings/settings_tables.h", true},
                                          {"settings", "screen/video_kit.h", false},
-                                         {"users", "shell/shell_state.h", true},
-                                         {"fields", "shell/shell_state.h", false},
+                                         {"menu", "session/shell_state.h", true},
+                                         {"session", "menu/menu_tables.h", false},
+                                         {"fields", "session/shell_state.h", false},
                                          {"shell", "platform/host/terminal.h", false},
                                          {"main", "platform/host/host_machine.h", true},
                                          {"platform", "text/text_helpers.h", false}}) {
@@ -130,24 +130,64 @@ TEST(IncludeLayers, EveryFolderOfTheSourceHasItsPlace) {
   EXPECT_TRUE(unplaced.empty()) << "not in the layers: " << *unplaced.begin();
 }
 
-TEST(IncludeLayers, EveryIncludePointsDownTheLayers) {
+struct Include {
+  std::string from;  // the file, relative to src/
+  int line;
+  std::string include;  // as written, "menu/menu_files.h"
+};
+
+std::vector<Include> quotedIncludes() {
   const std::regex quoted(R"re(^\s*#\s*include\s+"([^"]+)")re");
-  std::vector<std::string> wrong;
-  int checked = 0;
+  std::vector<Include> includes;
   for (const SourceFile& f : sourceFiles()) {
     std::ifstream in(fs::path(QV_SOURCE_DIR) / "src" / f.path);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
       std::smatch match;
-      if (!std::regex_search(line, match, quoted)) continue;
-      ++checked;
-      const std::string include = match[1];
-      if (!known(folderOf(include)) || !allowed(f.folder, include))
-        wrong.push_back(f.path + ":" + std::to_string(number) + ": " + include);
+      if (std::regex_search(line, match, quoted)) includes.push_back({f.path, number, match[1]});
     }
   }
-  EXPECT_GT(checked, 100);
-  for (const std::string& w : wrong) ADD_FAILURE() << w;
+  return includes;
+}
+
+TEST(IncludeLayers, EveryIncludePointsDownTheLayers) {
+  const std::vector<Include> includes = quotedIncludes();
+  EXPECT_GT(includes.size(), 100u);
+  for (const Include& i : includes)
+    if (!known(folderOf(i.include)) || !allowed(folderOf(i.from), i.include))
+      ADD_FAILURE() << i.from << ":" << i.line << ": " << i.include;
+}
+
+// The pairs beside the layers could close a loop that the layers alone cannot.
+TEST(IncludeLayers, NoFoldersIncludeEachOtherRoundACycle) {
+  std::map<std::string, std::set<std::string>> edges;
+  for (const Include& i : quotedIncludes()) {
+    const std::string from = folderOf(i.from), to = folderOf(i.include);
+    if (from != to) edges[from].insert(to);
+  }
+  // Depth first: a folder met again while it is still on the path closes a cycle.
+  std::map<std::string, int> state;  // 1 on the path, 2 done
+  std::vector<std::string> path;
+  std::function<bool(const std::string&)> cycleFrom = [&](const std::string& folder) {
+    state[folder] = 1;
+    path.push_back(folder);
+    for (const std::string& next : edges[folder]) {
+      if (state[next] == 1) {
+        path.push_back(next);
+        return true;
+      }
+      if (state[next] == 0 && cycleFrom(next)) return true;
+    }
+    path.pop_back();
+    state[folder] = 2;
+    return false;
+  };
+  for (const auto& [folder, targets] : edges) {
+    if (state[folder] != 0 || !cycleFrom(folder)) continue;
+    std::string loop = path.back();
+    for (auto f = std::find(path.begin(), path.end(), path.back()) + 1; f != path.end(); ++f) loop += " -> " + *f;
+    FAIL() << "a cycle of folders: " << loop;
+  }
 }
 
 }  // namespace

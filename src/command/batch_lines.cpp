@@ -7,17 +7,18 @@
 
 namespace qv {
 
-LineFlow BatchLines::writePlain(const std::string& line, TranslationState& translation) {
+LineFlow writePlainLine(BatchFile& batch, Messages& messages, const std::string& line,
+                        TranslationState& translation) {
   const GuardedLine guarded = batchLineFor(SubstituteReferences(line, translation.variables));
   if (!guarded.text) {
     // Half of what the command string asks for is never handed to the launcher.
     translation.BatchHasContent = false;
-    messages_.showMessage(guarded.refusal);
+    messages.showMessage(guarded.refusal);
     return LineFlow::end;
   }
   const std::string& text = *guarded.text;
   translation.BatchHasContent = true;
-  batch_.writeLine(text, text);
+  batch.writeLine(text, text);
   return LineFlow::next;
 }
 

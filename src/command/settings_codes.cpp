@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "command/prompts_and_variables.h"
+#include "command/prompt_window.h"
 #include "platform/video_bios.h"
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
@@ -68,7 +68,7 @@ LineFlow SettingsCodes::processLine(char, const std::string& line, TranslationSt
   }
   if (!saved) messages_.showMessage(message::writeError);
   if (subCode == 'C') {
-    prompts_.closePromptWindow();
+    promptWindow_.close();
     if (repaintScreen_) repaintScreen_();
   }
   return LineFlow::next;

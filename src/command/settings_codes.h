@@ -8,7 +8,7 @@
 namespace qv {
 
 class Messages;
-class PromptsAndVariables;
+class PromptWindow;
 class ScreenKit;
 class VideoBios;
 
@@ -21,12 +21,12 @@ class SettingsCodes : public CodeFamilyUnit {
  public:
   // `repaintScreen` draws the main screen, the current user and the menu page
   // again, so that a new colour shows at once.
-  SettingsCodes(ScreenKit& kit, VideoBios& bios, Messages& messages, PromptsAndVariables& prompts,
+  SettingsCodes(ScreenKit& kit, VideoBios& bios, Messages& messages, PromptWindow& promptWindow,
                 std::function<void()> repaintScreen, AuditLog& audit = AuditLog::none())
       : kit_(kit),
         bios_(bios),
         messages_(messages),
-        prompts_(prompts),
+        promptWindow_(promptWindow),
         repaintScreen_(std::move(repaintScreen)),
         audit_(audit) {}
 
@@ -49,7 +49,7 @@ class SettingsCodes : public CodeFamilyUnit {
   ScreenKit& kit_;
   VideoBios& bios_;
   Messages& messages_;
-  PromptsAndVariables& prompts_;
+  PromptWindow& promptWindow_;
   std::function<void()> repaintScreen_;
   AuditLog& audit_;
 };

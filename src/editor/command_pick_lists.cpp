@@ -4,7 +4,7 @@
 #include "lists/system_menus.h"
 #include "screen/messages.h"
 #include "screen/window_numbers.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 #include "text/text_helpers.h"
 
 namespace qv {

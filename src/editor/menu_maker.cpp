@@ -6,13 +6,13 @@
 #include "lists/system_menus.h"
 #include "menu/menu_display.h"
 #include "menu/menu_files.h"
-#include "menu/menu_location.h"
 #include "menu/menu_tables.h"
 #include "screen/main_screen.h"
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
 #include "screen/window_numbers.h"
-#include "shell/shell_state.h"
+#include "session/menu_location.h"
+#include "session/shell_state.h"
 
 namespace qv {
 

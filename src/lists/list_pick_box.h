@@ -49,6 +49,8 @@ class ListPickBox {
   static std::string cutNotice(int shown, int total);
 
  private:
+  void showHelp(const std::string& listFileName, int entry);
+
   Disk& disk_;
   Clock& clock_;
   ScreenKit& kit_;

@@ -30,9 +30,6 @@ class SystemMenus {
  private:
   // The menu's records take their room from the kit's memory while it is shown.
   MemoryBudget::Block takeMemory(std::size_t bytes);
-  void drawPopup(const PopupMenu& menu);
-  void writeItem(const PopupMenu& menu, int item, bool highlighted);
-  void writeCaption(const BarEntry& entry, bool highlighted);
   void showHelp(const std::string& topic, int modeLabelAfter);
 
   Disk& disk_;

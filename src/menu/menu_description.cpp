@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <optional>
+#include <span>
 
 #include "menu/menu_files.h"
 #include "platform/cp437.h"
@@ -117,6 +118,48 @@ int hexDigit(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
+}
+
+// The keys of each kind of section.
+enum class EntryValue { text, number, numbers };
+struct EntryKey {
+  const char* name;
+  EntryValue kind;
+  std::size_t limit;  // characters of a text, numbers of a layout, highest number
+  bool repeats = false;
+  bool exactForm = false;  // may be written "key.exact"
+};
+constexpr EntryKey pageKeys[] = {{"title", EntryValue::text, 51, false, true},
+                                 {"button", EntryValue::text, 12, false, true},
+                                 {"layout", EntryValue::numbers, 5}};
+constexpr EntryKey boxKeys[] = {{"pad", EntryValue::text, 10, false, true},
+                                {"options", EntryValue::number, 255},
+                                {"layout", EntryValue::numbers, 10}};
+constexpr EntryKey optionKeys[] = {{"text", EntryValue::text, 24, false, true},
+                                   {"info", EntryValue::text, 60, false, true},
+                                   {"command", EntryValue::text, commandLineLimit, true, true},
+                                   {"level", EntryValue::number, highestSecurityLevel, false, true},
+                                   {"code", EntryValue::text, 6, false, true}};
+
+const EntryKey* findKey(std::span<const EntryKey> keys, const std::string& key, bool exact) {
+  const EntryKey* found = nullptr;
+  for (const EntryKey& k : keys) {
+    if (key == k.name && (!exact || k.exactForm)) found = &k;
+  }
+  return found;
+}
+
+// The exact forms, the layout and the count are for what --export writes; not offered here.
+std::string unknownKeyMessage(std::span<const EntryKey> keys, const std::string& written) {
+  std::vector<std::string> offered;
+  for (const EntryKey& k : keys) {
+    if (k.kind == EntryValue::text || std::string(k.name) == "level") offered.push_back(quoted(k.name));
+  }
+  std::string expected;
+  for (std::size_t i = 0; i < offered.size(); ++i) {
+    expected += (i == 0 ? "" : i + 1 == offered.size() ? " or " : ", ") + offered[i];
+  }
+  return "unknown key " + quoted(written) + " here; expected " + expected;
 }
 
 enum class TextProblem { none, controlCharacter, noGlyph, notBetweenQuotes, unknownEscape, bareQuote };
@@ -424,51 +467,32 @@ void MenuDescriptionReader::startSection(int line, const std::string& header) {
   }
 }
 
+MenuPage& MenuDescriptionReader::pageRecord() {
+  return levelOf(section_.level).pages[static_cast<std::size_t>(section_.page - 1)];
+}
+
+MenuBox& MenuDescriptionReader::boxRecord() {
+  return pageOf(section_.level, section_.page).boxes[static_cast<std::size_t>(section_.box - 1)];
+}
+
+MenuOption& MenuDescriptionReader::optionRecord() {
+  return pageOf(section_.level, section_.page)
+      .options[static_cast<std::size_t>((section_.box - 1) * optionsPerBox + section_.option - 1)];
+}
+
 void MenuDescriptionReader::entry(int line, const std::string& written, const std::string& value) {
-  enum class Value { text, number, numbers };
-  struct Key {
-    const char* name;
-    Value kind;
-    std::size_t limit;  // characters of a text, numbers of a layout, highest number
-    bool repeats = false;
-    bool exactForm = false;  // may be written "key.exact"
-  };
-  std::vector<Key> keys;
+  std::span<const EntryKey> keys;
   switch (section_.kind) {
-    case Kind::page:
-      keys = {{"title", Value::text, 51, false, true},
-              {"button", Value::text, 12, false, true},
-              {"layout", Value::numbers, 5}};
-      break;
-    case Kind::box:
-      keys = {{"pad", Value::text, 10, false, true}, {"options", Value::number, 255}, {"layout", Value::numbers, 10}};
-      break;
-    case Kind::option:
-      keys = {{"text", Value::text, 24, false, true},
-              {"info", Value::text, 60, false, true},
-              {"command", Value::text, commandLineLimit, true, true},
-              {"level", Value::number, highestSecurityLevel, false, true},
-              {"code", Value::text, 6, false, true}};
-      break;
+    case Kind::page: keys = pageKeys; break;
+    case Kind::box: keys = boxKeys; break;
+    case Kind::option: keys = optionKeys; break;
     case Kind::none: return;
   }
   const bool exact = endsWith(written, exactSuffix);
   const std::string key = exact ? written.substr(0, written.size() - exactSuffix.size()) : written;
-  const Key* found = nullptr;
-  for (const Key& k : keys) {
-    if (key == k.name && (!exact || k.exactForm)) found = &k;
-  }
+  const EntryKey* found = findKey(keys, key, exact);
   if (found == nullptr) {
-    // The exact forms, the layout and the count are for what --export writes; not offered here.
-    std::vector<std::string> offered;
-    for (const Key& k : keys) {
-      if (k.kind == Value::text || std::string(k.name) == "level") offered.push_back(quoted(k.name));
-    }
-    std::string expected;
-    for (std::size_t i = 0; i < offered.size(); ++i) {
-      expected += (i == 0 ? "" : i + 1 == offered.size() ? " or " : ", ") + offered[i];
-    }
-    error(line, "unknown key " + quoted(written) + " here; expected " + expected);
+    error(line, unknownKeyMessage(keys, written));
     return;
   }
   if (!found->repeats) {
@@ -478,38 +502,39 @@ void MenuDescriptionReader::entry(int line, const std::string& written, const st
       return;
     }
   }
+  switch (found->kind) {
+    case EntryValue::numbers: layoutEntry(line, key, found->limit, value); break;
+    case EntryValue::number: numberEntry(line, written, key, exact, static_cast<int>(found->limit), value); break;
+    case EntryValue::text: textEntry(line, written, key, exact, found->limit, value); break;
+  }
+}
 
-  DescribedPage& page = pageOf(section_.level, section_.page);
-  MenuPage& pageRecord = levelOf(section_.level).pages[static_cast<std::size_t>(section_.page - 1)];
-  auto box = [&]() -> MenuBox& { return page.boxes[static_cast<std::size_t>(section_.box - 1)]; };
-  auto option = [&]() -> MenuOption& {
-    return page.options[static_cast<std::size_t>((section_.box - 1) * optionsPerBox + section_.option - 1)];
-  };
-
-  if (found->kind == Value::numbers) {
-    const auto values = byteNumbers(value, found->limit);
-    if (!values) {
-      error(line, quoted(key) + " takes " + std::to_string(found->limit) + texts.numbersValue);
-      return;
-    }
-    // The bytes before the texts, in record order.
-    std::uint8_t* bytes = section_.kind == Kind::page ? &pageRecord.buttonColumn : &box().buttonLeft;
-    std::copy(values->begin(), values->end(), bytes);
-    if (section_.kind == Kind::box) boxFacts_[{section_.level, section_.page, section_.box}].layout = true;
+void MenuDescriptionReader::layoutEntry(int line, const std::string& key, std::size_t count,
+                                        const std::string& value) {
+  const auto values = byteNumbers(value, count);
+  if (!values) {
+    error(line, quoted(key) + " takes " + std::to_string(count) + texts.numbersValue);
     return;
   }
-  if (found->kind == Value::number) {
-    const int limit = exact ? 255 : static_cast<int>(found->limit);
-    const int n = number(value, 0, limit);
-    if (n < 0) {
-      error(line, key == "level" && !exact ? std::string(texts.levelValue) : quoted(written) + texts.byteValue);
-      return;
-    }
-    if (key == "level") option().securityLevel = static_cast<std::uint8_t>(n);
-    else boxFacts_[{section_.level, section_.page, section_.box}].options = n;
+  // The bytes before the texts, in record order.
+  std::uint8_t* bytes = section_.kind == Kind::page ? &pageRecord().buttonColumn : &boxRecord().buttonLeft;
+  std::copy(values->begin(), values->end(), bytes);
+  if (section_.kind == Kind::box) boxFacts_[{section_.level, section_.page, section_.box}].layout = true;
+}
+
+void MenuDescriptionReader::numberEntry(int line, const std::string& written, const std::string& key, bool exact,
+                                        int limit, const std::string& value) {
+  const int n = number(value, 0, exact ? 255 : limit);
+  if (n < 0) {
+    error(line, key == "level" && !exact ? std::string(texts.levelValue) : quoted(written) + texts.byteValue);
     return;
   }
+  if (key == "level") optionRecord().securityLevel = static_cast<std::uint8_t>(n);
+  else boxFacts_[{section_.level, section_.page, section_.box}].options = n;
+}
 
+void MenuDescriptionReader::textEntry(int line, const std::string& written, const std::string& key, bool exact,
+                                      std::size_t limit, const std::string& value) {
   // Texts as the system holds them.
   std::string cp437;
   switch (exact ? fromExact(value, cp437) : fromGlyphs(value, cp437)) {
@@ -521,43 +546,47 @@ void MenuDescriptionReader::entry(int line, const std::string& written, const st
     case TextProblem::bareQuote: error(line, quoted(written) + texts.bareQuote); return;
   }
   // A command in the exact form is one command as the record holds it, however long.
-  const std::size_t limit = exact && key == "command" ? commandStringLimit : found->limit;
+  if (exact && key == "command") limit = commandStringLimit;
   if (cp437.size() > limit) {
     error(line, quoted(written) + " is " + std::to_string(cp437.size()) + texts.tooLong + std::to_string(limit));
     return;
   }
 
   if (key == "title") {
-    pageRecord.title = cp437;
+    pageRecord().title = cp437;
   } else if (key == "button") {
-    pageRecord.buttonText = cp437;
+    pageRecord().buttonText = cp437;
   } else if (key == "pad") {
-    box().padText = cp437;
+    boxRecord().padText = cp437;
   } else if (key == "text") {
-    option().optionText = cp437;
+    optionRecord().optionText = cp437;
   } else if (key == "info") {
-    option().informativeText = cp437;
+    optionRecord().informativeText = cp437;
   } else if (key == "code") {
     // Typed codes come upper-cased, so a code is kept that way to be matchable.
-    option().accessCode = exact ? cp437 : UpperCase(cp437);
+    optionRecord().accessCode = exact ? cp437 : UpperCase(cp437);
   } else if (key == "command") {
-    if (cp437.empty() && !exact) {
-      error(line, texts.emptyCommand);
-      return;
-    }
-    if (cp437.find(fieldSeparator) != std::string::npos) {
-      error(line, texts.separatorInCommand);
-      return;
-    }
-    // Each line is one command, the text between two separators.
-    std::string& joined = section_.commands;
-    joined += (section_.commandLines++ == 0 ? "" : std::string(1, fieldSeparator)) + cp437;
-    if (joined.size() > commandStringLimit) {
-      error(line, texts.commandsTooLong);
-      return;
-    }
-    option().commandString = joined;
+    commandEntry(line, cp437, exact);
   }
+}
+
+void MenuDescriptionReader::commandEntry(int line, const std::string& cp437, bool exact) {
+  if (cp437.empty() && !exact) {
+    error(line, texts.emptyCommand);
+    return;
+  }
+  if (cp437.find(fieldSeparator) != std::string::npos) {
+    error(line, texts.separatorInCommand);
+    return;
+  }
+  // Each line is one command, the text between two separators.
+  std::string& joined = section_.commands;
+  joined += (section_.commandLines++ == 0 ? "" : std::string(1, fieldSeparator)) + cp437;
+  if (joined.size() > commandStringLimit) {
+    error(line, texts.commandsTooLong);
+    return;
+  }
+  optionRecord().commandString = joined;
 }
 
 void MenuDescriptionReader::finish() {

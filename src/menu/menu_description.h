@@ -64,6 +64,17 @@ class MenuDescriptionReader {
   void error(int line, std::string message);
   void startSection(int line, const std::string& header);
   void entry(int line, const std::string& key, const std::string& value);
+  // Once the key is known, its value, checked, into the records.
+  void layoutEntry(int line, const std::string& key, std::size_t count, const std::string& value);
+  void numberEntry(int line, const std::string& written, const std::string& key, bool exact, int limit,
+                   const std::string& value);
+  void textEntry(int line, const std::string& written, const std::string& key, bool exact, std::size_t limit,
+                 const std::string& value);
+  void commandEntry(int line, const std::string& cp437, bool exact);
+  // The records of the current section.
+  MenuPage& pageRecord();
+  MenuBox& boxRecord();
+  MenuOption& optionRecord();
   void finish();
   DescribedLevel& levelOf(int level);
   DescribedPage& pageOf(int level, int page);

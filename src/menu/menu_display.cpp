@@ -6,8 +6,8 @@
 #include "screen/video_kit.h"
 #include "screen/window_numbers.h"
 #include "screen/windows.h"
+#include "session/shell_state.h"
 #include "settings/settings_tables.h"
-#include "shell/shell_state.h"
 #include "text/text_helpers.h"
 
 namespace qv {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "menu/menu_location.h"
 #include "menu/menu_tables.h"
 #include "platform/disk.h"
+#include "session/menu_location.h"
 
 namespace qv {
 

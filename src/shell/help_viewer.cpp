@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "lists/scrolling_list.h"
 #include "screen/keyboard_input.h"
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
@@ -55,11 +56,14 @@ void HelpViewer::showHelpTopic(const std::string& fileName, const std::string& t
   // Colour set 10 whatever set the window's definition names.
   const ColourSet& c = kit_.settings().colourSet(window::help);
   VideoKit& video = kit_.video();
-  for (int i = 0; i < topicLines; ++i) {
-    const std::uint8_t attr =
-        i < headingLines ? VideoKit::makeAttr(c.barFore, c.barBack) : VideoKit::makeAttr(c.bodyFore, c.bodyBack);
-    video.writeAt(w.left + 2, w.top + 1 + i, attr, " " + PadRight(lines[i], ' ', lineWidth) + " ");
-  }
+  // The topic's lines fill the window's rows; nothing is highlighted.
+  ScrollingList shown(topicLines, topicLines, {.entry = [&](int row, int line, bool) {
+                        const std::uint8_t attr = line <= headingLines ? VideoKit::makeAttr(c.barFore, c.barBack)
+                                                                       : VideoKit::makeAttr(c.bodyFore, c.bodyBack);
+                        video.writeAt(w.left + 2, w.top + row, attr,
+                                      " " + PadRight(lines[static_cast<std::size_t>(line - 1)], ' ', lineWidth) + " ");
+                      }});
+  shown.drawRows();
   video.writeAt(w.right - 27, w.bottom - 1, VideoKit::makeAttr(c.noticeFore, c.noticeBack), texts.notice);
   video.writeAt(w.right - 20, w.bottom - 1, static_cast<std::uint8_t>(VideoKit::makeAttr(c.accentFore, c.accentBack) | blink),
                 texts.escape);

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "menu/menu_location.h"
 #include "platform/audit_log.h"
 #include "platform/clock.h"
 #include "platform/disk.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
+#include "session/menu_location.h"
 
 namespace qv {
 

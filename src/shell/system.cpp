@@ -107,17 +107,15 @@ void System::passLoop() {
       if (modeX) executedInModeX.insert(key(state.location));
       s_.machine.audit.record(AuditEvent::option,
                               {{"text", s_.tables.option(state.location.box, state.location.option).optionText.str()}});
-      TranslationOutcome outcome = s_.interpreter.TranslateCommandString();
-      state.BatchHasContent = outcome.batchHasContent;
-      state.TranslationCancelled = outcome.translationCancelled;
-      if (state.TranslationCancelled) {
+      const TranslationOutcome outcome = s_.interpreter.TranslateCommandString();
+      if (outcome.translationCancelled) {
         // Cancelling gives the user the menus; in mode X the location read
         // next would otherwise be executed, an option nobody picked.
         if (modeX) state.setModeLetter('L');
         step = Step::readLocation;
         continue;
       }
-      if (state.BatchHasContent) state.leaveRequested = true;
+      if (outcome.batchHasContent) state.leaveRequested = true;
     }
 
     if (state.leaveRequested) break;

@@ -6,7 +6,7 @@
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
 #include "screen/window_numbers.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 #include "text/text_helpers.h"
 
 namespace qv {
@@ -117,13 +117,26 @@ void LogonControl::Logon() {
 
 void LogonControl::recordOptionWithoutLogon() { recordRefusal(optionRefused(), texts.noLogon); }
 
+bool LogonControl::closeBoxList() {
+  const int box = state_.location.box;
+  if (box < 1 || box > boxesPerPage || tables_.box(box).shownOptions() == 0) return false;
+  kit_.windows().closeWindow(tables_.box(box).listWindow);
+  return true;
+}
+
 void LogonControl::LogonFromNavigator() {
-  const MenuBox& box = tables_.box(state_.location.box);
-  const bool hasOptions = box.optionCount > 0;
-  if (hasOptions) kit_.windows().closeWindow(box.listWindow);
+  const bool listClosed = closeBoxList();
   Logon();
   if (navigator_) navigator_->drawMenuPage();
-  if (hasOptions && navigator_) navigator_->openBoxList();
+  if (listClosed && navigator_) navigator_->openBoxList();
+}
+
+// The logon's window goes even when the user file could not be closed.
+void LogonControl::overMenus(void (LogonControl::*logonOrOff)()) {
+  const bool listClosed = closeBoxList();
+  (this->*logonOrOff)();
+  kit_.windows().closeWindow(window::dataEntry);
+  if (listClosed && navigator_) navigator_->redrawMenu();
 }
 
 void LogonControl::LogOff() {

@@ -15,12 +15,13 @@ class TextFieldEditor;
 struct ShellState;
 
 // What the navigator lends the logon: its page, drawn again after the logon
-// window, and the current box's list, opened again.
+// window, the current box's list, opened again, and the whole menu.
 class NavigatorPage {
  public:
   virtual ~NavigatorPage() = default;
   virtual void drawMenuPage() = 0;
   virtual void openBoxList() = 0;
+  virtual void redrawMenu() = 0;
 };
 
 // Logon by password, log off, and the checks made before an option or a
@@ -38,8 +39,12 @@ class LogonControl {
   void setNavigatorPage(NavigatorPage& page) { navigator_ = &page; }
 
   void Logon();
+  // A logon the menus ask for before a function or an option.
   void LogonFromNavigator();
   void LogOff();
+  // F4 and F5 in the menus; the menu is drawn again after them.
+  void logOnOverMenus() { overMenus(&LogonControl::Logon); }
+  void logOffOverMenus() { overMenus(&LogonControl::LogOff); }
   // Without a level only a logon is asked for. `what` names the function in
   // the record of a refusal: "F2", "leave", ...
   bool CheckFunctionAccess(std::string_view what, std::optional<int> requiredLevel);
@@ -50,6 +55,9 @@ class LogonControl {
 
  private:
   bool securityOn() const;
+  // The current box's list closed, if it shows one; whether it did.
+  bool closeBoxList();
+  void overMenus(void (LogonControl::*logonOrOff)());
   void recordRefusal(std::vector<AuditField> what, std::string_view reason, std::vector<AuditField> details = {});
   void recordLevelTooLow(std::vector<AuditField> what, int requiredLevel);
   // "what=option text=..." of the option at the current location.

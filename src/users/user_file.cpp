@@ -7,7 +7,7 @@
 #include "platform/text_file.h"
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 #include "text/text_helpers.h"
 
 namespace qv {

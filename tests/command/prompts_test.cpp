@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "command/command_rig.h"
-#include "command/prompts_and_variables.h"
+#include "command/prompt_window.h"
 
 namespace qv {
 namespace {
 
 using testing::cmds;
 
-constexpr int top = PromptsAndVariables::top;
-constexpr int textColumn = PromptsAndVariables::left + 5;
+constexpr int top = PromptWindow::top;
+constexpr int textColumn = PromptWindow::left + 5;
 
 struct PromptTest : ::testing::Test, testing::CommandRig {
   PromptTest() {

@@ -232,6 +232,38 @@ TEST_F(WindowsTest, TheFreeMemoryFigureFollowsOpenAndClose) {
   EXPECT_EQ(machine.video.text(1, 24, 9), "   65536 ");
 }
 
+TEST_F(WindowsTest, TheScreenSetAsideComesBackWholeAndLeavesTheSlotsAndTheBudgetFree) {
+  settings.colourSet(1) = boxColours(0, 0);
+  for (int row = 1; row <= 25; ++row) video.writeAt(1, row, static_cast<std::uint8_t>(row), std::string(80, static_cast<char>('A' + row)));
+  const auto before = machine.video.cells();
+  windows.setScreenAside();
+  EXPECT_EQ(memory.freeBytes(), MemoryBudget::defaultCapacity);
+  video.colourBlock(1, 1, 80, 25, 0, 0);
+  // The blanker's save and restore of window 1 meanwhile is its own.
+  windows.defineWindow(1, 1, 1, 1, 80, 25);
+  windows.openWindow(1);
+  windows.closeWindow(1);
+  windows.putScreenBack();
+  EXPECT_EQ(machine.video.cells(), before);
+}
+
+TEST(ScreenAside, WaitsForTheRetraceOncePerCellOnlyOnACga) {
+  for (testing::Adapter adapter : {testing::Adapter::cga, testing::Adapter::vga, testing::Adapter::mda}) {
+    SCOPED_TRACE(static_cast<int>(adapter));
+    ScriptedMachine machine;
+    machine.video.play(adapter, adapter == testing::Adapter::mda ? 7 : 3);
+    VideoKit video{machine.video, machine.video};
+    video.detectAdapter();
+    SettingsTables settings;
+    MemoryBudget memory;
+    Windows windows{video, settings, memory, machine.clock};
+    const long before = machine.video.retraceWaits();
+    windows.setScreenAside();
+    windows.putScreenBack();
+    EXPECT_EQ(machine.video.retraceWaits() - before, adapter == testing::Adapter::cga ? 2 * 2000 : 0);
+  }
+}
+
 TEST_F(WindowsTest, DividerAndDesktop) {
   settings.colourSet(8) = boxColours(0, 0, 2);
   windows.defineWindow(16, 8, 8, 12, 73, 12);

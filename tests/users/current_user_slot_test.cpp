@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "fields/field_fixture.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 #include "support/menu_fixture.h"
 #include "users/logon.h"
 #include "users/user_file.h"
@@ -33,6 +33,7 @@ struct SessionSlotTest : ::testing::Test, testing::FieldFixture {
   struct NoPage : NavigatorPage {
     void drawMenuPage() override {}
     void openBoxList() override {}
+    void redrawMenu() override {}
   } page;
   testing::TemporaryDirectory sessionDirectory;
   ScriptedDisk session{sessionDirectory.path()};

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fields/field_fixture.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 #include "support/menu_fixture.h"
 
 namespace qv {
@@ -43,9 +43,10 @@ struct LogonTest : ::testing::Test, testing::FieldFixture {
 
   // What the navigator lends: counted.
   struct CountingPage : NavigatorPage {
-    int draws = 0, opens = 0;
+    int draws = 0, opens = 0, redraws = 0;
     void drawMenuPage() override { ++draws; }
     void openBoxList() override { ++opens; }
+    void redrawMenu() override { ++redraws; }
   } page;
   ShellState state;
   std::vector<int> messages;
@@ -131,6 +132,23 @@ TEST_F(LogonTest, LogOffMakesTheAnonymousUserCurrent) {
   EXPECT_FALSE(state.loggedOn);
   EXPECT_EQ(slotBytes(), userRecordBytes("NoUser", "", 10));
   EXPECT_EQ(userLine(), "CurrentUser> NoUser" + std::string(24, ' '));
+}
+
+TEST_F(LogonTest, F4AndF5DrawTheMenuAgainOnlyWhereTheyClosedABoxList) {
+  for (int options : {2, 0}) {
+    SCOPED_TRACE(options);
+    tables.box(1).optionCount = static_cast<std::uint8_t>(options);
+    page.draws = page.opens = page.redraws = 0;
+    m.input.type("secret");
+    m.input.byte(13);
+    logon.logOnOverMenus();
+    EXPECT_TRUE(state.loggedOn);
+    logon.logOffOverMenus();
+    EXPECT_FALSE(state.loggedOn);
+    EXPECT_EQ(page.redraws, options ? 2 : 0);
+    EXPECT_EQ(page.draws + page.opens, 0);
+    EXPECT_FALSE(kit.windows().isOpen(16));
+  }
 }
 
 TEST_F(LogonTest, FunctionLevels) {

@@ -9,7 +9,7 @@
 #include "platform/testing/scripted_machine.h"
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 #include "support/menu_fixture.h"
 
 namespace qv {

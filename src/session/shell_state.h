@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "menu/menu_location.h"
+#include "session/menu_location.h"
 #include "text/pstring.h"
 
 namespace qv {
@@ -17,8 +17,6 @@ struct ShellState {
   bool leaveRequested = false;
   bool runAllowed = false;
   bool loggedOn = false;
-  bool BatchHasContent = false;
-  bool TranslationCancelled = false;
   std::string startupPath;
   std::string startupDrive;
   std::string startupDirectory;

@@ -1,4 +1,4 @@
-#include "menu/menu_location.h"
+#include "session/menu_location.h"
 
 #include "text/text_helpers.h"
 
