@@ -157,17 +157,20 @@ screen_text | grep -qi newpw1 && fail "the password was shown"
 grep -q "password-set .* user=CLERK dir=$data$" "$audit" || fail "no password-set line: $(cat "$audit")"
 grep -qi newpw1 "$audit" && fail "the password is in the record"
 
-# --- From a file, while another session holds the lock of the shared files for 2 s: it waits.
+# --- From a file, while another session holds the lock of the shared files: it waits for it.
 echo newpw2 > "$E2E_DIR/newpw"
-flock "$data/QV.LCK" sleep 2 &
+flock "$data/QV.LCK" sh -c "touch '$E2E_DIR/held'; while [ ! -e '$E2E_DIR/release' ]; do sleep 0.05; done" &
 holder=$!
-sleep 0.3
-started=$(e2e_now)
-"$BUILD/qvl" --passwd "$data" CLERK --password-file "$E2E_DIR/newpw" --audit "$audit" > "$E2E_DIR/out" ||
-  fail "qvl --passwd failed: $(cat "$E2E_DIR/out")"
-waited=$(($(e2e_now) - started))
+for ((i = 0; i < 200; i++)); do [ -e "$E2E_DIR/held" ] && break; sleep 0.05; done
+before=$(md5sum < "$data/QV.USR")
+"$BUILD/qvl" --passwd "$data" CLERK --password-file "$E2E_DIR/newpw" --audit "$audit" > "$E2E_DIR/out" &
+passwd=$!
+sleep 0.5
+kill -0 "$passwd" 2>/dev/null || fail "qvl --passwd did not wait for the lock: $(cat "$E2E_DIR/out")"
+[ "$(md5sum < "$data/QV.USR")" = "$before" ] || fail "QV.USR changed while another session held the lock"
+touch "$E2E_DIR/release"
 wait "$holder"
-[ "$waited" -ge 1000000 ] || fail "qvl --passwd did not wait for the lock (${waited} us)"
+wait "$passwd" || fail "qvl --passwd failed: $(cat "$E2E_DIR/out")"
 [ "$(cat "$E2E_DIR/out")" = "The password of CLERK is set." ] || fail "qvl --passwd said: $(cat "$E2E_DIR/out")"
 
 # --- A directory others may write is refused, the user file left alone.
