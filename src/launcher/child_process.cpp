@@ -1,15 +1,20 @@
 #include "launcher/child_process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -92,6 +97,93 @@ class ChildWaitSignals {
   sigset_t whileAsleep_{};
 };
 
+// Every child of ours starts with these at their default, whatever we do with them.
+constexpr int defaultedSignals[] = {SIGINT, SIGQUIT, SIGPIPE, SIGHUP, SIGTERM, SIGCHLD};
+
+// What an exec does to descriptors: those marked close-on-exec go (`keep` apart).
+void closeOnExecDescriptors(int keep) {
+  std::vector<int> open;
+  if (DIR* dir = ::opendir("/proc/self/fd")) {
+    const int listing = ::dirfd(dir);
+    while (dirent* entry = ::readdir(dir)) {
+      char* end = nullptr;
+      const long fd = std::strtol(entry->d_name, &end, 10);
+      if (end != entry->d_name && *end == '\0' && fd > 2 && fd != listing) open.push_back(static_cast<int>(fd));
+    }
+    ::closedir(dir);
+  } else {
+    // Without /proc, every number a descriptor of ours may have.
+    const long limit = std::min(::sysconf(_SC_OPEN_MAX), 65536L);
+    for (int fd = 3; fd < limit; ++fd) open.push_back(fd);
+  }
+  for (int fd : open) {
+    const int flags = fd == keep ? -1 : ::fcntl(fd, F_GETFD);
+    if (flags >= 0 && (flags & FD_CLOEXEC) != 0) ::close(fd);
+  }
+}
+
+// Tells ps and /proc/PID/cmdline the program a child of our image runs, as
+// setproctitle does: the words in our argv area, then a NUL, and the area's
+// last byte not NUL when the words leave room, so that the kernel reads up to
+// that NUL. The words go only where they fit whole.
+void retitle(const ArgumentArea& area, const std::string& program, const std::vector<std::string>& argv) {
+  std::string title = program;
+  for (std::size_t i = 1; i < argv.size(); ++i) title += " " + argv[i];
+  if (area.start == nullptr || title.size() + 1 > area.size) return;
+  std::memcpy(area.start, title.c_str(), title.size() + 1);
+  std::memset(area.start + title.size() + 1, 0, area.size - title.size() - 1);
+  if (area.size > title.size() + 1) area.start[area.size - 1] = ' ';
+  const std::string::size_type slash = program.find_last_of('/');
+  ::prctl(PR_SET_NAME, program.c_str() + (slash == std::string::npos ? 0 : slash + 1));
+}
+
+// Starts `request.entry` in a fork of ours; -1 with `failure` set when the
+// child could not be made or readied.
+pid_t startInImage(const ChildSpec& request, std::vector<char*>& argv, int& failure) {
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    failure = errno;
+    return -1;
+  }
+  // Nothing buffered of ours is written twice.
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    failure = errno;
+    ::close(report[0]);
+    ::close(report[1]);
+    return -1;
+  }
+  if (pid == 0) {
+    ::close(report[0]);
+    int error = freshChildState(request.environment, report[1]);
+    if (error == 0 && !request.directory.empty() && ::chdir(request.directory.c_str()) != 0) error = errno;
+    if (error != 0) {
+      [[maybe_unused]] ssize_t n = ::write(report[1], &error, sizeof error);
+      ::_exit(127);
+    }
+    ::close(report[1]);
+    retitle(request.title, request.program, request.argv);
+    const int status = request.entry(static_cast<int>(argv.size() - 1), argv.data());
+    // Our own objects are not the child's to destroy: only its output is flushed.
+    std::fflush(nullptr);
+    ::_exit(status);
+  }
+  ::close(report[1]);
+  int error = 0;
+  ssize_t n = 0;
+  do {
+    n = ::read(report[0], &error, sizeof error);
+  } while (n < 0 && errno == EINTR);
+  ::close(report[0]);
+  if (n == static_cast<ssize_t>(sizeof error)) {
+    ::waitpid(pid, nullptr, 0);
+    failure = error;
+    return -1;
+  }
+  return pid;
+}
+
 // Our environment with `overrides` set.
 std::vector<std::string> childEnvironment(const std::vector<std::pair<std::string, std::string>>& overrides) {
   std::vector<std::string> out;
@@ -110,6 +202,39 @@ std::vector<std::string> childEnvironment(const std::vector<std::pair<std::strin
 }
 
 }  // namespace
+
+ArgumentArea ArgumentArea::of(int argc, char** argv) {
+  ArgumentArea area;
+  if (argc <= 0 || argv == nullptr || argv[0] == nullptr) return area;
+  area.start = argv[0];
+  char* end = argv[0] + std::strlen(argv[0]) + 1;
+  // The kernel lays the strings end to end; where they are not, only argv[0] is ours to use.
+  for (int i = 1; i < argc && argv[i] == end; ++i) end += std::strlen(argv[i]) + 1;
+  area.size = static_cast<std::size_t>(end - argv[0]);
+  return area;
+}
+
+int freshChildState(const std::vector<std::pair<std::string, std::string>>& environment, int keep) {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    struct sigaction now {};
+    if (::sigaction(signal, nullptr, &now) != 0) continue;
+    const bool caught =
+        (now.sa_flags & SA_SIGINFO) != 0 || (now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN);
+    if (caught) ::sigaction(signal, &standard, nullptr);
+  }
+  for (int signal : defaultedSignals) ::sigaction(signal, &standard, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  closeOnExecDescriptors(keep);
+  for (const auto& [name, value] : environment) {
+    if (::setenv(name.c_str(), value.c_str(), 1) != 0) return errno;
+  }
+  return 0;
+}
 
 SignalPair::SignalPair(int first, int second, void (*handler)(int)) : signals_{first, second} {
   struct sigaction note {};
@@ -153,7 +278,9 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const
   std::vector<char*> argv;
   for (const std::string& a : request.argv) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  const std::vector<std::string> environment = childEnvironment(request.environment);
+  // A child of our image sets its variables itself.
+  const std::vector<std::string> environment =
+      request.entry != nullptr ? std::vector<std::string>() : childEnvironment(request.environment);
   std::vector<char*> envp;
   for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
@@ -172,7 +299,7 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const
   if (!request.directory.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, request.directory.c_str());
   sigset_t standard;
   sigemptyset(&standard);
-  for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGHUP, SIGTERM, SIGCHLD}) sigaddset(&standard, signal);
+  for (int signal : defaultedSignals) sigaddset(&standard, signal);
   ::posix_spawnattr_setsigdefault(&attributes, &standard);
   sigset_t none;
   sigemptyset(&none);
@@ -189,7 +316,12 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const
   const mode_t ownUmask = ::umask(0);
   ::umask(ownUmask | extraUmask);
   pid_t pid = -1;
-  const int failure = ::posix_spawn(&pid, request.program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  int failure = 0;
+  if (request.entry != nullptr) {
+    pid = startInImage(request, argv, failure);
+  } else {
+    failure = ::posix_spawn(&pid, request.program.c_str(), &actions, &attributes, argv.data(), envp.data());
+  }
   ::umask(ownUmask);
   ::posix_spawnattr_destroy(&attributes);
   ::posix_spawn_file_actions_destroy(&actions);

@@ -1,6 +1,7 @@
 #pragma once
 #include <signal.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -16,6 +17,18 @@ struct ChildEnd {
   int status() const { return signalled ? 128 + number : number; }
 };
 
+// A program of our own image: qv's run, called in a child of ours as its main
+// would be.
+using ProgramEntry = int (*)(int argc, char** argv);
+
+// The bytes of our own argv strings (argv[0] up to the end of the last one),
+// which a child of our image rewrites to tell ps what it runs.
+struct ArgumentArea {
+  char* start = nullptr;
+  std::size_t size = 0;
+  static ArgumentArea of(int argc, char** argv);
+};
+
 struct ChildSpec {
   std::string program;            // a path; no search
   std::vector<std::string> argv;  // argv[0] included
@@ -26,7 +39,20 @@ struct ChildSpec {
   // A descriptor of ours the child gets as `channelFd` (-1: none).
   int channel = -1;
   int channelFd = -1;
+  // When set, the child is a fork of ours that runs `entry` with `argv`
+  // instead of executing `program`, begun in the state a new process would
+  // have (freshChildState); `program` and `argv` are what ps then shows.
+  ProgramEntry entry = nullptr;
+  ArgumentArea title;
 };
+
+// In a child of our image, before it runs a program's entry: what an exec
+// would have given it. Caught signals go back to their default, SIGINT,
+// SIGQUIT, SIGPIPE, SIGHUP, SIGTERM and SIGCHLD too (as for any child of
+// ours), nothing is blocked, descriptors marked close-on-exec are closed
+// (`keep` apart), and `environment` is set. Returns 0, or the errno of what
+// failed.
+int freshChildState(const std::vector<std::pair<std::string, std::string>>& environment, int keep = -1);
 
 // Starts the child on our terminal (stdin, stdout and stderr are handed
 // over as they are) and waits for it. When the child stops, `onStopped` is

@@ -151,6 +151,9 @@ bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& en
   if (!acceptDataDirectory(chooseDataDirectory(options, env), setup.dataDirectory, error)) return false;
   std::optional<std::string> bin = env.variable ? env.variable("QV_BIN") : std::nullopt;
   setup.qvProgram = bin ? *bin : env.executableDirectory + "/qv";
+  if (bin) setup.menuShell = nullptr;
+  // Our own image holds qv; the name is only what ps shows.
+  if (setup.menuShell != nullptr) return true;
   struct stat st;
   if (::stat(setup.qvProgram.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
       ::access(setup.qvProgram.c_str(), X_OK) != 0) {
@@ -222,6 +225,8 @@ int Launcher::cycle(const std::string& launchCode, const std::string& sessionPat
     shield.takeInterrupt();
     if (watch.requested()) return 0;
     ChildSpec qv{setup_.qvProgram, {setup_.qvProgram, code}, setup_.dataDirectory, qvUmask, qvEnvironment};
+    qv.entry = setup_.menuShell;
+    qv.title = setup_.title;
     ChildEnd end;
     std::string error;
     if (!runChild(qv, end, error)) {

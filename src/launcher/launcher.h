@@ -14,6 +14,12 @@ struct LauncherSetup {
   std::string dataDirectory;  // absolute
   std::string qvProgram;
   std::string shell = "/bin/sh";
+  // qv's run within our own image (qvl links it): each pass is a fresh child
+  // of ours that runs it, so nothing is loaded or relocated again. Unused when
+  // QV_BIN names another qv, which is then started as a program.
+  ProgramEntry menuShell = nullptr;
+  // Our argv strings, which such a child rewrites to show ps "qv CODE".
+  ArgumentArea title;
 };
 
 // The data directory `directory` made absolute in `resolved`, when it is a
@@ -21,8 +27,8 @@ struct LauncherSetup {
 // (checkDataDirectory); false with a one-line error otherwise.
 bool acceptDataDirectory(const std::string& directory, std::string& resolved, std::string& error);
 
-// Finds the data directory and qv (QV_BIN, else next to qvl), and checks the
-// data directory as sshd checks a home. Returns false with a one-line error
+// Finds the data directory and qv (QV_BIN, else `setup.menuShell` when it is
+// set, else next to qvl), and checks the data directory as sshd checks a home. Returns false with a one-line error
 // when something is missing or others could change what runs.
 bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& env, LauncherSetup& setup,
                      std::string& error);

@@ -15,6 +15,7 @@
 #include "launcher/launcher_environment.h"
 #include "launcher/password_change.h"
 #include "launcher/terminal_state.h"
+#include "main/menu_shell.h"
 #include "platform/host/host_audit_log.h"
 
 namespace {
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
   }
 
   qv::LauncherSetup setup;
+  setup.menuShell = qv::runMenuShell;
+  setup.title = qv::ArgumentArea::of(argc, argv);
   std::string error;
   if (!qv::prepareLauncher(options, env, setup, error)) {
     record.record(qv::AuditEvent::refused, {{"reason", error}});
