@@ -12,6 +12,9 @@
 #include "platform/terminal/console_input.h"
 #include "platform/terminal/text_screen.h"
 
+// terminfo's description of a terminal (TERMINAL of term.h).
+struct term;
+
 namespace qv {
 
 class TerminalControls;
@@ -106,6 +109,8 @@ class Terminal : public Keyboard, public Mouse, public Speaker, private ByteFeed
   ConsoleInput input_{*this};
   int emptyPolls_ = 0;
 
+  // The description read before the bring-up (term.h's TERMINAL), until it takes it.
+  ::term* early_ = nullptr;
   bool mouseWanted_ = false;
   bool mouseCapable_ = false;
   bool mouseChecked_ = false;

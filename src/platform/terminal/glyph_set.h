@@ -9,9 +9,6 @@ namespace qv {
 struct Glyph {
   std::string bytes;
   bool lineDrawing = false;  // sent while the terminal's line-drawing set is on
-  // One printable ASCII byte: the only kind of glyph a terminal's REP can be
-  // trusted with (many that claim it do not repeat a multi-byte character).
-  bool repeatable() const { return bytes.size() == 1 && bytes[0] >= 0x20 && bytes[0] <= 0x7E; }
 };
 
 // The glyphs of all 256 characters for one kind of terminal.
