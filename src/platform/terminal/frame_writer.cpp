@@ -92,8 +92,22 @@ void appendSgrChange(std::string& out, const Style* from, const Style& to) {
   (change.size() < reset.size() ? change : reset).appendTo(out);
 }
 
-// More looks than this (a palette changed many times over) start the list anew.
-constexpr std::size_t lookLimit = 4096;
+// More looks than this (a palette changed many times over) start the list
+// anew; it keeps the table of where they are at most half full.
+constexpr std::size_t lookLimit = 1024;
+
+std::size_t hashOf(const Colour& c) {
+  return (static_cast<std::size_t>(c.kind) << 24 | c.index) * 0x9E3779B1u ^ (c.r << 16 | c.g << 8 | c.b);
+}
+
+std::size_t hashOf(const Style& s) {
+  const std::size_t flags = (s.bold ? 1u : 0u) | (s.underline ? 2u : 0u) | (s.blink ? 4u : 0u) |
+                            (s.reverse ? 8u : 0u) | (s.hidden ? 16u : 0u);
+  std::size_t h = hashOf(s.fg);
+  h = (h ^ (h >> 15)) * 0x85EBCA6Bu + hashOf(s.bg);
+  h = (h ^ (h >> 13)) * 0xC2B2AE35u + flags;
+  return h ^ (h >> 16);
+}
 
 }  // namespace
 
@@ -104,20 +118,27 @@ std::string sgrChange(const Style* from, const Style& to) {
 }
 
 FrameWriter::FrameWriter(const TerminalControls& controls, GlyphSet glyphs)
-    : controls_(controls), glyphs_(std::move(glyphs)), looks_{Style{}} {}
+    : controls_(controls), glyphs_(std::move(glyphs)) {
+  looks_.reserve(256);
+  lookOf(Style{});
+}
 
 std::uint16_t FrameWriter::lookOf(const Style& style) {
-  for (std::size_t i = 0; i < looks_.size(); ++i) {
-    if (looks_[i] == style) return static_cast<std::uint16_t>(i);
+  std::size_t slot = hashOf(style) % lookSlots_.size();
+  for (; lookSlots_[slot] != 0; slot = (slot + 1) % lookSlots_.size()) {
+    if (looks_[lookSlots_[slot] - 1u] == style) return static_cast<std::uint16_t>(lookSlots_[slot] - 1u);
   }
   looks_.push_back(style);
+  lookSlots_[slot] = static_cast<std::uint16_t>(looks_.size());
   return static_cast<std::uint16_t>(looks_.size() - 1);
 }
 
 void FrameWriter::learnStyles(const std::array<Style, 256>& styles) {
   if (looks_.size() + styles.size() > lookLimit) {
     // The cells shown keep their looks only while the list does.
-    looks_.assign(1, Style{});
+    looks_.clear();
+    lookSlots_.fill(0);
+    lookOf(Style{});
     known_ = false;
   }
   for (std::size_t a = 0; a < styles.size(); ++a) {
