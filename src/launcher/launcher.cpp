@@ -165,7 +165,7 @@ bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& en
 
 bool showsMenusAtOnce(const std::string& launchCode) { return !isChained(launchCode); }
 
-Launcher::Launcher(LauncherSetup setup, std::ostream& errors, HostAuditLog& audit, const TerminalState* terminal)
+Launcher::Launcher(LauncherSetup setup, ErrorOutput errors, HostAuditLog& audit, const TerminalState* terminal)
     : setup_(std::move(setup)), errors_(errors), audit_(audit), terminal_(terminal) {}
 
 int Launcher::run(const std::string& launchCode) {

@@ -1,8 +1,8 @@
 #pragma once
-#include <ostream>
 #include <string>
 
 #include "launcher/child_process.h"
+#include "launcher/error_output.h"
 #include "launcher/launch_options.h"
 #include "launcher/launcher_environment.h"
 #include "launcher/terminal_state.h"
@@ -53,7 +53,7 @@ bool showsMenusAtOnce(const std::string& launchCode);
 class Launcher {
  public:
   // `terminal` is put back when qv dies without doing it (none in tests).
-  Launcher(LauncherSetup setup, std::ostream& errors, HostAuditLog& audit, const TerminalState* terminal = nullptr);
+  Launcher(LauncherSetup setup, ErrorOutput errors, HostAuditLog& audit, const TerminalState* terminal = nullptr);
 
   // Returns the launcher's exit status. A hang-up (SIGHUP, or the terminal
   // closing) or SIGTERM ends the run and every process of the login with it
@@ -67,7 +67,7 @@ class Launcher {
   std::string notRecorded() const;
 
   LauncherSetup setup_;
-  std::ostream& errors_;
+  ErrorOutput errors_;
   HostAuditLog& audit_;
   const TerminalState* terminal_;
   int endedBy_ = 0;

@@ -4,12 +4,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "launcher/child_process.h"
 #include "launcher/data_directory_init.h"
+#include "launcher/error_output.h"
 #include "launcher/launch_options.h"
 #include "launcher/launcher.h"
 #include "launcher/launcher_environment.h"
@@ -28,6 +29,10 @@ std::string workingDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // No stream is made on the way to the menus (ErrorOutput says why); the
+  // administrator's commands get theirs.
+  qv::ErrorOutput errors;
+  qv::ErrorOutput out(1);
   std::vector<std::string> args(argv + 1, argv + argc);
   qv::ParsedOptions parsed = qv::parseLaunchOptions(args);
   const qv::LaunchOptions& options = parsed.options;
@@ -39,20 +44,22 @@ int main(int argc, char** argv) {
   if (!parsed.ok) {
     // A command handed to a login shell, or an option we do not know: refused, and recorded.
     if (!parsed.refusedOption.empty()) record.record(qv::AuditEvent::refused, {{"option", parsed.refusedOption}});
-    std::cerr << "qvl: " << parsed.error << "\n";
+    errors << "qvl: " << parsed.error << "\n";
     return 2;
   }
 
   switch (options.action) {
     case qv::LauncherAction::help:
-      std::cout << qv::usageText();
+      out << qv::usageText();
       return 0;
     case qv::LauncherAction::version:
-      std::cout << qv::versionText();
+      out << qv::versionText();
       return 0;
     case qv::LauncherAction::init: {
       int terminal = options.passwordSource == qv::PasswordSource::terminal ? qv::openControllingTerminal() : -1;
-      qv::DataDirectoryInit init(env, std::cout, std::cerr);
+      qv::DescriptorBuffer outBuffer(1), errorBuffer(2);
+      std::ostream outStream(&outBuffer), errorStream(&errorBuffer);
+      qv::DataDirectoryInit init(env, outStream, errorStream);
       int status = init.run(options, terminal);
       if (terminal >= 0) ::close(terminal);
       return status;
@@ -63,12 +70,14 @@ int main(int argc, char** argv) {
   }
   // Nothing happens that is not recorded.
   if (std::optional<std::string> problem = record.problem()) {
-    std::cerr << "qvl: " << *problem << "\n";
+    errors << "qvl: " << *problem << "\n";
     return 1;
   }
   if (options.action == qv::LauncherAction::passwd) {
     int terminal = options.passwordSource == qv::PasswordSource::terminal ? qv::openControllingTerminal() : -1;
-    qv::PasswordChange change(std::cout, std::cerr, record);
+    qv::DescriptorBuffer outBuffer(1), errorBuffer(2);
+    std::ostream outStream(&outBuffer), errorStream(&errorBuffer);
+    qv::PasswordChange change(outStream, errorStream, record);
     int status = change.run(options, terminal);
     if (terminal >= 0) ::close(terminal);
     return status;
@@ -80,7 +89,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!qv::prepareLauncher(options, env, setup, error)) {
     record.record(qv::AuditEvent::refused, {{"reason", error}});
-    std::cerr << "qvl: " << error << "\n";
+    errors << "qvl: " << error << "\n";
     return 1;
   }
   // The menus draw on the controlling terminal; without one, only a chain of
@@ -88,13 +97,12 @@ int main(int argc, char** argv) {
   // would have to show something.
   int terminal = qv::openControllingTerminal();
   if (terminal < 0 && qv::showsMenusAtOnce(options.launchCode)) {
-    std::cerr << "qvl: a terminal is needed to show the menus (/dev/tty: " << std::strerror(errno) << ")\n";
+    errors << "qvl: a terminal is needed to show the menus (/dev/tty: " << std::strerror(errno) << ")\n";
     return 1;
   }
   const char* type = std::getenv("TERM");
   qv::TerminalState state(terminal, type != nullptr ? type : "");
-  std::cout.flush();
-  qv::Launcher launcher(setup, std::cerr, record, &state);
+  qv::Launcher launcher(setup, errors, record, &state);
   int status = launcher.run(options.launchCode);
   if (terminal >= 0) ::close(terminal);
   // Ended by a hang-up or SIGTERM: our session is gone, and we end as the signal would have ended us.
