@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,8 +21,9 @@ struct BatchShell {
 // name the user's batch and its line), so there is no file of ours
 // that a kill could leave behind; the redirected ECHO lines are written here
 // when the script asks. Returns false, with the reason on `errors`, when the
-// shell could not be started.
-bool runBatch(const TranslatedBatch& batch, const BatchShell& shell, ChildEnd& end, ErrorOutput errors);
+// shell could not be started. `whileRunning` is called once the shell runs.
+bool runBatch(const TranslatedBatch& batch, const BatchShell& shell, ChildEnd& end, ErrorOutput errors,
+              const std::function<void()>& whileRunning = {});
 
 // Writes one redirected ECHO's output, its file taken relative to `directory`.
 // NUL takes it and keeps nothing, CON is our own output, as in DOS. A failure is

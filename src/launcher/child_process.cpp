@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,7 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 extern char** environ;
 
@@ -85,10 +89,10 @@ class ChildWaitSignals {
     ::sigprocmask(SIG_BLOCK, &ending, nullptr);
   }
 
-  // Sleeps until a signal comes or the watched terminal hangs up.
-  void sleep() const {
-    pollfd terminal{watchedTerminal.load(), 0, 0};
-    ::ppoll(&terminal, terminal.fd >= 0 ? 1 : 0, nullptr, &whileAsleep_);
+  // Sleeps until a signal comes, the watched terminal hangs up or `reports` has something.
+  void sleep(int reports = -1) const {
+    pollfd watched[2] = {{watchedTerminal.load(), 0, 0}, {reports, POLLIN, 0}};
+    ::ppoll(watched, 2, nullptr, &whileAsleep_);
   }
 
  private:
@@ -137,51 +141,93 @@ void retitle(const ArgumentArea& area, const std::string& program, const std::ve
   ::prctl(PR_SET_NAME, program.c_str() + (slash == std::string::npos ? 0 : slash + 1));
 }
 
-// Starts `request.entry` in a fork of ours; -1 with `failure` set when the
-// child could not be made or readied.
-pid_t startInImage(const ChildSpec& request, std::vector<char*>& argv, int& failure) {
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) {
-    failure = errno;
-    return -1;
-  }
-  // Nothing buffered of ours is written twice.
-  std::fflush(nullptr);
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    failure = errno;
-    ::close(report[0]);
-    ::close(report[1]);
-    return -1;
-  }
-  if (pid == 0) {
-    ::close(report[0]);
-    int error = freshChildState(request.environment, report[1]);
-    if (error == 0 && !request.directory.empty() && ::chdir(request.directory.c_str()) != 0) error = errno;
-    if (error != 0) {
-      [[maybe_unused]] ssize_t n = ::write(report[1], &error, sizeof error);
-      ::_exit(127);
-    }
-    ::close(report[1]);
-    retitle(request.title, request.program, request.argv);
-    const int status = request.entry(static_cast<int>(argv.size() - 1), argv.data());
-    // Our own objects are not the child's to destroy: only its output is flushed.
-    std::fflush(nullptr);
-    ::_exit(status);
-  }
-  ::close(report[1]);
-  int error = 0;
-  ssize_t n = 0;
+// Fields of the orders a child in waiting is sent, each ended by a NUL.
+void putField(std::string& out, std::string_view field) {
+  out += field;
+  out += '\0';
+}
+
+bool takeField(std::string_view& in, std::string& field) {
+  const std::string_view::size_type end = in.find('\0');
+  if (end == std::string_view::npos) return false;
+  field.assign(in.substr(0, end));
+  in.remove_prefix(end + 1);
+  return true;
+}
+
+std::uintptr_t numberOf(const std::string& field) { return static_cast<std::uintptr_t>(std::strtoull(field.c_str(), nullptr, 10)); }
+
+// What the child tells: it could not start ('E', errno), it started ('S'), it
+// ended with an exit code ('X', the code) and only has to go.
+struct Report {
+  char kind = 0;
+  int number = 0;
+};
+
+void tell(int channel, char kind, int number) {
+  const Report report{kind, number};
+  [[maybe_unused]] ssize_t n = ::send(channel, &report, sizeof report, MSG_NOSIGNAL);
+}
+
+// The keyboard's and job control's signals a child in waiting ignores: a
+// Ctrl-C or Ctrl-Z meant for the batch it waits through is not its.
+constexpr int waitingIgnores[] = {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU};
+
+// The child's side: readied as an exec would leave it, it waits for its
+// orders, takes them up and runs the entry; nothing of ours runs after it.
+[[noreturn]] void waitForOrders(ProgramEntry entry, int channel) {
+  if (freshChildState({}, channel) != 0) ::_exit(127);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction kept[std::size(waitingIgnores)];
+  for (std::size_t i = 0; i < std::size(waitingIgnores); ++i) ::sigaction(waitingIgnores[i], &ignore, &kept[i]);
+  // One message holds them all; none (the launcher dismissed us) is the end.
+  char first = 0;
+  ssize_t got = 0;
   do {
-    n = ::read(report[0], &error, sizeof error);
-  } while (n < 0 && errno == EINTR);
-  ::close(report[0]);
-  if (n == static_cast<ssize_t>(sizeof error)) {
-    ::waitpid(pid, nullptr, 0);
-    failure = error;
-    return -1;
+    got = ::recv(channel, &first, 1, MSG_PEEK | MSG_TRUNC);
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) ::_exit(0);
+  std::string orders(static_cast<std::size_t>(got), '\0');
+  do {
+    got = ::recv(channel, orders.data(), orders.size(), 0);
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) ::_exit(0);
+  for (std::size_t i = 0; i < std::size(waitingIgnores); ++i) ::sigaction(waitingIgnores[i], &kept[i], nullptr);
+
+  std::string_view in(orders.data(), static_cast<std::size_t>(got));
+  std::string field, directory, program;
+  std::vector<std::string> argv;
+  std::uintptr_t mask = 0, titleStart = 0, titleSize = 0, count = 0;
+  bool whole = takeField(in, field) && (mask = numberOf(field), true) && takeField(in, directory) &&
+               takeField(in, program) && takeField(in, field) && (titleStart = numberOf(field), true) &&
+               takeField(in, field) && (titleSize = numberOf(field), true) && takeField(in, field) &&
+               (count = numberOf(field), true);
+  for (std::uintptr_t i = 0; whole && i < count; ++i) whole = takeField(in, argv.emplace_back());
+  int error = whole ? 0 : EINVAL;
+  for (std::string name, value; error == 0 && !in.empty();) {
+    if (!takeField(in, name) || !takeField(in, value)) error = EINVAL;
+    else if (::setenv(name.c_str(), value.c_str(), 1) != 0) error = errno;
   }
-  return pid;
+  ::umask(static_cast<mode_t>(mask));
+  if (error == 0 && !directory.empty() && ::chdir(directory.c_str()) != 0) error = errno;
+  if (error != 0) {
+    tell(channel, 'E', error);
+    ::_exit(127);
+  }
+  std::string().swap(orders);
+  tell(channel, 'S', 0);
+  retitle(ArgumentArea{reinterpret_cast<char*>(titleStart), static_cast<std::size_t>(titleSize)}, program, argv);
+  std::vector<char*> pointers;
+  for (std::string& a : argv) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  const int status = entry(static_cast<int>(argv.size()), pointers.data());
+  // Our own objects are not the child's to destroy: only its output is flushed.
+  std::fflush(nullptr);
+  // Told before the end, so that the launcher goes on while the kernel tears the child down.
+  tell(channel, 'X', status);
+  ::_exit(status);
 }
 
 // Our environment with `overrides` set.
@@ -212,6 +258,103 @@ ArgumentArea ArgumentArea::of(int argc, char** argv) {
   for (int i = 1; i < argc && argv[i] == end; ++i) end += std::strlen(argv[i]) + 1;
   area.size = static_cast<std::size_t>(end - argv[0]);
   return area;
+}
+
+ChildInWaiting::ChildInWaiting(ProgramEntry program) : entry_(program) {
+  int channel[2];
+  if (program == nullptr) return;
+  if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, channel) != 0) {
+    forkError_ = errno;
+    return;
+  }
+  // Nothing buffered of ours is written twice.
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(channel[0]);
+    waitForOrders(program, channel[1]);
+  }
+  ::close(channel[1]);
+  if (pid < 0) {
+    forkError_ = errno;
+    ::close(channel[0]);
+    return;
+  }
+  pid_ = pid;
+  channel_ = channel[0];
+  // By its handle, so that it is never mistaken for another process of the same number.
+  handle_ = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (handle_ >= 0) ::fcntl(handle_, F_SETFD, FD_CLOEXEC);
+}
+
+ChildInWaiting::ChildInWaiting(ChildInWaiting&& other) noexcept { *this = std::move(other); }
+
+ChildInWaiting& ChildInWaiting::operator=(ChildInWaiting&& other) noexcept {
+  if (this != &other) {
+    dismiss();
+    entry_ = other.entry_;
+    forkError_ = other.forkError_;
+    pid_ = std::exchange(other.pid_, -1);
+    channel_ = std::exchange(other.channel_, -1);
+    handle_ = std::exchange(other.handle_, -1);
+  }
+  return *this;
+}
+
+ChildInWaiting::~ChildInWaiting() { dismiss(); }
+
+void ChildInWaiting::dismiss() {
+  if (channel_ >= 0) ::close(channel_);
+  if (pid_ > 0) {
+    // Closing its orders ends it; a kill makes sure, even of one stopped.
+    if (handle_ >= 0) {
+      ::syscall(SYS_pidfd_send_signal, handle_, SIGKILL, nullptr, 0);
+      siginfo_t info{};
+      while (::waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(handle_), &info, WEXITED) != 0 && errno == EINTR) {
+      }
+    }
+  }
+  if (handle_ >= 0) ::close(handle_);
+  pid_ = -1;
+  channel_ = -1;
+  handle_ = -1;
+}
+
+pid_t ChildInWaiting::start(const ChildSpec& request, int& failure, int& reports) {
+  failure = forkError_ != 0 ? forkError_ : ECHILD;
+  if (pid_ <= 0) return -1;
+  std::string orders;
+  putField(orders, std::to_string(::umask(0)));
+  ::umask(static_cast<mode_t>(std::strtoul(orders.c_str(), nullptr, 10)));
+  putField(orders, request.directory);
+  putField(orders, request.program);
+  putField(orders, std::to_string(reinterpret_cast<std::uintptr_t>(request.title.start)));
+  putField(orders, std::to_string(request.title.size));
+  putField(orders, std::to_string(request.argv.size()));
+  for (const std::string& a : request.argv) putField(orders, a);
+  for (const auto& [name, value] : request.environment) {
+    putField(orders, name);
+    putField(orders, value);
+  }
+  Report report;
+  ssize_t n = ::send(channel_, orders.data(), orders.size(), MSG_NOSIGNAL);
+  if (n == static_cast<ssize_t>(orders.size())) {
+    do {
+      n = ::recv(channel_, &report, sizeof report, 0);
+    } while (n < 0 && errno == EINTR);
+  }
+  if (n != static_cast<ssize_t>(sizeof report) || report.kind != 'S') {
+    // It could not start, or it is gone (killed while it waited): no pass.
+    if (n == static_cast<ssize_t>(sizeof report) && report.kind == 'E') failure = report.number;
+    dismiss();
+    return -1;
+  }
+  const pid_t pid = std::exchange(pid_, -1);
+  reports = std::exchange(channel_, -1);
+  ::fcntl(reports, F_SETFL, O_NONBLOCK);
+  if (handle_ >= 0) ::close(handle_);
+  handle_ = -1;
+  return pid;
 }
 
 int freshChildState(const std::vector<std::pair<std::string, std::string>>& environment, int keep) {
@@ -317,8 +460,19 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const
   ::umask(ownUmask | extraUmask);
   pid_t pid = -1;
   int failure = 0;
+  // A child of our image says when it ended, before it is gone.
+  int reports = -1;
   if (request.entry != nullptr) {
-    pid = startInImage(request, argv, failure);
+    failure = ECHILD;
+    if (request.waiting != nullptr && request.waiting->entry() == request.entry) {
+      pid = request.waiting->start(request, failure, reports);
+    }
+    // None waiting, or the one that waited is gone: one is made now.
+    if (pid < 0 && failure == ECHILD) {
+      ChildInWaiting now(request.entry);
+      pid = now.start(request, failure, reports);
+    }
+    if (pid > 0) failure = 0;
   } else {
     failure = ::posix_spawn(&pid, request.program.c_str(), &actions, &attributes, argv.data(), envp.data());
   }
@@ -329,8 +483,10 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const
     error = std::strerror(failure);
     return false;
   }
+  if (request.whileRunning) request.whileRunning();
 
   int status = 0;
+  bool reported = false;
   for (bool ended = false; !ended;) {
     // Every child that ended is reaped: the others are orphans of the login
     // taken in (LoginProcesses), and nobody else waits for them.
@@ -353,12 +509,30 @@ bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const
       ended = true;
       break;
     }
+    if (!ended && reports >= 0) {
+      Report report;
+      const ssize_t n = ::recv(reports, &report, sizeof report, MSG_DONTWAIT);
+      if (n == static_cast<ssize_t>(sizeof report) && report.kind == 'X') {
+        // Reaped later, with the login's other children.
+        status = report.number;
+        ended = reported = true;
+      } else if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+        // Gone without a word (a signal): its end comes by waitpid.
+        ::close(std::exchange(reports, -1));
+      }
+    }
     noteTerminalHangUp();
     // Told to end: what still runs is the caller's to end, with the whole login.
-    if (!ended && endRequested.load() != 0) return true;
-    if (!ended) waitSignals.sleep();
+    if (!ended && endRequested.load() != 0) {
+      if (reports >= 0) ::close(reports);
+      return true;
+    }
+    if (!ended) waitSignals.sleep(reports);
   }
-  if (WIFSIGNALED(status)) {
+  if (reports >= 0) ::close(reports);
+  if (reported) {
+    end.number = status;
+  } else if (WIFSIGNALED(status)) {
     end.signalled = true;
     end.number = WTERMSIG(status);
   } else {

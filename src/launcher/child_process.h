@@ -44,6 +44,41 @@ struct ChildSpec {
   // have (freshChildState); `program` and `argv` are what ps then shows.
   ProgramEntry entry = nullptr;
   ArgumentArea title;
+  // A child of our image made ahead for `entry`, to take this pass (its own
+  // made now when there is none, or it is gone).
+  class ChildInWaiting* waiting = nullptr;
+  // Called once the child has started, while it runs.
+  std::function<void()> whileRunning;
+};
+
+// A fork of our image made before its pass is known, so that the fork and
+// freshChildState are done while the launcher does other work (its checks
+// at start, the batch between two passes). It ignores Ctrl-C and job control
+// while it waits, then takes its orders (runChild: argv, directory, umask,
+// variables) and runs the entry as a new program would. One never used is
+// ended with its owner.
+class ChildInWaiting {
+ public:
+  ChildInWaiting() = default;
+  explicit ChildInWaiting(ProgramEntry program);
+  ~ChildInWaiting();
+  ChildInWaiting(ChildInWaiting&& other) noexcept;
+  ChildInWaiting& operator=(ChildInWaiting&& other) noexcept;
+
+  bool ready() const { return pid_ > 0; }
+  ProgramEntry entry() const { return entry_; }
+  // Sends `request` (with our umask of now) and waits until the child has
+  // taken it up: its pid and, in `reports`, where it tells its end; -1 with
+  // `failure` (ECHILD: it is gone) otherwise. Either way it is ours no more.
+  pid_t start(const ChildSpec& request, int& failure, int& reports);
+  void dismiss();
+
+ private:
+  ProgramEntry entry_ = nullptr;
+  int pid_ = -1;
+  int channel_ = -1;
+  int handle_ = -1;  // a pidfd
+  int forkError_ = 0;
 };
 
 // In a child of our image, before it runs a program's entry: what an exec

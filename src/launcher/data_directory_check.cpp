@@ -69,7 +69,28 @@ std::optional<std::string> problemOf(const std::string& shown, const std::string
 
 }  // namespace
 
+std::optional<std::vector<std::string>> directoryNames(const std::string& directory) {
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::vector<std::string> names;
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
 std::optional<std::string> checkDataDirectory(const std::string& directory, unsigned owner) {
+  if (std::optional<std::vector<std::string>> names = directoryNames(directory)) {
+    return checkDataDirectory(directory, owner, *names);
+  }
+  if (std::optional<std::string> problem = checkDataDirectory(directory, owner, {})) return problem;
+  return std::string(texts.cannotRead) + directory;
+}
+
+std::optional<std::string> checkDataDirectory(const std::string& directory, unsigned owner,
+                                              const std::vector<std::string>& listed) {
   struct stat st;
   if (::stat(directory.c_str(), &st) != 0) return std::string(texts.cannotRead) + directory;
   // Root on an account's data directory: giving it to root would lock the
@@ -80,13 +101,10 @@ std::optional<std::string> checkDataDirectory(const std::string& directory, unsi
   }
   if (auto problem = problemOf(directory, directory, st, owner, false)) return problem;
 
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return std::string(texts.cannotRead) + directory;
   std::vector<std::string> names;
-  while (dirent* entry = ::readdir(dir)) {
-    if (isSystemFile(entry->d_name)) names.emplace_back(entry->d_name);
+  for (const std::string& name : listed) {
+    if (isSystemFile(name)) names.push_back(name);
   }
-  ::closedir(dir);
   std::sort(names.begin(), names.end());
 
   for (const std::string& name : names) {

@@ -1,11 +1,11 @@
 #include "launcher/launcher.h"
 
-#include <dirent.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -94,18 +94,8 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 // DOS names are matched without regard to case, as qv's disk does.
-bool holdsFile(const std::string& directory, std::string_view dosName) {
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return false;
-  bool found = false;
-  while (dirent* entry = ::readdir(dir)) {
-    if (sameName(entry->d_name, dosName)) {
-      found = true;
-      break;
-    }
-  }
-  ::closedir(dir);
-  return found;
+bool holdsFile(const std::vector<std::string>& names, std::string_view dosName) {
+  return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return sameName(name, dosName); });
 }
 
 // The name of the system's user current in the session: its slot, or the
@@ -123,6 +113,12 @@ std::string currentUserOf(const std::string& sessionPath) {
 }  // namespace
 
 bool acceptDataDirectory(const std::string& directory, std::string& resolved, std::string& error) {
+  std::vector<std::string> names;
+  return acceptDataDirectory(directory, resolved, error, names);
+}
+
+bool acceptDataDirectory(const std::string& directory, std::string& resolved, std::string& error,
+                         std::vector<std::string>& names) {
   char* real = ::realpath(directory.c_str(), nullptr);
   if (real == nullptr) {
     error = std::string(texts.noDataDirectory) + directory;
@@ -135,11 +131,15 @@ bool acceptDataDirectory(const std::string& directory, std::string& resolved, st
     error = std::string(texts.notADirectory) + directory;
     return false;
   }
-  if (std::optional<std::string> problem = checkDataDirectory(resolved, ::geteuid())) {
+  std::optional<std::vector<std::string>> listed = directoryNames(resolved);
+  names = listed ? std::move(*listed) : std::vector<std::string>();
+  std::optional<std::string> problem = listed ? checkDataDirectory(resolved, ::geteuid(), names)
+                                              : checkDataDirectory(resolved, ::geteuid());
+  if (problem) {
     error = *problem;
     return false;
   }
-  if (!holdsFile(resolved, texts.userFileName)) {
+  if (!holdsFile(names, texts.userFileName)) {
     error = directory + std::string(texts.noUserFile);
     return false;
   }
@@ -148,7 +148,7 @@ bool acceptDataDirectory(const std::string& directory, std::string& resolved, st
 
 bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& env, LauncherSetup& setup,
                      std::string& error) {
-  if (!acceptDataDirectory(chooseDataDirectory(options, env), setup.dataDirectory, error)) return false;
+  if (!acceptDataDirectory(chooseDataDirectory(options, env), setup.dataDirectory, error, setup.dataNames)) return false;
   std::optional<std::string> bin = env.variable ? env.variable("QV_BIN") : std::nullopt;
   setup.qvProgram = bin ? *bin : env.executableDirectory + "/qv";
   if (bin) setup.menuShell = nullptr;
@@ -168,12 +168,14 @@ bool showsMenusAtOnce(const std::string& launchCode) { return !isChained(launchC
 Launcher::Launcher(LauncherSetup setup, ErrorOutput errors, HostAuditLog& audit, const TerminalState* terminal)
     : setup_(std::move(setup)), errors_(errors), audit_(audit), terminal_(terminal) {}
 
-int Launcher::run(const std::string& launchCode) {
+int Launcher::run(const std::string& launchCode, ChildInWaiting first) {
   // Before anything of the login starts, so that all of it stays ours to end.
   LoginProcesses login;
   EndRequestWatch watch(terminal_ != nullptr ? terminal_->fd() : -1);
   std::string error;
-  std::unique_ptr<SessionDirectory> session = SessionDirectory::create(setup_.dataDirectory, error);
+  std::unique_ptr<SessionDirectory> session = SessionDirectory::create(setup_.dataDirectory, error, &setup_.dataNames);
+  // Not carried into the children made later.
+  std::vector<std::string>().swap(setup_.dataNames);
   if (!session) {
     errors_ << texts.prefix << error << "\n";
     return 1;
@@ -182,7 +184,7 @@ int Launcher::run(const std::string& launchCode) {
   audit_.identifyBy([path = session->path()] { return AuditContext{currentUserOf(path), {}}; });
   int status = 1;
   if (audit_.record(AuditEvent::start, {{"dir", setup_.dataDirectory}, {"code", launchCode}})) {
-    status = cycle(launchCode, session->path(), watch);
+    status = cycle(launchCode, session->path(), watch, first);
   } else {
     errors_ << texts.prefix << notRecorded() << texts.nothingStarted << "\n";
   }
@@ -206,7 +208,8 @@ std::string Launcher::notRecorded() const {
   return audit_.lastProblem().empty() ? std::string(texts.notRecorded) : audit_.lastProblem();
 }
 
-int Launcher::cycle(const std::string& launchCode, const std::string& sessionPath, const EndRequestWatch& watch) {
+int Launcher::cycle(const std::string& launchCode, const std::string& sessionPath, const EndRequestWatch& watch,
+                    ChildInWaiting& next) {
   InterruptShield shield;
   const std::string batchPath = sessionPath + "/" + std::string(texts.batchName);
   // qv alone is told of the session; the batch's programs, a qvl started
@@ -227,6 +230,7 @@ int Launcher::cycle(const std::string& launchCode, const std::string& sessionPat
     ChildSpec qv{setup_.qvProgram, {setup_.qvProgram, code}, setup_.dataDirectory, qvUmask, qvEnvironment};
     qv.entry = setup_.menuShell;
     qv.title = setup_.title;
+    qv.waiting = &next;
     ChildEnd end;
     std::string error;
     if (!runChild(qv, end, error)) {
@@ -274,7 +278,11 @@ int Launcher::cycle(const std::string& launchCode, const std::string& sessionPat
       }
     }
     ChildEnd shellEnd;
-    if (!runBatch(translated, shell, shellEnd, errors_)) return 1;
+    // The next pass's child is made while the batch runs.
+    auto prepareNext = [&] {
+      if (translated.relaunchCode && setup_.menuShell != nullptr) next = ChildInWaiting(setup_.menuShell);
+    };
+    if (!runBatch(translated, shell, shellEnd, errors_, prepareNext)) return 1;
     if (watch.requested()) return 0;
     // Ctrl-C ends the batch, not the session: the QVL line still brings the
     // user back to the menus. A hang-up or a kill ends the launcher too.

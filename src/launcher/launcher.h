@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "launcher/child_process.h"
 #include "launcher/error_output.h"
@@ -20,12 +21,18 @@ struct LauncherSetup {
   ProgramEntry menuShell = nullptr;
   // Our argv strings, which such a child rewrites to show ps "qv CODE".
   ArgumentArea title;
+  // The data directory's names as the checks listed them, for the session's
+  // clean-up at the start (listed once, however many files it holds).
+  std::vector<std::string> dataNames;
 };
 
 // The data directory `directory` made absolute in `resolved`, when it is a
 // directory that holds QV.USR and passes the checks sshd makes of a home
 // (checkDataDirectory); false with a one-line error otherwise.
 bool acceptDataDirectory(const std::string& directory, std::string& resolved, std::string& error);
+// The same, with the names the directory held when it was looked at in `names`.
+bool acceptDataDirectory(const std::string& directory, std::string& resolved, std::string& error,
+                         std::vector<std::string>& names);
 
 // Finds the data directory and qv (QV_BIN, else `setup.menuShell` when it is
 // set, else next to qvl), and checks the data directory as sshd checks a home. Returns false with a one-line error
@@ -58,11 +65,13 @@ class Launcher {
   // Returns the launcher's exit status. A hang-up (SIGHUP, or the terminal
   // closing) or SIGTERM ends the run and every process of the login with it
   // (LoginProcesses); endedBy() then tells which.
-  int run(const std::string& launchCode);
+  // `first`, made ahead for setup.menuShell, takes the first pass.
+  int run(const std::string& launchCode, ChildInWaiting first = {});
   int endedBy() const { return endedBy_; }
 
  private:
-  int cycle(const std::string& launchCode, const std::string& sessionPath, const EndRequestWatch& watch);
+  int cycle(const std::string& launchCode, const std::string& sessionPath, const EndRequestWatch& watch,
+            ChildInWaiting& next);
   // Why a line of the record could not be written, as far as the record knows.
   std::string notRecorded() const;
 

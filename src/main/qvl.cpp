@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "launcher/child_process.h"
@@ -36,6 +37,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   qv::ParsedOptions parsed = qv::parseLaunchOptions(args);
   const qv::LaunchOptions& options = parsed.options;
+  // The first pass of the menus is forked now, while we are small, and gets
+  // ready while the checks below run.
+  qv::ChildInWaiting firstPass(parsed.ok && options.action == qv::LauncherAction::run ? qv::runMenuShell : nullptr);
   qv::LauncherEnvironment env = qv::LauncherEnvironment::ofThisProcess(argc > 0 ? argv[0] : "");
   // Named as the programs started elsewhere will find it.
   const std::string audit = qv::AuditDestination::named(qv::chooseAuditDestination(options, env)).value(workingDirectory());
@@ -102,8 +106,8 @@ int main(int argc, char** argv) {
   }
   const char* type = std::getenv("TERM");
   qv::TerminalState state(terminal, type != nullptr ? type : "");
-  qv::Launcher launcher(setup, errors, record, &state);
-  int status = launcher.run(options.launchCode);
+  qv::Launcher launcher(std::move(setup), errors, record, &state);
+  int status = launcher.run(options.launchCode, std::move(firstPass));
   if (terminal >= 0) ::close(terminal);
   // Ended by a hang-up or SIGTERM: our session is gone, and we end as the signal would have ended us.
   if (launcher.endedBy() != 0) qv::EndRequestWatch::endBy(launcher.endedBy());
