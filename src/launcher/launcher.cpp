@@ -131,7 +131,10 @@ bool acceptDataDirectory(const std::string& directory, std::string& resolved, st
     error = std::string(texts.notADirectory) + directory;
     return false;
   }
-  std::optional<std::vector<std::string>> listed = directoryNames(resolved);
+  // Only what the check, the user file's look and the session's clean-up want.
+  std::optional<std::vector<std::string>> listed = directoryNames(resolved, [](std::string_view name) {
+    return isCheckedName(name) || name.rfind(sessionDirectoryPrefix, 0) == 0;
+  });
   names = listed ? std::move(*listed) : std::vector<std::string>();
   std::optional<std::string> problem = listed ? checkDataDirectory(resolved, ::geteuid(), names)
                                               : checkDataDirectory(resolved, ::geteuid());
