@@ -173,6 +173,24 @@ void tell(int channel, char kind, int number) {
 // Ctrl-C or Ctrl-Z meant for the batch it waits through is not its.
 constexpr int waitingIgnores[] = {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU};
 
+// What a pass of the menus writes of its stack and heap as it starts, about:
+// a child with time to wait takes the faults for these pages then, not while
+// the user waits for the menus. (They are the pages the pass uses anyway.)
+constexpr std::size_t stackAhead = 96 * 1024;
+constexpr std::size_t heapAhead = 64 * 1024;
+
+[[gnu::noinline]] void touchStack(std::size_t bytes) {
+  volatile char* below = static_cast<volatile char*>(__builtin_alloca(bytes));
+  for (std::size_t at = 0; at < bytes; at += 4096) below[at] = 0;
+}
+
+void touchHeap(std::size_t bytes) {
+  if (void* block = std::malloc(bytes)) {
+    std::memset(block, 0, bytes);
+    std::free(block);
+  }
+}
+
 // The child's side: readied as an exec would leave it, it waits for its
 // orders, takes them up and runs the entry; nothing of ours runs after it.
 [[noreturn]] void waitForOrders(ProgramEntry entry, int channel) {
@@ -182,6 +200,11 @@ constexpr int waitingIgnores[] = {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU};
   sigemptyset(&ignore.sa_mask);
   struct sigaction kept[std::size(waitingIgnores)];
   for (std::size_t i = 0; i < std::size(waitingIgnores); ++i) ::sigaction(waitingIgnores[i], &ignore, &kept[i]);
+  pollfd pending{channel, POLLIN, 0};
+  if (::poll(&pending, 1, 0) == 0) {
+    touchStack(stackAhead);
+    touchHeap(heapAhead);
+  }
   // One message holds them all; none (the launcher dismissed us) is the end.
   char first = 0;
   ssize_t got = 0;
