@@ -94,7 +94,7 @@ void appendSgrChange(std::string& out, const Style* from, const Style& to) {
 
 // More looks than this (a palette changed many times over) start the list
 // anew; it keeps the table of where they are at most half full.
-constexpr std::size_t lookLimit = 1024;
+constexpr std::size_t lookLimit = 512;
 
 std::size_t hashOf(const Colour& c) {
   return (static_cast<std::size_t>(c.kind) << 24 | c.index) * 0x9E3779B1u ^ (c.r << 16 | c.g << 8 | c.b);

@@ -68,7 +68,7 @@ class FrameWriter {
   GlyphSet glyphs_;
   std::vector<Style> looks_;  // [0]: the terminal's default colours, as after a clear
   // Where each look is found in looks_: an open-addressed table of indexes + 1 (0: free).
-  std::array<std::uint16_t, 2048> lookSlots_{};
+  std::array<std::uint16_t, 1024> lookSlots_{};
   std::array<std::uint16_t, 256> attributeLook_{};
   std::array<bool, 256> attributeHidden_{};
   std::array<Shown, screenColumns * screenRows> shown_{};
