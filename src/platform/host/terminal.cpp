@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <malloc.h>
 #include <poll.h>
 #include <strings.h>
 #include <sys/ioctl.h>
@@ -462,6 +463,11 @@ bool Terminal::inputWaiting(bool mouseToo) {
 }
 
 void Terminal::sleepOnTerminal(int milliseconds) {
+  if ((milliseconds < 0 || milliseconds >= 1000) && !trimmed_) {
+    // What start-up freed goes back before the first wait for a key, in every login.
+    ::malloc_trim(0);
+    trimmed_ = true;
+  }
   pollfd p[2] = {{tty_->fd, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
   ::poll(p, 2, milliseconds);
 }

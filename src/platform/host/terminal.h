@@ -104,6 +104,7 @@ class Terminal : public Keyboard, public Mouse, public Speaker, private ByteFeed
   std::unique_ptr<TerminalControls> controls_;
   SignalPipe signals_;
   bool closed_ = false;
+  bool trimmed_ = false;
   bool resumeLater_ = false;
 
   ConsoleInput input_{*this};
