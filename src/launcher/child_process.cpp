@@ -223,10 +223,13 @@ void touchHeap(std::size_t bytes) {
   std::string field, directory, program;
   std::vector<std::string> argv;
   std::uintptr_t mask = 0, titleStart = 0, titleSize = 0, count = 0;
-  bool whole = takeField(in, field) && (mask = numberOf(field), true) && takeField(in, directory) &&
-               takeField(in, program) && takeField(in, field) && (titleStart = numberOf(field), true) &&
-               takeField(in, field) && (titleSize = numberOf(field), true) && takeField(in, field) &&
-               (count = numberOf(field), true);
+  auto number = [&](std::uintptr_t& value) {
+    if (!takeField(in, field)) return false;
+    value = numberOf(field);
+    return true;
+  };
+  bool whole = number(mask) && takeField(in, directory) && takeField(in, program) && number(titleStart) &&
+               number(titleSize) && number(count);
   for (std::uintptr_t i = 0; whole && i < count; ++i) whole = takeField(in, argv.emplace_back());
   int error = whole ? 0 : EINVAL;
   for (std::string name, value; error == 0 && !in.empty();) {
@@ -346,9 +349,10 @@ void ChildInWaiting::dismiss() {
 pid_t ChildInWaiting::start(const ChildSpec& request, int& failure, int& reports) {
   failure = forkError_ != 0 ? forkError_ : ECHILD;
   if (pid_ <= 0) return -1;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
   std::string orders;
-  putField(orders, std::to_string(::umask(0)));
-  ::umask(static_cast<mode_t>(std::strtoul(orders.c_str(), nullptr, 10)));
+  putField(orders, std::to_string(mask));
   putField(orders, request.directory);
   putField(orders, request.program);
   putField(orders, std::to_string(reinterpret_cast<std::uintptr_t>(request.title.start)));
