@@ -126,19 +126,20 @@ void closeOnExecDescriptors(int keep) {
   }
 }
 
-// Tells ps and /proc/PID/cmdline the program a child of our image runs, as
-// setproctitle does: the words in our argv area, then a NUL, and the area's
-// last byte not NUL when the words leave room, so that the kernel reads up to
-// that NUL. The words go only where they fit whole.
+// Tells ps the program a child of our image runs: its name (what pgrep -x
+// matches) always, and in /proc/PID/cmdline, as setproctitle does, the words
+// in our argv area, then a NUL, and the area's last byte not NUL when the
+// words leave room, so that the kernel reads up to that NUL. The words go
+// only where they fit whole.
 void retitle(const ArgumentArea& area, const std::string& program, const std::vector<std::string>& argv) {
+  const std::string::size_type slash = program.find_last_of('/');
+  ::prctl(PR_SET_NAME, program.c_str() + (slash == std::string::npos ? 0 : slash + 1));
   std::string title = program;
   for (std::size_t i = 1; i < argv.size(); ++i) title += " " + argv[i];
   if (area.start == nullptr || title.size() + 1 > area.size) return;
   std::memcpy(area.start, title.c_str(), title.size() + 1);
   std::memset(area.start + title.size() + 1, 0, area.size - title.size() - 1);
   if (area.size > title.size() + 1) area.start[area.size - 1] = ' ';
-  const std::string::size_type slash = program.find_last_of('/');
-  ::prctl(PR_SET_NAME, program.c_str() + (slash == std::string::npos ? 0 : slash + 1));
 }
 
 // Fields of the orders a child in waiting is sent, each ended by a NUL.

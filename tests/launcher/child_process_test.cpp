@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -105,6 +106,30 @@ TEST(ChildOfOurImage, BeginsAsANewProcessWould) {
   EXPECT_EQ(end.number, 0) << "findings " << end.number;
   EXPECT_EQ(std::getenv("QV_TEST_SESSION"), nullptr) << "the child's variables stay the child's";
   EXPECT_EQ(titleArea[0], 'x') << "our own title stays";
+}
+
+// A login shell's argv ("-qvl") has no room for the title: the arguments
+// stay, and the child still goes by qv's name, so that pgrep -x qvl counts
+// the logins alone.
+char shortArea[] = "-qvl";
+
+int inspectName(int, char**) {
+  char name[32] = {};
+  std::FILE* comm = std::fopen("/proc/self/comm", "r");
+  const bool named = comm != nullptr && std::fgets(name, sizeof name, comm) != nullptr && std::strcmp(name, "qv\n") == 0;
+  if (comm != nullptr) std::fclose(comm);
+  return (named ? 0 : 1) | (std::strcmp(shortArea, "-qvl") == 0 ? 0 : 2);
+}
+
+TEST(ChildOfOurImage, GoesByTheProgramsNameWhereItsTitleDoesNotFit) {
+  fixture::TempDir dir;
+  ChildSpec child{"/usr/bin/qv", {"/usr/bin/qv", "~011101"}, dir.path(), 0, {}};
+  child.entry = inspectName;
+  child.title = ArgumentArea{shortArea, sizeof shortArea};
+  ChildEnd end;
+  std::string error;
+  ASSERT_TRUE(runChild(child, end, error)) << error;
+  EXPECT_EQ(end.number, 0) << "1: not named qv; 2: the arguments overwritten";
 }
 
 TEST(ChildOfOurImage, ADirectoryItCannotEnterIsAFailureToStart) {
