@@ -54,7 +54,7 @@ std::string drain(int fd) {
 
 }  // namespace
 
-void writeEchoOutput(const EchoOutput& output, const std::string& directory, std::ostream& errors) {
+void writeEchoOutput(const EchoOutput& output, const std::string& directory, ErrorOutput errors) {
   auto report = [&](std::string_view what, int error) {
     errors << batchFileName << ": " << output.line << ": " << what << output.file << ": " << std::strerror(error)
            << "\n";
@@ -92,7 +92,8 @@ void writeEchoOutput(const EchoOutput& output, const std::string& directory, std
   if (!written) report(texts.cannotWrite, error);
 }
 
-bool runBatch(const TranslatedBatch& batch, const BatchShell& shell, ChildEnd& end, std::ostream& errors) {
+bool runBatch(const TranslatedBatch& batch, const BatchShell& shell, ChildEnd& end, ErrorOutput errors,
+              const std::function<void()>& whileRunning) {
   int request[2];
   if (::pipe2(request, O_CLOEXEC) != 0 || ::fcntl(request[0], F_SETFL, O_NONBLOCK) != 0) {
     errors << texts.cannotAsk << std::strerror(errno) << "\n";
@@ -116,6 +117,7 @@ bool runBatch(const TranslatedBatch& batch, const BatchShell& shell, ChildEnd& e
   };
   ChildSpec child{shell.program, {"sh", "-c", batch.script, batchFileName}, shell.directory, 0, shell.environment,
                  request[1], echoRequestFd};
+  child.whileRunning = whileRunning;
   std::string error;
   bool started = runChild(child, end, error, answer);
   ::close(request[0]);

@@ -1,6 +1,7 @@
 #pragma once
 #include <signal.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -16,6 +17,18 @@ struct ChildEnd {
   int status() const { return signalled ? 128 + number : number; }
 };
 
+// A program of our own image: qv's run, called in a child of ours as its main
+// would be.
+using ProgramEntry = int (*)(int argc, char** argv);
+
+// The bytes of our own argv strings (argv[0] up to the end of the last one),
+// which a child of our image rewrites to tell ps what it runs.
+struct ArgumentArea {
+  char* start = nullptr;
+  std::size_t size = 0;
+  static ArgumentArea of(int argc, char** argv);
+};
+
 struct ChildSpec {
   std::string program;            // a path; no search
   std::vector<std::string> argv;  // argv[0] included
@@ -26,7 +39,55 @@ struct ChildSpec {
   // A descriptor of ours the child gets as `channelFd` (-1: none).
   int channel = -1;
   int channelFd = -1;
+  // When set, the child is a fork of ours that runs `entry` with `argv`
+  // instead of executing `program`, begun in the state a new process would
+  // have (freshChildState); `program` and `argv` are what ps then shows.
+  ProgramEntry entry = nullptr;
+  ArgumentArea title;
+  // A child of our image made ahead for `entry`, to take this pass (its own
+  // made now when there is none, or it is gone).
+  class ChildInWaiting* waiting = nullptr;
+  // Called once the child has started, while it runs.
+  std::function<void()> whileRunning;
 };
+
+// A fork of our image made before its pass is known, so that the fork and
+// freshChildState are done while the launcher does other work (its checks
+// at start, the batch between two passes). It ignores Ctrl-C and job control
+// while it waits, then takes its orders (runChild: argv, directory, umask,
+// variables) and runs the entry as a new program would. One never used is
+// ended with its owner.
+class ChildInWaiting {
+ public:
+  ChildInWaiting() = default;
+  explicit ChildInWaiting(ProgramEntry program);
+  ~ChildInWaiting();
+  ChildInWaiting(ChildInWaiting&& other) noexcept;
+  ChildInWaiting& operator=(ChildInWaiting&& other) noexcept;
+
+  bool ready() const { return pid_ > 0; }
+  ProgramEntry entry() const { return entry_; }
+  // Sends `request` (with our umask of now) and waits until the child has
+  // taken it up: its pid and, in `reports`, where it tells its end; -1 with
+  // `failure` (ECHILD: it is gone) otherwise. Either way it is ours no more.
+  pid_t start(const ChildSpec& request, int& failure, int& reports);
+  void dismiss();
+
+ private:
+  ProgramEntry entry_ = nullptr;
+  int pid_ = -1;
+  int channel_ = -1;
+  int handle_ = -1;  // a pidfd
+  int forkError_ = 0;
+};
+
+// In a child of our image, before it runs a program's entry: what an exec
+// would have given it. Caught signals go back to their default, SIGINT,
+// SIGQUIT, SIGPIPE, SIGHUP, SIGTERM and SIGCHLD too (as for any child of
+// ours), nothing is blocked, descriptors marked close-on-exec are closed
+// (`keep` apart), and `environment` is set. Returns 0, or the errno of what
+// failed.
+int freshChildState(const std::vector<std::pair<std::string, std::string>>& environment, int keep = -1);
 
 // Starts the child on our terminal (stdin, stdout and stderr are handed
 // over as they are) and waits for it. When the child stops, `onStopped` is

@@ -29,18 +29,12 @@ struct Texts {
 };
 constexpr Texts texts;
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 // The files the system reads and acts on.
 bool isSystemFile(std::string_view name) {
-  const std::string big = upper(name);
-  return big.rfind("QV", 0) == 0 || (big.size() > 4 && big.compare(big.size() - 4, 4, ".LST") == 0);
+  auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
+  if (name.size() >= 2 && up(name[0]) == 'Q' && up(name[1]) == 'V') return true;
+  const std::size_t n = name.size();
+  return n > 4 && name[n - 4] == '.' && up(name[n - 3]) == 'L' && up(name[n - 2]) == 'S' && up(name[n - 1]) == 'T';
 }
 
 std::string octal(unsigned mode) {
@@ -70,7 +64,31 @@ std::optional<std::string> problemOf(const std::string& shown, const std::string
 
 }  // namespace
 
+std::optional<std::vector<std::string>> directoryNames(const std::string& directory,
+                                                       const std::function<bool(std::string_view)>& wanted) {
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::vector<std::string> names;
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != ".." && (!wanted || wanted(name))) names.emplace_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+bool isCheckedName(std::string_view name) { return isSystemFile(name); }
+
 std::optional<std::string> checkDataDirectory(const std::string& directory, unsigned owner) {
+  if (std::optional<std::vector<std::string>> names = directoryNames(directory, isCheckedName)) {
+    return checkDataDirectory(directory, owner, *names);
+  }
+  if (std::optional<std::string> problem = checkDataDirectory(directory, owner, {})) return problem;
+  return std::string(texts.cannotRead) + directory;
+}
+
+std::optional<std::string> checkDataDirectory(const std::string& directory, unsigned owner,
+                                              const std::vector<std::string>& listed) {
   struct stat st;
   if (::stat(directory.c_str(), &st) != 0) return std::string(texts.cannotRead) + directory;
   // Root on an account's data directory: giving it to root would lock the
@@ -81,13 +99,10 @@ std::optional<std::string> checkDataDirectory(const std::string& directory, unsi
   }
   if (auto problem = problemOf(directory, directory, st, owner, false)) return problem;
 
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return std::string(texts.cannotRead) + directory;
   std::vector<std::string> names;
-  while (dirent* entry = ::readdir(dir)) {
-    if (isSystemFile(entry->d_name)) names.emplace_back(entry->d_name);
+  for (const std::string& name : listed) {
+    if (isSystemFile(name)) names.push_back(name);
   }
-  ::closedir(dir);
   std::sort(names.begin(), names.end());
 
   for (const std::string& name : names) {

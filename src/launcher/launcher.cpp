@@ -1,11 +1,11 @@
 #include "launcher/launcher.h"
 
-#include <dirent.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -95,18 +95,8 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 // DOS names are matched without regard to case, as qv's disk does.
-bool holdsFile(const std::string& directory, std::string_view dosName) {
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return false;
-  bool found = false;
-  while (dirent* entry = ::readdir(dir)) {
-    if (sameName(entry->d_name, dosName)) {
-      found = true;
-      break;
-    }
-  }
-  ::closedir(dir);
-  return found;
+bool holdsFile(const std::vector<std::string>& names, std::string_view dosName) {
+  return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return sameName(name, dosName); });
 }
 
 // The name of the system's user current in the session: its slot, or the
@@ -124,6 +114,12 @@ std::string currentUserOf(const std::string& sessionPath) {
 }  // namespace
 
 bool acceptDataDirectory(const std::string& directory, std::string& resolved, std::string& error) {
+  std::vector<std::string> names;
+  return acceptDataDirectory(directory, resolved, error, names);
+}
+
+bool acceptDataDirectory(const std::string& directory, std::string& resolved, std::string& error,
+                         std::vector<std::string>& names) {
   char* real = ::realpath(directory.c_str(), nullptr);
   if (real == nullptr) {
     error = std::string(texts.noDataDirectory) + directory;
@@ -136,11 +132,18 @@ bool acceptDataDirectory(const std::string& directory, std::string& resolved, st
     error = std::string(texts.notADirectory) + directory;
     return false;
   }
-  if (std::optional<std::string> problem = checkDataDirectory(resolved, ::geteuid())) {
+  // Only what the check, the user file's look and the session's clean-up want.
+  std::optional<std::vector<std::string>> listed = directoryNames(resolved, [](std::string_view name) {
+    return isCheckedName(name) || name.rfind(sessionDirectoryPrefix, 0) == 0;
+  });
+  names = listed ? std::move(*listed) : std::vector<std::string>();
+  std::optional<std::string> problem = listed ? checkDataDirectory(resolved, ::geteuid(), names)
+                                              : checkDataDirectory(resolved, ::geteuid());
+  if (problem) {
     error = *problem;
     return false;
   }
-  if (!holdsFile(resolved, texts.userFileName)) {
+  if (!holdsFile(names, texts.userFileName)) {
     error = directory + std::string(texts.noUserFile);
     return false;
   }
@@ -157,9 +160,12 @@ bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& en
                      std::string& error) {
   std::vector<AuditField> ssh = sshCommandFields(env);
   setup.sshCommand = ssh.empty() ? std::string() : ssh.front().value;
-  if (!acceptDataDirectory(chooseDataDirectory(options, env), setup.dataDirectory, error)) return false;
+  if (!acceptDataDirectory(chooseDataDirectory(options, env), setup.dataDirectory, error, setup.dataNames)) return false;
   std::optional<std::string> bin = env.variable ? env.variable("QV_BIN") : std::nullopt;
   setup.qvProgram = bin ? *bin : env.executableDirectory + "/qv";
+  if (bin) setup.menuShell = nullptr;
+  // Our own image holds qv; the name is only what ps shows.
+  if (setup.menuShell != nullptr) return true;
   struct stat st;
   if (::stat(setup.qvProgram.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
       ::access(setup.qvProgram.c_str(), X_OK) != 0) {
@@ -171,15 +177,17 @@ bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& en
 
 bool showsMenusAtOnce(const std::string& launchCode) { return !isChained(launchCode); }
 
-Launcher::Launcher(LauncherSetup setup, std::ostream& errors, HostAuditLog& audit, const TerminalState* terminal)
+Launcher::Launcher(LauncherSetup setup, ErrorOutput errors, HostAuditLog& audit, const TerminalState* terminal)
     : setup_(std::move(setup)), errors_(errors), audit_(audit), terminal_(terminal) {}
 
-int Launcher::run(const std::string& launchCode) {
+int Launcher::run(const std::string& launchCode, ChildInWaiting first) {
   // Before anything of the login starts, so that all of it stays ours to end.
   LoginProcesses login;
   EndRequestWatch watch(terminal_ != nullptr ? terminal_->fd() : -1);
   std::string error;
-  std::unique_ptr<SessionDirectory> session = SessionDirectory::create(setup_.dataDirectory, error);
+  std::unique_ptr<SessionDirectory> session = SessionDirectory::create(setup_.dataDirectory, error, &setup_.dataNames);
+  // Not carried into the children made later.
+  std::vector<std::string>().swap(setup_.dataNames);
   if (!session) {
     errors_ << texts.prefix << error << "\n";
     return 1;
@@ -190,7 +198,7 @@ int Launcher::run(const std::string& launchCode) {
   std::vector<AuditField> starting{{"dir", setup_.dataDirectory}, {"code", launchCode}};
   if (!setup_.sshCommand.empty()) starting.push_back({"ssh-command", setup_.sshCommand});
   if (audit_.record(AuditEvent::start, std::move(starting))) {
-    status = cycle(launchCode, session->path(), watch);
+    status = cycle(launchCode, session->path(), watch, first);
   } else {
     errors_ << texts.prefix << notRecorded() << texts.nothingStarted << "\n";
   }
@@ -214,7 +222,8 @@ std::string Launcher::notRecorded() const {
   return audit_.lastProblem().empty() ? std::string(texts.notRecorded) : audit_.lastProblem();
 }
 
-int Launcher::cycle(const std::string& launchCode, const std::string& sessionPath, const EndRequestWatch& watch) {
+int Launcher::cycle(const std::string& launchCode, const std::string& sessionPath, const EndRequestWatch& watch,
+                    ChildInWaiting& next) {
   InterruptShield shield;
   const std::string batchPath = sessionPath + "/" + std::string(texts.batchName);
   // qv alone is told of the session; the batch's programs, a qvl started
@@ -233,6 +242,9 @@ int Launcher::cycle(const std::string& launchCode, const std::string& sessionPat
     shield.takeInterrupt();
     if (watch.requested()) return 0;
     ChildSpec qv{setup_.qvProgram, {setup_.qvProgram, code}, setup_.dataDirectory, qvUmask, qvEnvironment};
+    qv.entry = setup_.menuShell;
+    qv.title = setup_.title;
+    qv.waiting = &next;
     ChildEnd end;
     std::string error;
     if (!runChild(qv, end, error)) {
@@ -280,7 +292,11 @@ int Launcher::cycle(const std::string& launchCode, const std::string& sessionPat
       }
     }
     ChildEnd shellEnd;
-    if (!runBatch(translated, shell, shellEnd, errors_)) return 1;
+    // The next pass's child is made while the batch runs.
+    auto prepareNext = [&] {
+      if (translated.relaunchCode && setup_.menuShell != nullptr) next = ChildInWaiting(setup_.menuShell);
+    };
+    if (!runBatch(translated, shell, shellEnd, errors_, prepareNext)) return 1;
     if (watch.requested()) return 0;
     // Ctrl-C ends the batch, not the session: the QVL line still brings the
     // user back to the menus. A hang-up or a kill ends the launcher too.

@@ -1,9 +1,9 @@
 #include "launcher/launcher_environment.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 
 namespace qv {
 
@@ -19,11 +19,16 @@ std::string directoryOfThisExecutable() {
   return slash == 0 ? "/" : exe.substr(0, slash);
 }
 
+// Read without a stream: qvl makes none (ErrorOutput says why).
 std::string nameOfParent() {
-  std::ifstream comm("/proc/" + std::to_string(::getppid()) + "/comm");
-  std::string name;
-  std::getline(comm, name);
-  return name;
+  const int fd = ::open(("/proc/" + std::to_string(::getppid()) + "/comm").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  char name[64];
+  const ssize_t n = ::read(fd, name, sizeof name);
+  ::close(fd);
+  if (n <= 0) return {};
+  std::string_view text(name, static_cast<std::size_t>(n));
+  return std::string(text.substr(0, text.find('\n')));
 }
 
 }  // namespace

@@ -57,12 +57,18 @@ int openOurs(int dataFd, const char* name) {
   return fd;
 }
 
-int removeStaleIn(int dataFd) {
-  const std::vector<std::string> candidates = namesIn(dataFd, [](const std::string& name) {
-    return name.compare(0, std::strlen(sessionDirectoryPrefix), sessionDirectoryPrefix) == 0;
-  });
+bool isSessionName(const std::string& name) {
+  return name.compare(0, std::strlen(sessionDirectoryPrefix), sessionDirectoryPrefix) == 0;
+}
+
+bool isCopyName(const std::string& name) {
+  return matchesDosPattern("QV*.$$?", name) || matchesDosPattern(userFileCopyName, name);
+}
+
+int removeStaleIn(int dataFd, const std::vector<std::string>& candidates) {
   int removed = 0;
   for (const std::string& name : candidates) {
+    if (!isSessionName(name)) continue;
     int fd = openOurs(dataFd, name.c_str());
     if (fd < 0) continue;
     // A run that lives holds its lock; one we can take has no run any more.
@@ -78,11 +84,11 @@ int removeStaleIn(int dataFd) {
 // The copies that a writer of the shared files makes and renames into place
 // while it holds their lock; the one who holds the lock now finds only those
 // of a writer that was killed.
-void removeLeftoverCopies(int dataFd) {
-  const std::vector<std::string> names = namesIn(dataFd, [](const std::string& name) {
-    return matchesDosPattern("QV*.$$?", name) || matchesDosPattern(userFileCopyName, name);
-  });
+// A listing taken before the lock serves: a copy it names is gone by now, or
+// was left by a writer killed; one made since is left to the next run.
+void removeLeftoverCopies(int dataFd, const std::vector<std::string>& names) {
   for (const std::string& name : names) {
+    if (!isCopyName(name)) continue;
     struct stat st;
     if (::fstatat(dataFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
       ::unlinkat(dataFd, name.c_str(), 0);
@@ -95,12 +101,13 @@ void removeLeftoverCopies(int dataFd) {
 int removeStaleSessions(const std::string& dataDirectory) {
   int dataFd = ::open(dataDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dataFd < 0) return 0;
-  int removed = removeStaleIn(dataFd);
+  int removed = removeStaleIn(dataFd, namesIn(dataFd, isSessionName));
   ::close(dataFd);
   return removed;
 }
 
-std::unique_ptr<SessionDirectory> SessionDirectory::create(const std::string& dataDirectory, std::string& error) {
+std::unique_ptr<SessionDirectory> SessionDirectory::create(const std::string& dataDirectory, std::string& error,
+                                                           const std::vector<std::string>* names) {
   // Made and locked while the data directory's lock is held, so that another
   // run that cleans up never takes a new directory for a stale one.
   HostDisk disk(dataDirectory);
@@ -109,15 +116,17 @@ std::unique_ptr<SessionDirectory> SessionDirectory::create(const std::string& da
     error = "cannot lock " + dataDirectory + "/" + sharedFilesLockName;
     return nullptr;
   }
-  removeStaleSessions(dataDirectory);
-  // A save cut short between its renames is finished first: its copies are
-  // the rest of that save, not leftovers. When it cannot be finished they stay
-  // for the next try.
-  if (finishInterruptedSave(disk) == dos::ok) {
-    if (int dataFd = ::open(dataDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dataFd >= 0) {
-      removeLeftoverCopies(dataFd);
-      ::close(dataFd);
-    }
+  if (int dataFd = ::open(dataDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dataFd >= 0) {
+    // One listing for both clean-ups.
+    std::vector<std::string> own;
+    if (names == nullptr) own = namesIn(dataFd, [](const std::string& name) { return isSessionName(name) || isCopyName(name); });
+    const std::vector<std::string>& listed = names != nullptr ? *names : own;
+    removeStaleIn(dataFd, listed);
+    // A save cut short between its renames is finished first: its copies are
+    // the rest of that save, not leftovers. When it cannot be finished they stay
+    // for the next try.
+    if (finishInterruptedSave(disk) == dos::ok) removeLeftoverCopies(dataFd, listed);
+    ::close(dataFd);
   }
 
   std::string name = dataDirectory + "/" + sessionDirectoryPrefix + std::to_string(::getpid()) + "-XXXXXX";

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/host/private_directory.h"
 
@@ -17,9 +18,12 @@ namespace qv {
 // run on the data directory removes it.
 class SessionDirectory {
  public:
-  // Makes a new one in `dataDirectory`, after removing the stale ones of ours.
+  // Makes a new one in `dataDirectory`, after removing the stale ones of ours
+  // (and a killed writer's copies of the shared files) among `names`, the
+  // directory's names as listed before (nullptr: it is listed here).
   // Nothing, with `error` set, when it cannot.
-  static std::unique_ptr<SessionDirectory> create(const std::string& dataDirectory, std::string& error);
+  static std::unique_ptr<SessionDirectory> create(const std::string& dataDirectory, std::string& error,
+                                                  const std::vector<std::string>* names = nullptr);
   // Removes the directory and the files in it.
   ~SessionDirectory();
   SessionDirectory(const SessionDirectory&) = delete;

@@ -78,17 +78,17 @@ FileHandle MenuFiles::openOrCreate(MenuFileKind kind, int level, int page) {
   return handle;
 }
 
-void MenuFiles::readRecords(FileHandle handle, void* records, std::uint32_t bytes, Loaded& loaded, int level,
-                            int page) {
+void MenuFiles::readRecords(FileHandle handle, std::uint32_t bytes, Loaded& loaded, int level, int page) {
   // Reads are checked once, when the file is closed, so that a short or
   // unreadable file never leaves a half-loaded table on screen.
+  std::string records(bytes, '\0');
   std::uint32_t got = 0;
-  DosError error = disk_.read(handle, records, bytes, got);
+  DosError error = disk_.read(handle, records.data(), bytes, got);
   if (!error && got < bytes) error = dos::readPastEnd;
   DosError closeError = disk_.close(handle);
   if (!error) error = closeError;
   if (error) throw RuntimeError{error};
-  loaded = {level, page, std::string(static_cast<const char*>(records), bytes)};
+  loaded = {level, page, std::move(records)};
 }
 
 DosError MenuFiles::mergeRecords(const std::string& name, std::uint32_t recordSize, std::uint32_t first,
@@ -131,25 +131,27 @@ DosError MenuFiles::saveRecords(const std::string& name, std::uint32_t recordSiz
 
 void MenuFiles::loadPages(int level) {
   FileHandle handle = openOrCreate(MenuFileKind::buttons, level, 0);
-  std::array<MenuPage, pagesPerLevel> pages;
-  readRecords(handle, pages.data(), sizeof pages, pages_, level, 0);
-  for (int p = 1; p <= pagesPerLevel; ++p) tables_.page(p) = pages[static_cast<std::size_t>(p - 1)];
+  readRecords(handle, sizeof(MenuPage) * pagesPerLevel, pages_, level, 0);
+  for (int p = 1; p <= pagesPerLevel; ++p)
+    std::memcpy(&tables_.page(p), pages_.bytes.data() + sizeof(MenuPage) * static_cast<std::size_t>(p - 1), sizeof(MenuPage));
 }
 
 void MenuFiles::loadBoxes(int level, int page) {
   FileHandle handle = openOrCreate(MenuFileKind::boxes, level, page);
-  std::array<MenuBox, boxesPerPage> boxes;
-  readRecords(handle, boxes.data(), sizeof boxes, boxes_, level, page);
-  for (int b = 1; b <= boxesPerPage; ++b) tables_.box(b) = boxes[static_cast<std::size_t>(b - 1)];
+  readRecords(handle, sizeof(MenuBox) * boxesPerPage, boxes_, level, page);
+  for (int b = 1; b <= boxesPerPage; ++b)
+    std::memcpy(&tables_.box(b), boxes_.bytes.data() + sizeof(MenuBox) * static_cast<std::size_t>(b - 1), sizeof(MenuBox));
 }
 
 void MenuFiles::loadOptions(int level, int page) {
   FileHandle handle = openOrCreate(MenuFileKind::options, level, page);
-  std::array<MenuOption, optionsPerPage> options;
-  readRecords(handle, options.data(), sizeof options, options_, level, page);
+  // Straight from the bytes kept for the save: a page's options are 33 kB.
+  readRecords(handle, sizeof(MenuOption) * optionsPerPage, options_, level, page);
   for (int b = 1; b <= boxesPerPage; ++b)
     for (int o = 1; o <= optionsPerBox; ++o)
-      tables_.option(b, o) = options[static_cast<std::size_t>((b - 1) * optionsPerBox + (o - 1))];
+      std::memcpy(&tables_.option(b, o),
+                  options_.bytes.data() + sizeof(MenuOption) * static_cast<std::size_t>((b - 1) * optionsPerBox + (o - 1)),
+                  sizeof(MenuOption));
 }
 
 void MenuFiles::finishInterruptedSaves() {

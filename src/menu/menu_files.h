@@ -82,7 +82,7 @@ class MenuFiles {
 
   FileHandle openOrCreate(MenuFileKind kind, int level, int page);
   std::string defaultRecords(MenuFileKind kind);
-  void readRecords(FileHandle handle, void* records, std::uint32_t bytes, Loaded& loaded, int level, int page);
+  void readRecords(FileHandle handle, std::uint32_t bytes, Loaded& loaded, int level, int page);
   // Under the lock: `file` as it is now, with this run's changes to the
   // records from `first` put in and the others taken into the tables.
   DosError mergeRecords(const std::string& name, std::uint32_t recordSize, std::uint32_t first, std::uint32_t count,

@@ -44,6 +44,30 @@ TEST(HostDisk, NamesMatchWithoutCaseAndNewFilesAreUpperCase) {
   EXPECT_EQ(dir.read("qv01.bod"), "");
 }
 
+// A missing name is answered from the listing kept of a quiet directory; a
+// file that another session (or program) adds in any spelling is found all
+// the same, and one removed is missed.
+TEST(HostDisk, AKeptListingNeverHidesAChangeOfTheDirectory) {
+  TemporaryDirectory dir;
+  dir.write("QV.USR", "x");
+  // Only a directory quiet for a second before it is listed has its names kept.
+  ::usleep(1'100'000);
+  HostDisk disk(dir.path());
+  FileHandle h;
+  EXPECT_EQ(disk.open("QVEXEC.BAT", OpenMode::read, h), dos::fileNotFound);
+  EXPECT_EQ(disk.open("QVEXEC.BAT", OpenMode::read, h), dos::fileNotFound);
+  dir.write("qvexec.bat", "@true\r\n");
+  ASSERT_EQ(disk.open("QVEXEC.BAT", OpenMode::read, h), dos::ok) << "the name appeared since the listing";
+  disk.close(h);
+  ASSERT_EQ(::unlink(dir.file("qvexec.bat").c_str()), 0);
+  EXPECT_EQ(disk.open("QVEXEC.BAT", OpenMode::read, h), dos::fileNotFound);
+  FoundFile found;
+  ASSERT_EQ(disk.findFirst("*.*", 0, found), dos::ok);
+  dir.write("Qv01.Bod", "y");
+  ASSERT_EQ(disk.open("QV01.BOD", OpenMode::read, h), dos::ok) << "after a search's listing too";
+  disk.close(h);
+}
+
 TEST(HostDisk, PrivateFilesAreMadeAnewForTheOwnerAlone) {
   TemporaryDirectory dir;
   HostDisk disk(dir.path());

@@ -46,12 +46,16 @@ struct Description {
   bool loaded = false;
 };
 
-TEST(TerminfoControls, RealDescriptionsDrawTheScreenWithoutPaddingOrForeignRepeats) {
+// xterm-256color lists rep, and mosh, which sets it, does not repeat: a
+// terminal's claim of rep is never taken up.
+TEST(TerminfoControls, RealDescriptionsDrawTheScreenWithoutPaddingOrRepeats) {
   for (const char* name : {"xterm-256color", "tmux-256color", "screen", "vt100", "linux"}) {
     SCOPED_TRACE(name);
     Description description(name);
     ASSERT_TRUE(description.loaded) << "terminfo has no " << name;
-    const bool hasRep = !capability("rep").empty();
+    if (std::string(name) == "xterm-256color") {
+      ASSERT_FALSE(capability("rep").empty()) << "the case this shows";
+    }
     TerminfoControls controls;
     for (bool utf8 : {true, false}) {
       GlyphSet glyphs = utf8 ? GlyphSet::utf8() : GlyphSet::ascii(controls.lineDrawingPairs());
@@ -78,9 +82,39 @@ TEST(TerminfoControls, RealDescriptionsDrawTheScreenWithoutPaddingOrForeignRepea
         std::size_t end = all.find_first_not_of("0123456789", at + 2);
         if (end != std::string::npos && all[end] == 'b') repeated = true;
       }
-      EXPECT_EQ(repeated, hasRep) << "REP where terminfo lists rep, and only there";
+      EXPECT_FALSE(repeated) << "REP sent";
     }
   }
+}
+
+// Cursor moves and erases are expanded without tiparm where their strings
+// are of the plain kind, and give what tiparm gives; any other kind still goes
+// through tiparm.
+TEST(TerminfoControls, PlainParameterStringsExpandAsTiparmDoes) {
+  for (const char* name : {"xterm-256color", "tmux-256color", "screen", "vt100", "linux", "ansi"}) {
+    SCOPED_TRACE(name);
+    Description description(name);
+    ASSERT_TRUE(description.loaded) << "terminfo has no " << name;
+    for (const char* cap : {"cup", "hpa", "cuf", "ech"}) {
+      const std::string source = capability(cap);
+      if (source.empty()) continue;
+      ParameterString parameters(source);
+      EXPECT_TRUE(std::string(cap) != "cup" || parameters.plain()) << "cup of " << name;
+      for (int a = 0; a <= 100; ++a)
+        for (int b : {0, 1, 9, 10, 79, 99}) {
+          ASSERT_EQ(parameters.expand(a, b), withoutPadding(tiparm(source.c_str(), a, b))) << cap << " " << a << "," << b;
+        }
+    }
+  }
+  const char* others[] = {"\x1b[%p1%{1}%+%dG", "\x1b[%p2%d;%p1%dH", "%p1%c", "\x1b[%i%p1%02d;%p2%03dH", "50%%%p1%d"};
+  for (const char* source : others) {
+    ParameterString parameters(source);
+    for (int a : {0, 5, 42}) {
+      EXPECT_EQ(parameters.expand(a, 7), withoutPadding(tiparm(source, a, 7))) << source;
+    }
+  }
+  EXPECT_FALSE(ParameterString("%p1%c").plain());
+  EXPECT_TRUE(ParameterString("\x1b[%p2%d;%p1%dH").plain());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,25 +50,12 @@ std::vector<std::string> pathParts(const std::string& name, bool& absolute) {
   return parts;
 }
 
-// The entry of `directory` whose name matches `part` without case, or the
-// upper-case form of `part` when there is none.
-std::string matchEntry(const std::string& directory, const std::string& part) {
-  if (part == "." || part == "..") return part;
-  std::string exact = directory + "/" + part;
-  struct stat st;
-  if (::lstat(exact.c_str(), &st) == 0) return part;
-  if (DIR* dir = ::opendir(directory.empty() ? "/" : directory.c_str())) {
-    std::string match;
-    while (dirent* entry = ::readdir(dir)) {
-      if (sameWithoutCase(entry->d_name, part)) {
-        match = entry->d_name;
-        break;
-      }
-    }
-    ::closedir(dir);
-    if (!match.empty()) return match;
-  }
-  return upper(part);
+long long nanoseconds(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
+
+long long wallClockNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return nanoseconds(now);
 }
 
 // Directories of the host's root that hold no files of anyone's, only the
@@ -75,6 +63,8 @@ std::string matchEntry(const std::string& directory, const std::string& part) {
 bool kernelDirectory(const std::string& name) {
   return name == "proc" || name == "sys" || name == "dev" || name == "run";
 }
+// A directory that changed this recently may change again under the same time stamp.
+constexpr long long quietBeforeListing = 1000000000LL;
 
 DosError statusError(const std::string& path) {
   // Tell a missing file from a missing directory, as DOS does.
@@ -154,6 +144,55 @@ HostDisk::HostDisk(std::string root) : root_(root.empty() ? std::string(".") : s
 HostDisk::~HostDisk() {
   for (auto& [id, fd] : open_) ::close(fd);
   if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+void HostDisk::remember(const std::string& directory, std::vector<std::string> names, long long listedAt,
+                        const struct stat& before) const {
+  listing_.valid = false;
+  if (nanoseconds(before.st_ctim) + quietBeforeListing > listedAt) return;
+  listing_ = Listing{directory, static_cast<unsigned long long>(before.st_dev), static_cast<unsigned long long>(before.st_ino),
+                     nanoseconds(before.st_ctim), nanoseconds(before.st_mtim), std::move(names), true};
+}
+
+const HostDisk::Listing* HostDisk::listingOf(const std::string& directory) const {
+  if (!listing_.valid || listing_.directory != directory) return nullptr;
+  struct stat now;
+  if (::stat(directory.c_str(), &now) != 0 || static_cast<unsigned long long>(now.st_dev) != listing_.device ||
+      static_cast<unsigned long long>(now.st_ino) != listing_.inode || nanoseconds(now.st_ctim) != listing_.changed ||
+      nanoseconds(now.st_mtim) != listing_.modified) {
+    listing_.valid = false;
+    return nullptr;
+  }
+  return &listing_;
+}
+
+std::string HostDisk::matchEntry(const std::string& directory, const std::string& part) const {
+  if (part == "." || part == "..") return part;
+  std::string exact = directory + "/" + part;
+  struct stat st;
+  if (::lstat(exact.c_str(), &st) == 0) return part;
+  const std::string& where = directory.empty() ? std::string("/") : directory;
+  if (const Listing* listed = listingOf(where)) {
+    for (const std::string& name : listed->names) {
+      if (sameWithoutCase(name, part)) return name;
+    }
+    return upper(part);
+  }
+  struct stat before;
+  const long long listedAt = wallClockNow();
+  if (::stat(where.c_str(), &before) != 0) return upper(part);
+  if (DIR* dir = ::opendir(where.c_str())) {
+    std::vector<std::string> names;
+    std::string match;
+    while (dirent* entry = ::readdir(dir)) {
+      names.emplace_back(entry->d_name);
+      if (match.empty() && sameWithoutCase(names.back(), part)) match = names.back();
+    }
+    ::closedir(dir);
+    remember(where, std::move(names), listedAt, before);
+    if (!match.empty()) return match;
+  }
+  return upper(part);
 }
 
 std::string HostDisk::hostPath(const std::string& name) const {
@@ -339,39 +378,47 @@ DosError HostDisk::findFirst(const std::string& pattern, std::uint8_t attributes
   if (directory.empty()) directory = root_;
   std::string mask = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
   if (pattern.size() >= 2 && pattern[1] == ':' && slash == std::string::npos) mask = pattern.substr(2);
+  struct stat before;
+  const long long listedAt = wallClockNow();
+  const bool known = ::stat(directory.c_str(), &before) == 0;
   DIR* dir = ::opendir(directory.c_str());
   if (!dir) return errno == ENOENT || errno == ENOTDIR ? dos::pathNotFound : dosErrorFromErrno(errno);
-  struct stat here, top;
-  const bool knowHere = ::stat(directory.c_str(), &here) == 0;
-  const bool atRoot = knowHere && ::stat("/", &top) == 0 && top.st_dev == here.st_dev && top.st_ino == here.st_ino;
+  // Each entry is looked at from the directory itself, not by its whole path.
+  const int at = ::dirfd(dir);
+  std::vector<std::string> names;
+  struct stat top;
+  const bool atRoot = known && ::stat("/", &top) == 0 && top.st_dev == before.st_dev && top.st_ino == before.st_ino;
   while (dirent* entry = ::readdir(dir)) {
     std::string entryName = entry->d_name;
+    names.push_back(entryName);
     if (entryName == ".") continue;
     if (!matchesDosPattern(mask, entryName)) continue;
     struct stat st;
-    std::string full = directory + "/" + entryName;
-    if (::stat(full.c_str(), &st) != 0) continue;
+    if (::fstatat(at, entryName.c_str(), &st, 0) != 0) continue;
     FoundFile file;
     file.name = upper(entryName);
     file.hostName = entryName;
     struct stat link;
-    file.symbolicLink = entry->d_type == DT_LNK ||
-                        (entry->d_type == DT_UNKNOWN && ::lstat(full.c_str(), &link) == 0 && S_ISLNK(link.st_mode));
+    file.symbolicLink = entry->d_type == DT_LNK || (entry->d_type == DT_UNKNOWN &&
+                                                    ::fstatat(at, entryName.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                                    S_ISLNK(link.st_mode));
     if (S_ISDIR(st.st_mode)) {
       if (!(attributes & fileattr::directory)) continue;
       file.attributes = fileattr::directory;
-      file.otherFileSystem = (knowHere && st.st_dev != here.st_dev) || (atRoot && kernelDirectory(entryName));
+      file.otherFileSystem = (known && st.st_dev != before.st_dev) || (atRoot && kernelDirectory(entryName));
     } else if (S_ISREG(st.st_mode)) {
-      file.attributes = (::access(full.c_str(), W_OK) == 0) ? fileattr::archive : (fileattr::archive | fileattr::readOnly);
+      file.attributes = (::faccessat(at, entryName.c_str(), W_OK, 0) == 0) ? fileattr::archive
+                                                                            : (fileattr::archive | fileattr::readOnly);
       file.size = static_cast<std::uint32_t>(std::min<off_t>(st.st_size, UINT32_MAX));
       // Without an x bit nobody may run it, root included: no need to ask.
-      file.executable = (st.st_mode & 0111) != 0 && ::access(full.c_str(), X_OK) == 0;
+      file.executable = (st.st_mode & 0111) != 0 && ::faccessat(at, entryName.c_str(), X_OK, 0) == 0;
     } else {
       continue;
     }
     found_.push_back(file);
   }
   ::closedir(dir);
+  if (known) remember(directory, std::move(names), listedAt, before);
   std::sort(found_.begin(), found_.end(), [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
   return findNext(found);
 }

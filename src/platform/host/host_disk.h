@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 #include "platform/disk.h"
 
 namespace qv {
@@ -53,6 +55,26 @@ class HostDisk : public Disk {
  private:
   int descriptor(FileHandle handle) const;
   FileHandle remember(int fd);
+  // The entry of `directory` named `part` without regard to case, or the
+  // upper-case form of `part` when there is none.
+  std::string matchEntry(const std::string& directory, const std::string& part) const;
+
+  // The names of the directory listed last, kept while it is unchanged: a
+  // missing name (QVEXEC.BAT, a save's temporary copy) is otherwise a
+  // listing of the whole directory each time, thousands of names in a busy
+  // data directory. Trusted only when the directory had not changed for a
+  // second before it was listed, so that a change within the file system's
+  // time granularity cannot hide behind an equal time stamp.
+  struct Listing {
+    std::string directory;
+    unsigned long long device = 0, inode = 0;
+    long long changed = 0, modified = 0;  // ns
+    std::vector<std::string> names;
+    bool valid = false;
+  };
+  void remember(const std::string& directory, std::vector<std::string> names, long long listedAt,
+                const struct stat& before) const;
+  const Listing* listingOf(const std::string& directory) const;
 
   std::string root_;
   std::map<int, int> open_;  // handle id -> file descriptor
@@ -61,6 +83,7 @@ class HostDisk : public Disk {
   std::size_t foundNext_ = 0;
   int lockFd_ = -1;
   int lockDepth_ = 0;
+  mutable Listing listing_;
 };
 
 // The lock file of the shared files, in the data directory.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <malloc.h>
 #include <poll.h>
 #include <strings.h>
 #include <sys/ioctl.h>
@@ -82,8 +83,15 @@ bool namesUtf8(const char* name) {
 }
 
 // Whether the user's locale writes UTF-8; a locale named but not installed
-// still counts by its name.
+// still counts by its name. One that says UTF-8 in its name is not loaded.
 bool utf8Locale() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) {
+      if (namesUtf8(value)) return true;
+      break;
+    }
+  }
   locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
   if (locale) {
     bool utf8 = namesUtf8(::nl_langinfo_l(CODESET, locale));
@@ -145,9 +153,16 @@ bool Terminal::bringUp() {
   }
   int error = 0;
   const char* name = terminalName();
-  // A type terminfo does not know is most likely a relative of xterm.
-  const bool described =
-      setupterm(const_cast<char*>(name), fd, &error) == OK || setupterm(const_cast<char*>("xterm"), fd, &error) == OK;
+  // The description the mouse check read is this one; a type terminfo does
+  // not know is most likely a relative of xterm.
+  bool described = early_ != nullptr;
+  if (described) {
+    set_curterm(early_);
+    early_ = nullptr;
+  } else {
+    described = setupterm(const_cast<char*>(name), fd, &error) == OK ||
+                setupterm(const_cast<char*>("xterm"), fd, &error) == OK;
+  }
   if (!described || capability("cup").empty()) {
     if (described) del_curterm(cur_term);
     ::close(fd);
@@ -233,6 +248,10 @@ void Terminal::shutdown() {
     del_curterm(tty_->description);
     ::close(tty_->fd);
     tty_.reset();
+  }
+  if (early_ != nullptr) {
+    del_curterm(early_);
+    early_ = nullptr;
   }
   signals_.releaseInterrupts();
   signals_.uninstall();
@@ -451,6 +470,11 @@ bool Terminal::inputWaiting(bool mouseToo) {
 }
 
 void Terminal::sleepOnTerminal(int milliseconds) {
+  if ((milliseconds < 0 || milliseconds >= 1000) && !trimmed_) {
+    // What start-up freed goes back before the first wait for a key, in every login.
+    ::malloc_trim(0);
+    trimmed_ = true;
+  }
   pollfd p[2] = {{tty_->fd, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
   ::poll(p, 2, milliseconds);
 }
@@ -518,9 +542,10 @@ bool Terminal::reset() {
       ::close(fd);
       TERMINAL* previous = cur_term;
       int error = 0;
+      // Kept for the bring-up, which would read the same description again.
       if (setupterm(const_cast<char*>(terminalName()), -1, &error) == OK) {
         mouseCapable_ = !capability("kmous").empty();
-        del_curterm(cur_term);
+        early_ = cur_term;
       }
       set_curterm(previous);
     }

@@ -12,6 +12,9 @@
 #include "platform/terminal/console_input.h"
 #include "platform/terminal/text_screen.h"
 
+// terminfo's description of a terminal (TERMINAL of term.h).
+struct term;
+
 namespace qv {
 
 class TerminalControls;
@@ -101,11 +104,14 @@ class Terminal : public Keyboard, public Mouse, public Speaker, private ByteFeed
   std::unique_ptr<TerminalControls> controls_;
   SignalPipe signals_;
   bool closed_ = false;
+  bool trimmed_ = false;
   bool resumeLater_ = false;
 
   ConsoleInput input_{*this};
   int emptyPolls_ = 0;
 
+  // The description read before the bring-up (term.h's TERMINAL), until it takes it.
+  ::term* early_ = nullptr;
   bool mouseWanted_ = false;
   bool mouseCapable_ = false;
   bool mouseChecked_ = false;

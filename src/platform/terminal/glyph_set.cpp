@@ -39,7 +39,11 @@ constexpr LineDrawing lineDrawing[] = {
 
 GlyphSet GlyphSet::utf8() {
   GlyphSet set;
-  for (int i = 0; i < 256; ++i) appendUtf8(set.glyphs_[i].bytes, cp437ToUnicode(static_cast<std::uint8_t>(i)));
+  for (int i = 0; i < 256; ++i) {
+    std::string bytes;
+    appendUtf8(bytes, cp437ToUnicode(static_cast<std::uint8_t>(i)));
+    set.glyphs_[i].bytes = bytes;
+  }
   return set;
 }
 
@@ -47,12 +51,12 @@ GlyphSet GlyphSet::ascii(const std::string& pairs) {
   GlyphSet set;
   for (int i = 0; i < 256; ++i) {
     char c = i < 32 ? lowStandIns[i] : i < 127 ? static_cast<char>(i) : i == 127 ? '?' : highStandIns[i - 128];
-    set.glyphs_[i].bytes = std::string(1, c);
+    set.glyphs_[i].bytes = std::string_view(&c, 1);
   }
   for (const LineDrawing& d : lineDrawing) {
     for (std::size_t k = 0; k + 1 < pairs.size(); k += 2) {
       if (pairs[k] != d.name) continue;
-      set.glyphs_[d.code] = Glyph{std::string(1, pairs[k + 1]), true};
+      set.glyphs_[d.code] = Glyph{std::string_view(&pairs[k + 1], 1), true};
       set.usesLineDrawing_ = true;
       break;
     }

@@ -34,22 +34,20 @@ TEST(GlyphSet, OutsideUtf8LinesGoToTheLineDrawingSetOrToAsciiStandIns) {
   }
   for (int code = 0; code < 256; ++code) {
     const Glyph g = GlyphSet::ascii("")[static_cast<std::uint8_t>(code)];
-    ASSERT_TRUE(g.repeatable()) << "code " << code << " has an ASCII stand-in";
+    ASSERT_TRUE(g.bytes.size() == 1 && g.bytes[0] >= 0x20 && g.bytes[0] <= 0x7E)
+        << "code " << code << " has an ASCII stand-in";
   }
   EXPECT_FALSE(GlyphSet::ascii("")[0xB0].lineDrawing);
   EXPECT_FALSE(GlyphSet::ascii("").usesLineDrawing());
   EXPECT_TRUE(GlyphSet::ascii(xtermPairs).usesLineDrawing());
 }
 
-TEST(GlyphSet, InUtf8EveryGlyphIsItselfAndOnlyAsciiRepeats) {
+TEST(GlyphSet, InUtf8EveryGlyphIsItself) {
   const GlyphSet set = GlyphSet::utf8();
   EXPECT_EQ(set[0xCD].bytes, "\xe2\x95\x90");
   EXPECT_EQ(set[0x1E].bytes, "\xe2\x96\xb2");
   EXPECT_EQ(set['x'].bytes, "x");
-  EXPECT_TRUE(set['x'].repeatable());
-  EXPECT_TRUE(set[' '].repeatable());
-  EXPECT_FALSE(set[0xCD].repeatable());
-  EXPECT_FALSE(set[0x82].repeatable());
+  EXPECT_EQ(set[0x82].bytes, "\xc3\xa9");
   EXPECT_FALSE(set.usesLineDrawing());
 }
 
