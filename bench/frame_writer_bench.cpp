@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "platform/host/terminfo_controls.h"
+#include "platform/tty/terminfo_controls.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/frame_writer.h"
 

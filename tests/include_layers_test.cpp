@@ -38,23 +38,22 @@ struct Pair {
   const char* to;  // a folder, or one header
 };
 const std::vector<Pair> allowedPairs = {
-    // The two machines lie below the interfaces they implement; the portable
-    // terminal core lies under the host's console. Only the
-    // programs, the launcher and the scripted machine reach the real one.
-    {"platform/host", "platform"},
-    {"platform/host", "platform/terminal"},
+    // The machines lie below the interfaces they implement. The POSIX host is
+    // its system and, over it and the portable terminal core, its console.
+    {"platform/posix", "platform"},
     {"platform/terminal", "platform"},
+    {"platform/tty", "platform"},
+    {"platform/tty", "platform/terminal"},
+    {"platform/tty", "platform/posix"},
     {"platform/testing", "platform"},
-    {"platform/testing", "platform/host"},
-    {"main", "platform/host"},
-    {"launcher", "platform/host"},
+    {"main", "platform/posix"},
+    {"launcher", "platform/posix"},
 };
 
 std::vector<std::string> allFolders() {
   std::vector<std::string> folders = layers;
-  folders.push_back("platform/host");
-  folders.push_back("platform/terminal");
-  folders.push_back("platform/testing");
+  for (const char* machine : {"platform/posix", "platform/terminal", "platform/testing", "platform/tty"})
+    folders.push_back(machine);
   return folders;
 }
 
@@ -85,7 +84,7 @@ bool allowed(const std::string& from, const std::string& include) {
 
 struct SourceFile {
   std::string path;    // relative to src/
-  std::string folder;  // "shell", "platform/host"
+  std::string folder;  // "shell", "platform/posix"
 };
 
 std::vector<SourceFile> sourceFiles() {
@@ -114,8 +113,10 @@ TEST(IncludeLayers, TheCheckTellsDownFromUp) {
                                          {"menu", "session/shell_state.h", true},
                                          {"session", "menu/menu_tables.h", false},
                                          {"fields", "session/shell_state.h", false},
-                                         {"shell", "platform/host/terminal.h", false},
-                                         {"main", "platform/host/host_machine.h", true},
+                                         {"shell", "platform/tty/terminal.h", false},
+                                         {"platform/posix", "platform/tty/terminal.h", false},
+                                         {"platform/testing", "platform/posix/host_disk.h", false},
+                                         {"main", "platform/host_machine.h", true},
                                          {"platform", "text/text_helpers.h", false}}) {
     EXPECT_EQ(allowed(c.from, c.include), c.allowed) << c.from << " -> " << c.include;
   }

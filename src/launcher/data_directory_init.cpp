@@ -14,7 +14,7 @@
 #include "menu/menu_description.h"
 #include "launcher/admin_password.h"
 #include "launcher/init_next_step.h"
-#include "platform/host/host_disk.h"
+#include "platform/posix/host_disk.h"
 #include "users/user_record.h"
 
 namespace qv {

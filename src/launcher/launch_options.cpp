@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/host/host_audit_log.h"
+#include "platform/posix/host_audit_log.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 #include "launcher/launch_options.h"
 #include "launcher/launcher_environment.h"
 #include "launcher/terminal_state.h"
-#include "platform/host/host_audit_log.h"
+#include "platform/posix/host_audit_log.h"
 
 namespace qv {
 

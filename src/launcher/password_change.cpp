@@ -7,7 +7,7 @@
 #include "launcher/admin_password.h"
 #include "launcher/launcher.h"
 #include "platform/cp437.h"
-#include "platform/host/host_disk.h"
+#include "platform/posix/host_disk.h"
 #include "platform/text_file.h"
 #include "screen/messages.h"
 #include "text/text_helpers.h"

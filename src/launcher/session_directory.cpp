@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/host/host_disk.h"
+#include "platform/posix/host_disk.h"
 #include "platform/text_file.h"
 #include "users/user_file.h"
 

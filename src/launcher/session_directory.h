@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/private_directory.h"
+#include "platform/posix/private_directory.h"
 
 namespace qv {
 

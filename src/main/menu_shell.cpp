@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/host/host_audit_log.h"
-#include "platform/host/host_machine.h"
-#include "platform/host/private_directory.h"
+#include "platform/posix/host_audit_log.h"
+#include "platform/host_machine.h"
+#include "platform/posix/private_directory.h"
 #include "shell/system.h"
 
 namespace qv {
@@ -37,15 +38,15 @@ int runMenuShell(int argc, char** argv) {
       return 1;
     }
   }
-  HostMachine host(session, audit ? static_cast<AuditLog&>(*audit) : AuditLog::none());
+  std::unique_ptr<HostMachine> host = makeHostMachine(session, audit ? static_cast<AuditLog&>(*audit) : AuditLog::none());
   RunOutcome outcome;
   try {
-    outcome = runSystem(host.machine(), std::vector<std::string>(argv + 1, argv + argc));
+    outcome = runSystem(host->machine(), std::vector<std::string>(argv + 1, argv + argc));
   } catch (...) {
     // Whatever went wrong, the terminal is given back before the report.
     outcome = {217, "Runtime error 217"};
   }
-  host.terminal().shutdown();
+  host->shutdown();
   if (!outcome.report.empty()) std::printf("%s\n", outcome.report.c_str());
   return outcome.exitCode;
 }

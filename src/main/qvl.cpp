@@ -18,7 +18,7 @@
 #include "launcher/password_change.h"
 #include "launcher/terminal_state.h"
 #include "main/menu_shell.h"
-#include "platform/host/host_audit_log.h"
+#include "platform/posix/host_audit_log.h"
 
 namespace {
 

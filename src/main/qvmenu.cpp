@@ -9,8 +9,8 @@
 
 #include "menu/menu_description.h"
 #include "platform/cp437.h"
-#include "platform/host/host_audit_log.h"
-#include "platform/host/host_disk.h"
+#include "platform/posix/host_audit_log.h"
+#include "platform/posix/host_disk.h"
 #include "platform/text_file.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "menu/menu_description.h"
-#include "platform/host/host_disk.h"
+#include "platform/posix/host_disk.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 
 #include "launcher/session_directory.h"
 #include "menu/menu_files.h"
-#include "platform/host/host_disk.h"
+#include "platform/posix/host_disk.h"
 
 namespace fs = std::filesystem;
 

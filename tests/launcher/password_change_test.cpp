@@ -13,7 +13,7 @@
 #include <string>
 
 #include "launcher/launcher_fixtures.h"
-#include "platform/host/host_audit_log.h"
+#include "platform/posix/host_audit_log.h"
 #include "support/menu_fixture.h"
 
 namespace qv {

@@ -14,7 +14,7 @@
 #include "launcher/batch_translation.h"
 #include "launcher/data_directory_init.h"
 #include "launcher/launcher_fixtures.h"
-#include "platform/host/host_disk.h"
+#include "platform/posix/host_disk.h"
 #include "platform/key_codes.h"
 #include "platform/testing/scripted_machine.h"
 #include "platform/text_file.h"

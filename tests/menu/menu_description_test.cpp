@@ -6,7 +6,7 @@
 #include <map>
 
 #include "menu/menu_files.h"
-#include "platform/host/host_disk.h"
+#include "platform/posix/host_disk.h"
 #include "platform/testing/scripted_machine.h"
 #include "platform/text_file.h"
 

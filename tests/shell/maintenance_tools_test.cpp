@@ -8,7 +8,7 @@
 
 #include "shell/menu_rig.h"
 #include "support/menu_fixture.h"
-#include "platform/host/host_disk.h"
+#include "platform/posix/host_disk.h"
 #include "platform/run_end.h"
 #include "platform/text_file.h"
 #include "text/text_helpers.h"

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/host_machine.h"
 
 namespace qv::testing {
 
@@ -80,6 +81,8 @@ void VirtualClock::setTime(int hour, int minute, int second) {
 
 // --- ScriptedDisk
 
+ScriptedDisk::ScriptedDisk(const std::string& root) : root_(root), disk_(makeHostDisk(root)) {}
+
 void ScriptedDisk::failNext(Operation operation, DosError error, std::string name) {
   faults_.push_back({operation, error, std::move(name)});
 }
@@ -115,57 +118,57 @@ DosError ScriptedDisk::create(const std::string& name, FileHandle& handle) {
     handle = FileHandle{};
     return *fault;
   }
-  return HostDisk::create(name, handle);
+  return disk_->create(name, handle);
 }
 DosError ScriptedDisk::createPrivate(const std::string& name, FileHandle& handle) {
   if (auto fault = takeFault(Operation::create, name)) {
     handle = FileHandle{};
     return *fault;
   }
-  return HostDisk::createPrivate(name, handle);
+  return disk_->createPrivate(name, handle);
 }
 DosError ScriptedDisk::open(const std::string& name, OpenMode mode, FileHandle& handle) {
   if (auto fault = takeFault(Operation::open, name)) {
     handle = FileHandle{};
     return *fault;
   }
-  return HostDisk::open(name, mode, handle);
+  return disk_->open(name, mode, handle);
 }
 DosError ScriptedDisk::read(FileHandle handle, void* buffer, std::uint32_t count, std::uint32_t& got) {
   if (auto fault = takeFault(Operation::read, {})) {
     got = 0;
     return *fault;
   }
-  return HostDisk::read(handle, buffer, count, got);
+  return disk_->read(handle, buffer, count, got);
 }
 DosError ScriptedDisk::write(FileHandle handle, const void* buffer, std::uint32_t count) {
   if (auto fault = takeFault(Operation::write, {})) return *fault;
-  return HostDisk::write(handle, buffer, count);
+  return disk_->write(handle, buffer, count);
 }
 DosError ScriptedDisk::seek(FileHandle handle, std::uint32_t position) {
   if (auto fault = takeFault(Operation::seek, {})) return *fault;
-  return HostDisk::seek(handle, position);
+  return disk_->seek(handle, position);
 }
 DosError ScriptedDisk::flush(FileHandle handle) {
   if (auto fault = takeFault(Operation::flush, {})) return *fault;
-  return HostDisk::flush(handle);
+  return disk_->flush(handle);
 }
 DosError ScriptedDisk::close(FileHandle handle) {
-  DosError error = HostDisk::close(handle);
+  DosError error = disk_->close(handle);
   if (auto fault = takeFault(Operation::close, {})) return *fault;
   return error;
 }
 DosError ScriptedDisk::erase(const std::string& name) {
   if (auto fault = takeFault(Operation::erase, name)) return *fault;
-  return HostDisk::erase(name);
+  return disk_->erase(name);
 }
 DosError ScriptedDisk::rename(const std::string& from, const std::string& to) {
   if (auto fault = takeFault(Operation::rename, to)) return *fault;
-  return HostDisk::rename(from, to);
+  return disk_->rename(from, to);
 }
 DosError ScriptedDisk::replace(const std::string& from, const std::string& to) {
   if (auto fault = takeFault(Operation::replace, to)) return *fault;
-  return HostDisk::replace(from, to);
+  return disk_->replace(from, to);
 }
 DosError ScriptedDisk::findFirst(const std::string& pattern, std::uint8_t attributes, FoundFile& found) {
   if (auto fault = takeFault(Operation::findFirst, pattern)) return *fault;
@@ -177,13 +180,13 @@ DosError ScriptedDisk::findFirst(const std::string& pattern, std::uint8_t attrib
   const std::string::size_type slash = path.find_last_of("\\/");
   searchedDirectory_ = slash == std::string::npos ? std::string() : path.substr(0, slash);
   std::replace(searchedDirectory_.begin(), searchedDirectory_.end(), '\\', '/');
-  const DosError error = HostDisk::findFirst(path, attributes, found);
+  const DosError error = disk_->findFirst(path, attributes, found);
   if (!error) markOtherFileSystem(found);
   return error;
 }
 
 DosError ScriptedDisk::findNext(FoundFile& found) {
-  const DosError error = HostDisk::findNext(found);
+  const DosError error = disk_->findNext(found);
   if (!error) markOtherFileSystem(found);
   return error;
 }
@@ -194,7 +197,7 @@ void ScriptedDisk::markOtherFileSystem(FoundFile& found) const {
 }
 
 void ScriptedDisk::holdLockAsAnotherSession(std::function<void()> meanwhile) {
-  otherSession_ = std::make_unique<HostDisk>(root());
+  otherSession_ = makeHostDisk(root_);
   if (otherSession_->lockSharedFiles() != dos::ok) throw std::runtime_error("the other session cannot take the lock");
   meanwhile_ = std::move(meanwhile);
 }
@@ -208,7 +211,14 @@ DosError ScriptedDisk::lockSharedFiles() {
     otherSession_.reset();  // its lock goes with it
   }
   if (auto fault = takeFault(Operation::lock, {})) return *fault;
-  return HostDisk::lockSharedFiles();
+  const DosError error = disk_->lockSharedFiles();
+  if (!error) ++lockDepth_;
+  return error;
+}
+
+void ScriptedDisk::unlockSharedFiles() {
+  if (lockDepth_ > 0) --lockDepth_;
+  disk_->unlockSharedFiles();
 }
 
 // --- InputScript
@@ -279,7 +289,6 @@ std::uint8_t InputScript::readByte() {
 }
 
 void InputScript::flush() {
-  ++flushes_;
   // Type-ahead is what is waiting now; keys scripted after an idle step come later.
   while (!steps_.empty() && steps_.front().kind == Kind::key) steps_.pop_front();
 }

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/host_disk.h"
 #include "platform/key_codes.h"
 #include "platform/machine.h"
 
@@ -48,12 +47,12 @@ class VirtualClock : public Clock {
   std::uint64_t now_ = 0;
 };
 
-// The host disk on a temporary directory, with fault injection.
-class ScriptedDisk : public HostDisk {
+// The host's disk on a temporary directory, with fault injection.
+class ScriptedDisk : public Disk {
  public:
   // createPrivate fails as a create.
   enum class Operation { create, open, read, write, seek, close, erase, rename, replace, flush, findFirst, lock };
-  explicit ScriptedDisk(const std::string& root) : HostDisk(root) {}
+  explicit ScriptedDisk(const std::string& root);
 
   // The next call of the operation (optionally only for a name) fails with the error.
   void failNext(Operation operation, DosError error, std::string name = {});
@@ -73,7 +72,8 @@ class ScriptedDisk : public HostDisk {
   void holdLockAsAnotherSession(std::function<void()> meanwhile);
   // How often the system waited for another session's lock.
   int lockWaits() const { return lockWaits_; }
-  DosError lockSharedFiles() override;
+  const std::string& root() const { return root_; }
+  bool holdsSharedFilesLock() const { return lockDepth_ > 0; }
 
   DosError create(const std::string& name, FileHandle& handle) override;
   DosError createPrivate(const std::string& name, FileHandle& handle) override;
@@ -81,13 +81,19 @@ class ScriptedDisk : public HostDisk {
   DosError read(FileHandle handle, void* buffer, std::uint32_t count, std::uint32_t& got) override;
   DosError write(FileHandle handle, const void* buffer, std::uint32_t count) override;
   DosError seek(FileHandle handle, std::uint32_t position) override;
+  DosError fileSize(FileHandle handle, std::uint32_t& size) override { return disk_->fileSize(handle, size); }
   DosError flush(FileHandle handle) override;
   DosError close(FileHandle handle) override;
   DosError erase(const std::string& name) override;
   DosError rename(const std::string& from, const std::string& to) override;
   DosError replace(const std::string& from, const std::string& to) override;
+  DosError flushDirectory() override { return disk_->flushDirectory(); }
   DosError findFirst(const std::string& pattern, std::uint8_t attributes, FoundFile& found) override;
   DosError findNext(FoundFile& found) override;
+  std::string currentDirectory() override { return disk_->currentDirectory(); }
+  std::uint8_t currentDrive() override { return disk_->currentDrive(); }
+  DosError lockSharedFiles() override;
+  void unlockSharedFiles() override;
 
  private:
   struct Fault {
@@ -102,7 +108,10 @@ class ScriptedDisk : public HostDisk {
   bool driveInDirectory_ = false;
   std::set<std::string> otherFileSystems_;
   std::string searchedDirectory_;
-  std::unique_ptr<HostDisk> otherSession_;
+  std::string root_;
+  std::unique_ptr<Disk> disk_;  // the host's
+  int lockDepth_ = 0;
+  std::unique_ptr<Disk> otherSession_;
   std::function<void()> meanwhile_;
   int lockWaits_ = 0;
 };
@@ -136,7 +145,6 @@ class InputScript : public Keyboard, public Mouse {
   std::optional<MouseEvent> nextEvent() override;
   bool eventWaiting() override;
 
-  int flushCount() const { return flushes_; }
   // Called whenever the system takes a key byte, to look at the screen it waits on.
   std::function<void()> onKeyRead;
 
@@ -159,7 +167,6 @@ class InputScript : public Keyboard, public Mouse {
   std::uint64_t emptyPolls_ = 0;
   std::uint64_t emptyPollLimit_ = 600000;
   bool mousePresent_ = true;
-  int flushes_ = 0;
 };
 
 enum class Adapter { mda, cga, egaColour, egaMono, mcga, vga };

@@ -1,5 +1,5 @@
 // The frame writer on the control strings of real terminal descriptions.
-#include "platform/host/terminfo_controls.h"
+#include "platform/tty/terminfo_controls.h"
 
 #include <curses.h>
 #include <term.h>

@@ -1,4 +1,4 @@
-#include "platform/host/signal_pipe.h"
+#include "platform/tty/signal_pipe.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -103,11 +103,6 @@ std::vector<int> SignalPipe::take() {
     for (ssize_t i = 0; i < n; ++i) signals.push_back(buffer[i]);
   }
   return signals;
-}
-
-void defaultSignalsForChild() {
-  struct sigaction standard = disposition(SIG_DFL);
-  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH}) ::sigaction(signal, &standard, nullptr);
 }
 
 }  // namespace qv

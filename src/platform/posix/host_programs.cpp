@@ -1,49 +1,17 @@
-#include "platform/host/host_machine.h"
+#include "platform/posix/host_programs.h"
 
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
-#include <ctime>
 
-#include "platform/host/signal_pipe.h"
-#include "platform/host/write_all.h"
+#include "platform/posix/child_signals.h"
 
 namespace qv {
-
-DosDate HostClock::date() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  DosDate date;
-  date.year = static_cast<std::uint16_t>(local.tm_year + 1900);
-  date.month = static_cast<std::uint8_t>(local.tm_mon + 1);
-  date.day = static_cast<std::uint8_t>(local.tm_mday);
-  date.weekday = static_cast<std::uint8_t>(local.tm_wday);
-  return date;
-}
-
-DosTime HostClock::time() {
-  timeval now{};
-  ::gettimeofday(&now, nullptr);
-  std::time_t seconds = now.tv_sec;
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  DosTime time;
-  time.hour = static_cast<std::uint8_t>(local.tm_hour);
-  time.minute = static_cast<std::uint8_t>(local.tm_min);
-  time.second = static_cast<std::uint8_t>(local.tm_sec);
-  time.hundredths = static_cast<std::uint8_t>(now.tv_usec / 10000);
-  return time;
-}
-
-void HostClock::pause(std::uint32_t milliseconds) { terminal_.pause(milliseconds); }
 
 std::vector<std::string> splitCommandTail(const std::string& tail) {
   std::vector<std::string> words;
@@ -93,8 +61,7 @@ DosError HostPrograms::run(const std::string& path, const std::string& commandTa
   // the same: why it failed shows where its output would have.
   const bool recorded =
       audit_.record(AuditEvent::program, {{"command", commandTail.empty() ? path : path + " " + commandTail}});
-  terminal_.suspend();
-  terminal_.resumeLater();
+  console_.handOver();
   if (!recorded) {
     failure_ = path + ": not run, since the audit record cannot be written";
     return dos::accessDenied;
@@ -129,7 +96,7 @@ DosError HostPrograms::run(const std::string& path, const std::string& commandTa
     }
     ::close(report[0]);
     // A hang-up meanwhile reaches the program and ends the run.
-    terminal_.waitForProgram(child);
+    console_.waitForProgram(child);
     if (n == static_cast<ssize_t>(sizeof error)) result = failed(error);
     return result;
   }
@@ -138,23 +105,8 @@ DosError HostPrograms::run(const std::string& path, const std::string& commandTa
 }
 
 void HostPrograms::holdOutput(const std::string& prompt) {
-  terminal_.holdOutput(failure_, prompt);
+  console_.holdOutput(failure_, prompt);
   failure_.clear();
-}
-
-HostMachine::HostMachine(const std::optional<std::string>& sessionDirectory, AuditLog& audit) : audit_(audit) {
-  if (sessionDirectory) {
-    session_.emplace(*sessionDirectory);
-    // A launcher killed outright takes its qv along, as a hang-up would:
-    // nothing runs on in a session that the next run removes.
-    ::prctl(PR_SET_PDEATHSIG, SIGHUP);
-    if (::getppid() == 1) ::raise(SIGHUP);
-  }
-}
-
-Machine HostMachine::machine() {
-  Disk& session = session_ ? static_cast<Disk&>(*session_) : disk_;
-  return Machine{terminal_.screen(), terminal_.screen(), terminal_, terminal_, clock_, disk_, session, dos_, programs_, printer_, terminal_, audit_};
 }
 
 }  // namespace qv

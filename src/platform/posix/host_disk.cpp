@@ -1,4 +1,4 @@
-#include "platform/host/host_disk.h"
+#include "platform/posix/host_disk.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 #include <utility>
+
+#include "platform/host_machine.h"
 
 namespace qv {
 
@@ -140,6 +143,8 @@ bool matchesDosPattern(const std::string& pattern, const std::string& name) {
 }
 
 HostDisk::HostDisk(std::string root) : root_(root.empty() ? std::string(".") : std::move(root)) {}
+
+std::unique_ptr<Disk> makeHostDisk(const std::string& root) { return std::make_unique<HostDisk>(root); }
 
 HostDisk::~HostDisk() {
   for (auto& [id, fd] : open_) ::close(fd);

@@ -18,8 +18,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/host/host_machine.h"
-#include "platform/host/terminal.h"
+#include "platform/posix/host_programs.h"
+#include "platform/tty/terminal.h"
 #include "platform/run_end.h"
 #include "platform/testing/scripted_machine.h"
 

@@ -1,4 +1,4 @@
-#include "platform/host/host_printer.h"
+#include "platform/posix/host_printer.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/host/signal_pipe.h"
+#include "platform/posix/child_signals.h"
 
 namespace qv {
 

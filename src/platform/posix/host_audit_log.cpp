@@ -1,4 +1,4 @@
-#include "platform/host/host_audit_log.h"
+#include "platform/posix/host_audit_log.h"
 
 #include <fcntl.h>
 #include <pwd.h>

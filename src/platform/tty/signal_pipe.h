@@ -35,7 +35,4 @@ class SignalPipe {
   struct sigaction beforeHold_[2] = {};
 };
 
-// Between fork and exec: the program gets the default dispositions.
-void defaultSignalsForChild();
-
 }  // namespace qv

@@ -5,12 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/host/signal_pipe.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/posix/host_console.h"
 #include "platform/speaker.h"
 #include "platform/terminal/console_input.h"
 #include "platform/terminal/text_screen.h"
+#include "platform/tty/signal_pipe.h"
 
 // terminfo's description of a terminal (TERMINAL of term.h).
 struct term;
@@ -30,7 +31,7 @@ inline constexpr int terminalRefused = 1;
 // cannot address the cursor is refused with a message on stderr. Terminating
 // signals and a closed terminal end the run by throwing RunEnded{128 + signal}
 // after the terminal is restored.
-class Terminal : public Keyboard, public Mouse, public Speaker, private ByteFeed {
+class Terminal : public Keyboard, public Mouse, public Speaker, public HostConsole, private ByteFeed {
  public:
   Terminal();
   ~Terminal() override;
@@ -58,22 +59,26 @@ class Terminal : public Keyboard, public Mouse, public Speaker, private ByteFeed
   // Shows what changed in video memory.
   void present();
   // Clock::pause: shows changes, then waits, still noticing signals.
-  void pause(std::uint32_t milliseconds);
+  void pause(std::uint32_t milliseconds) override;
   // Hands the terminal to another program and takes it back, repainting.
   void suspend();
   void resume();
   // After a program: the terminal is taken back at the next draw or read, so
   // that holdOutput can first keep the program's output in view.
   void resumeLater() { resumeLater_ = true; }
+  void handOver() override {
+    suspend();
+    resumeLater();
+  }
   // On the terminal's own screen, on the row after what the program left:
   // `failure` (why a program could not start) when there is one, then the
   // prompt; waits for a key, which stays for the next read, and clears the
   // prompt's row again. Then takes the terminal back.
-  void holdOutput(const std::string& failure, const std::string& prompt);
+  void holdOutput(const std::string& failure, const std::string& prompt) override;
   // Waits for the program `child`, started on the terminal handed over. A
   // hang-up or SIGTERM meanwhile is passed on to it as a hang-up, and the run
   // ends by that signal once the program has ended, or after a short grace.
-  void waitForProgram(int child);
+  void waitForProgram(int child) override;
   // Restores the terminal as it was found; safe to call more than once.
   void shutdown();
 

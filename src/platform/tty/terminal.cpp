@@ -1,4 +1,4 @@
-#include "platform/host/terminal.h"
+#include "platform/tty/terminal.h"
 
 #include <curses.h>
 #include <fcntl.h>
@@ -24,8 +24,8 @@
 #include <cstring>
 
 #include "platform/cp437.h"
-#include "platform/host/terminfo_controls.h"
-#include "platform/host/write_all.h"
+#include "platform/tty/terminfo_controls.h"
+#include "platform/posix/write_all.h"
 #include "platform/run_end.h"
 
 namespace qv {

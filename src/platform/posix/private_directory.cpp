@@ -1,4 +1,4 @@
-#include "platform/host/private_directory.h"
+#include "platform/posix/private_directory.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/host/host_printer.h"
+#include "platform/posix/host_printer.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "platform/host/host_disk.h"
+#include "platform/posix/host_disk.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "platform/host/host_disk.h"
+#include "platform/posix/host_disk.h"
 #include "platform/testing/scripted_machine.h"
 
 namespace qv {

@@ -1,4 +1,4 @@
-#include "platform/host/terminfo_controls.h"
+#include "platform/tty/terminfo_controls.h"
 
 #include <curses.h>
 #include <term.h>
