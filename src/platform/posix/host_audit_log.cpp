@@ -12,24 +12,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
-#include "platform/cp437.h"
 
 namespace qv {
 
 namespace {
 
-constexpr std::string_view syslogName = "syslog";
-// A value longer than this is cut: no line of the system comes near it.
-constexpr std::size_t longestValue = 1000;
 // How long a line waits for another session's line to be written: 2 s at most.
 constexpr int lockTries = 2000;
-constexpr useconds_t lockWait = 1000;
-
-bool plainWordCharacter(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         std::string_view("._-/:@+,~%").find(static_cast<char>(c)) != std::string_view::npos;
-}
+constexpr std::uint32_t lockWaitMilliseconds = 1;
 
 std::string now() {
   std::time_t t = std::time(nullptr);
@@ -60,23 +52,6 @@ std::string cannotWrite(const std::string& path, int error) {
 
 }  // namespace
 
-AuditDestination AuditDestination::named(std::string_view value) {
-  if (value.empty()) return {};
-  if (value == syslogName) return {Kind::syslog, {}};
-  return {Kind::file, std::string(value)};
-}
-
-std::string AuditDestination::value(const std::string& workingDirectory) const {
-  switch (kind) {
-    case Kind::none: return {};
-    case Kind::syslog: return std::string(syslogName);
-    case Kind::file:
-      if (path.front() == '/' || workingDirectory.empty()) return path;
-      return workingDirectory + "/" + path;
-  }
-  return {};
-}
-
 AuditIdentity AuditIdentity::ofThisProcess(std::string program, std::string session) {
   AuditIdentity identity;
   identity.program = std::move(program);
@@ -97,34 +72,12 @@ AuditIdentity AuditIdentity::ofThisProcess(std::string program, std::string sess
   return identity;
 }
 
-std::string auditValue(std::string_view cp437) {
-  const bool cut = cp437.size() > longestValue;
-  if (cut) cp437 = cp437.substr(0, longestValue);
-  bool plain = !cp437.empty() && !cut;
-  for (unsigned char c : cp437) plain = plain && plainWordCharacter(c);
-  if (plain) return std::string(cp437);
-  std::string out = "\"";
-  for (unsigned char c : cp437) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7f) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else if (c >= 0x80) {
-      appendUtf8(out, cp437ToUnicode(c));
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (cut) out += "...";
-  out += '"';
-  return out;
-}
+HostAuditLog::HostAuditLog(AuditDestination destination, AuditIdentity identity, Clock* clock)
+    : destination_(std::move(destination)), identity_(std::move(identity)), clock_(clock ? *clock : ownClock_) {}
 
-HostAuditLog::HostAuditLog(AuditDestination destination, AuditIdentity identity)
-    : destination_(std::move(destination)), identity_(std::move(identity)) {}
+std::unique_ptr<AuditRecord> makeAuditRecord(AuditDestination destination, AuditIdentity identity) {
+  return std::make_unique<HostAuditLog>(std::move(destination), std::move(identity));
+}
 
 HostAuditLog::~HostAuditLog() {
   if (syslogOpen_) ::closelog();
@@ -203,7 +156,7 @@ bool HostAuditLog::write(const AuditLine& line) {
       // lock for one write; one that is not had soon is done without.
       for (int tries = 0; tries < lockTries && ::flock(fd, LOCK_EX | LOCK_NB) != 0; ++tries) {
         if (errno != EWOULDBLOCK && errno != EINTR) break;
-        ::usleep(lockWait);
+        clock_.pause(lockWaitMilliseconds);
       }
       std::size_t done = 0;
       off_t start = -1;

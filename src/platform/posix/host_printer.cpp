@@ -20,7 +20,7 @@ constexpr const char* shell = "/bin/sh";
 constexpr std::uint8_t notReady = printerstatus::ioError | printerstatus::timeOut;
 // How long a cancelled command is given to end on SIGTERM before SIGKILL.
 constexpr int termGraceSteps = 50;
-constexpr useconds_t termGraceStep = 10000;
+constexpr std::uint32_t termGraceStepMilliseconds = 10;
 
 // A write into a pipe whose reader has gone must fail with EPIPE, not end
 // the whole run by SIGPIPE.
@@ -42,7 +42,7 @@ class SigpipeIgnored {
 
 }  // namespace
 
-HostPrinter::HostPrinter() {
+HostPrinter::HostPrinter(Clock* clock) : clock_(clock ? *clock : ownClock_) {
   const char* name = std::getenv("QV_PRINTER");
   if (name && *name) fromEnvironment_ = name;
 }
@@ -187,7 +187,7 @@ void HostPrinter::stopCommand() {
     siginfo_t info{};
     if (::waitid(P_PID, static_cast<id_t>(command_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == command_)
       break;
-    ::usleep(termGraceStep);
+    clock_.pause(termGraceStepMilliseconds);
   }
   ::kill(-command_, SIGKILL);
   int status = 0;

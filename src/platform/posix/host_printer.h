@@ -1,8 +1,7 @@
 #pragma once
-#include <sys/types.h>
-
 #include <string>
 
+#include "platform/posix/host_clock.h"
 #include "platform/printer.h"
 
 namespace qv {
@@ -14,7 +13,8 @@ namespace qv {
 // file is printed on by one job at a time (an flock), since sessions share it.
 class HostPrinter : public Printer {
  public:
-  HostPrinter();
+  // `clock` times the grace a cancelled command has to end (none: the host's).
+  explicit HostPrinter(Clock* clock = nullptr);
   ~HostPrinter() override;
   HostPrinter(const HostPrinter&) = delete;
   HostPrinter& operator=(const HostPrinter&) = delete;
@@ -37,7 +37,9 @@ class HostPrinter : public Printer {
   std::string selected_;
   int fd_ = -1;
   bool fileLocked_ = false;
-  pid_t command_ = -1;
+  int command_ = -1;  // the shell's process, the leader of the command's group
+  HostClock ownClock_;
+  Clock& clock_;
 };
 
 }  // namespace qv

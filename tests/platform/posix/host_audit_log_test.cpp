@@ -195,15 +195,20 @@ TEST(HostAuditLog, ALineTheDiskTakesOnlyPartOfIsTakenBack) {
 }
 
 // A lock that is never let go (a writer stopped in the middle) holds up a
-// line for a moment only; it is then written without the lock.
+// line for a moment only; it is then written without the lock. A lock let go
+// is not waited for at all.
 TEST(HostAuditLog, ALockHeldForEverDoesNotHoldUpTheRecord) {
   TemporaryDirectory dir;
-  HostAuditLog log(AuditDestination::named(dir.file("audit.log")), identity());
+  qv::testing::VirtualClock clock;
+  HostAuditLog log(AuditDestination::named(dir.file("audit.log")), identity(), &clock);
   ASSERT_TRUE(log.record(AuditEvent::start));
+  EXPECT_EQ(clock.elapsedMilliseconds(), 0u);
   const int holder = ::open(dir.file("audit.log").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(::flock(holder, LOCK_EX), 0);
   EXPECT_TRUE(log.record(AuditEvent::end));
   ::close(holder);
+  EXPECT_GT(clock.elapsedMilliseconds(), 0u) << "the lock was waited for";
+  EXPECT_LE(clock.elapsedMilliseconds(), 5000u) << "but not for long";
   EXPECT_EQ(linesOf(dir.read("audit.log")).size(), 2u);
 }
 

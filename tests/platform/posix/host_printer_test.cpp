@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -30,8 +32,10 @@ struct HostPrinterTest : ::testing::Test {
   void SetUp() override {
     if (const char* v = std::getenv("QV_PRINTER")) savedEnvironment = v;
     ::unsetenv("QV_PRINTER");
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
   }
   void TearDown() override {
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     if (savedEnvironment) ::setenv("QV_PRINTER", savedEnvironment->c_str(), 1);
     else ::unsetenv("QV_PRINTER");
   }
@@ -50,8 +54,12 @@ struct HostPrinterTest : ::testing::Test {
     if (result != PrintResult::done) printer.cancelJob();
     return result;
   }
+  // The processes of a stopped command come to the test when their shell has
+  // gone (it is their subreaper), and are reaped here at once.
   static bool gone(pid_t pid) {
     for (int i = 0; i < 200; ++i) {
+      while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+      }
       if (::kill(pid, 0) != 0) return true;
       std::this_thread::sleep_for(10ms);
     }
@@ -183,19 +191,27 @@ INSTANTIATE_TEST_SUITE_P(Commands, FailingCommands,
                                            FailingCommand{"IsKilled", "|kill -9 $$"}),
                          [](const ::testing::TestParamInfo<FailingCommand>& p) { return std::string(p.param.name); });
 
+// The pipeline is asked to end (SIGTERM), given a short grace and then
+// killed, so that a command that ignores the request goes all the same.
 TEST_F(HostPrinterTest, ACommandThatDoesNotReadIsWaitedForUntilTheCallerGivesUpAndIsThenStoppedWhole) {
-  HostPrinter printer;
-  printer.select("|sleep 30 | sh -c 'echo $$ > \"" + dir.file("pid") + "\"; exec sleep 31'");
-  ASSERT_EQ(printer.startJob(), printerstatus::ready);
-  waitLimit = 5;
-  EXPECT_EQ(printer.write(std::string(1 << 20, 'x'), keepWaiting()), PrintResult::gaveUp);
-  EXPECT_EQ(waits, 5);
-  const pid_t inThePipeline = pidIn("pid");
-  ASSERT_GT(inThePipeline, 0);
-  const auto before = std::chrono::steady_clock::now();
-  printer.cancelJob();
-  EXPECT_LT(std::chrono::steady_clock::now() - before, 2s);
-  EXPECT_TRUE(gone(inThePipeline));
+  for (const char* ending : {"", "trap '' TERM; "}) {
+    SCOPED_TRACE(ending);
+    VirtualClock clock;
+    HostPrinter printer(&clock);
+    dir.write("pid", "");
+    printer.select("|sleep 30 | sh -c '" + std::string(ending) + "echo $$ > \"" + dir.file("pid") + "\"; exec sleep 31'");
+    ASSERT_EQ(printer.startJob(), printerstatus::ready);
+    waits = 0;
+    waitLimit = 5;
+    EXPECT_EQ(printer.write(std::string(1 << 20, 'x'), keepWaiting()), PrintResult::gaveUp);
+    EXPECT_EQ(waits, 5);
+    const pid_t inThePipeline = pidIn("pid");
+    ASSERT_GT(inThePipeline, 0);
+    printer.cancelJob();
+    EXPECT_GT(clock.elapsedMilliseconds(), 0u) << "a grace before the kill";
+    EXPECT_LE(clock.elapsedMilliseconds(), 2000u) << "but a short one";
+    EXPECT_TRUE(gone(inThePipeline));
+  }
 }
 
 TEST_F(HostPrinterTest, ACommandThatHangsAfterReadingIsWaitedForAtTheEndUntilTheCallerGivesUp) {
