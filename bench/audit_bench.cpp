@@ -11,7 +11,7 @@
 
 #include "launcher/session_directory.h"
 #include "platform/posix/host_audit_log.h"
-#include "platform/posix/private_directory.h"
+#include "platform/private_directory.h"
 #include "platform/testing/scripted_machine.h"
 
 namespace {

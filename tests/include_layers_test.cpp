@@ -46,8 +46,6 @@ const std::vector<Pair> allowedPairs = {
     {"platform/tty", "platform/terminal"},
     {"platform/tty", "platform/posix"},
     {"platform/testing", "platform"},
-    {"main", "platform/posix"},
-    {"launcher", "platform/posix"},
 };
 
 std::vector<std::string> allFolders() {
@@ -117,6 +115,8 @@ TEST(IncludeLayers, TheCheckTellsDownFromUp) {
                                          {"platform/posix", "platform/tty/terminal.h", false},
                                          {"platform/testing", "platform/posix/host_disk.h", false},
                                          {"main", "platform/host_machine.h", true},
+                                         {"main", "platform/posix/host_disk.h", false},
+                                         {"launcher", "platform/posix/child_process.h", false},
                                          {"platform", "text/text_helpers.h", false}}) {
     EXPECT_EQ(allowed(c.from, c.include), c.allowed) << c.from << " -> " << c.include;
   }

@@ -1,12 +1,11 @@
 #include "launcher/admin_password.h"
 
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <string_view>
+
+#include "platform/host_files.h"
+#include "platform/terminal_state.h"
+#include "platform/write_all.h"
 
 namespace qv {
 
@@ -32,57 +31,16 @@ constexpr Texts texts;
 constexpr std::size_t longestPassword = 6;
 constexpr int passwordTries = 3;
 
-void writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-// One line from the terminal; false at end of input before a line end.
+// One line from the terminal or a file; false at end of input before a line end.
 bool readLine(int fd, std::string& line) {
   line.clear();
   for (;;) {
     char c;
-    ssize_t n = ::read(fd, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (readSome(fd, &c, 1) <= 0) return false;
     if (c == '\n' || c == '\r') return true;
     if (line.size() < 256) line.push_back(c);
   }
 }
-
-// Echo off on the terminal for as long as it lives. Echo goes off before any
-// prompt is written, and neither going off nor coming back throws away what
-// was typed: an answer typed (or pasted) before the prompt shows is kept. Only
-// characters that arrived while echo was still on have been shown.
-class EchoOff {
- public:
-  explicit EchoOff(int terminal) : terminal_(terminal) {
-    hidden_ = ::tcgetattr(terminal_, &saved_) == 0;
-    if (hidden_) {
-      struct termios quiet = saved_;
-      quiet.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHOE | ECHOK));
-      quiet.c_lflag |= ECHONL;
-      hidden_ = ::tcsetattr(terminal_, TCSANOW, &quiet) == 0;
-    }
-  }
-  ~EchoOff() {
-    if (hidden_) ::tcsetattr(terminal_, TCSANOW, &saved_);
-  }
-  EchoOff(const EchoOff&) = delete;
-  EchoOff& operator=(const EchoOff&) = delete;
-
-  // With echo off the line end is still echoed (ECHONL); elsewhere we write it.
-  bool echoesLineEnd() const { return hidden_; }
-
- private:
-  int terminal_;
-  struct termios saved_ {};
-  bool hidden_ = false;
-};
 
 bool askOnce(int terminal, const EchoOff& echo, std::string_view prompt, std::string& line) {
   writeAll(terminal, prompt);
@@ -140,23 +98,19 @@ bool askPassword(int terminal, std::string_view userName, std::string& password,
 }
 
 bool readPasswordFile(const std::string& path, std::string& password, std::string& problem) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  std::string why;
+  int fd = openToRead(path, why);
   if (fd < 0) {
-    problem = std::string(texts.cannotRead) + path + ": " + std::strerror(errno);
+    problem = std::string(texts.cannotRead) + path + ": " + why;
     return false;
   }
   std::string line;
   readLine(fd, line);  // a last line without its end counts too
-  ::close(fd);
+  closeDescriptor(fd);
   return acceptPassword(line, password, problem);
 }
 
 bool generatePassword(std::string& password, std::string& problem) {
-  int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    problem = texts.noRandom;
-    return false;
-  }
   // Upper-case letters only: the system upper-cases what is typed, so lower
   // case would add no strength. Bytes that would bias the choice are dropped.
   const std::size_t n = texts.alphabet.size();
@@ -164,19 +118,15 @@ bool generatePassword(std::string& password, std::string& problem) {
   password.clear();
   while (password.size() < longestPassword) {
     unsigned char bytes[32];
-    ssize_t got = ::read(fd, bytes, sizeof bytes);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ::close(fd);
+    if (!randomBytes(bytes, sizeof bytes)) {
       password.clear();
       problem = texts.noRandom;
       return false;
     }
-    for (ssize_t i = 0; i < got && password.size() < longestPassword; ++i) {
+    for (std::size_t i = 0; i < sizeof bytes && password.size() < longestPassword; ++i) {
       if (bytes[i] < limit) password.push_back(texts.alphabet[bytes[i] % n]);
     }
   }
-  ::close(fd);
   return true;
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "launcher/batch_translation.h"
-#include "launcher/child_process.h"
+#include "platform/child_process.h"
 #include "launcher/error_output.h"
 
 namespace qv {

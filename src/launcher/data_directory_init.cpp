@@ -1,20 +1,18 @@
 #include "launcher/data_directory_init.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "menu/menu_description.h"
 #include "launcher/admin_password.h"
 #include "launcher/init_next_step.h"
-#include "platform/posix/host_disk.h"
+#include "platform/data_directory_check.h"
+#include "platform/host_files.h"
+#include "platform/host_machine.h"
 #include "users/user_record.h"
 
 namespace qv {
@@ -73,19 +71,6 @@ constexpr unsigned userFileMode = 0600;
 // Each file is written under this name first, then put in its place.
 constexpr const char* initCopyName = "QVINIT.$$F";
 
-bool syncDirectory(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
-bool isDirectory(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 std::string parentOf(const std::string& path) {
   std::string::size_type end = path.find_last_not_of('/');
   if (end == std::string::npos) return "/";
@@ -101,18 +86,12 @@ bool sameName(std::string_view a, std::string_view b) {
          });
 }
 
-// The names in a directory, without "." and "..".
+// The names in a directory, without "." and "..", in order.
 bool listDirectory(const std::string& path, std::vector<std::string>& names) {
-  names.clear();
-  DIR* dir = ::opendir(path.c_str());
-  if (dir == nullptr) return false;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  ::closedir(dir);
+  std::optional<std::vector<std::string>> listed = directoryNames(path);
+  names = listed ? std::move(*listed) : std::vector<std::string>();
   std::sort(names.begin(), names.end());
-  return true;
+  return listed.has_value();
 }
 
 // QVnn.BOD, QVnnp.POD, QVnnp.MOD: menus, which --init copies only with --demo.
@@ -127,21 +106,16 @@ bool isMenuDataFile(std::string_view name) {
   return sameName(ext, ".BOD") || sameName(ext, ".POD") || sameName(ext, ".MOD");
 }
 
-bool readWhole(const std::string& path, std::string& bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+bool readWhole(const std::string& path, std::string& bytes, std::string& error) {
+  int fd = openToRead(path, error);
   if (fd < 0) return false;
   bytes.clear();
   char buffer[65536];
-  bool ok = true;
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return ok;
+  long n;
+  while ((n = readSome(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(n));
+  if (n < 0) error = std::strerror(errno);
+  closeDescriptor(fd);
+  return n == 0;
 }
 
 }  // namespace
@@ -214,7 +188,7 @@ int DataDirectoryInit::run(const LaunchOptions& options, int terminal) {
       return 1;
     }
     resume = !names.empty();
-  } else if (::access(directory.c_str(), F_OK) == 0) {
+  } else if (pathExists(directory)) {
     fail(directory + std::string(texts.notADirectory));
     return 1;
   } else if (std::string parent = parentOf(directory); !isDirectory(parent)) {
@@ -236,7 +210,7 @@ int DataDirectoryInit::run(const LaunchOptions& options, int terminal) {
     std::vector<std::string> names;
     listDirectory(directory, names);
     for (const std::string& name : names) {
-      if (!sameName(name, initMarkName)) ::unlink((directory + "/" + name).c_str());
+      if (!sameName(name, initMarkName)) removeFile(directory + "/" + name);
     }
   }
   if (!prepareDirectory(directory, created) || !writeMark(directory) ||
@@ -247,7 +221,7 @@ int DataDirectoryInit::run(const LaunchOptions& options, int terminal) {
     return 1;
   }
   // Whole from here: the mark goes (a kill now leaves it to qvl's clean-up).
-  ::unlink((directory + "/" + initMarkName).c_str());
+  removeFile(directory + "/" + initMarkName);
   syncDirectory(directory);
   if (options.passwordSource == PasswordSource::generated) out_ << texts.generated << password << "\n";
   out_ << texts.ready << directory << "\n"
@@ -258,23 +232,16 @@ int DataDirectoryInit::run(const LaunchOptions& options, int terminal) {
 
 bool DataDirectoryInit::prepareDirectory(const std::string& directory, bool& created) {
   created = false;
+  std::string error;
   if (isDirectory(directory)) {
     // An empty directory made by someone else, or open to others, becomes ours alone.
-    struct stat st;
-    if (::stat(directory.c_str(), &st) != 0) return fail(std::string(texts.cannotRead) + directory);
-    if (st.st_uid != ::geteuid()) {
-      if (::geteuid() != 0 || ::chown(directory.c_str(), 0, ::getegid()) != 0) {
-        return fail(directory + std::string(texts.otherOwner));
-      }
+    switch (takeDirectory(directory, error)) {
+      case TakenDirectory::taken: return true;
+      case TakenDirectory::otherOwner: return fail(directory + std::string(texts.otherOwner));
+      case TakenDirectory::failed: return fail(std::string(texts.cannotCreate) + directory + ": " + error);
     }
-    if (::chmod(directory.c_str(), directoryMode) != 0) {
-      return fail(std::string(texts.cannotCreate) + directory + ": " + std::strerror(errno));
-    }
-    return true;
   }
-  if (::mkdir(directory.c_str(), directoryMode) != 0) {
-    return fail(std::string(texts.cannotCreate) + directory + ": " + std::strerror(errno));
-  }
+  if (!makePrivateDirectory(directory, error)) return fail(std::string(texts.cannotCreate) + directory + ": " + error);
   created = true;
   return true;
 }
@@ -285,10 +252,7 @@ bool DataDirectoryInit::leftByInit(const std::string& directory, const std::vect
   listDirectory(supplied, suppliedNames);
   bool marked = false;
   for (const std::string& name : names) {
-    struct stat st;
-    if (::lstat((directory + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
-      return false;
-    }
+    if (!isOwnRegularFile(directory + "/" + name)) return false;
     if (sameName(name, initMarkName)) {
       marked = true;
       continue;
@@ -304,14 +268,11 @@ bool DataDirectoryInit::leftByInit(const std::string& directory, const std::vect
 
 bool DataDirectoryInit::writeMark(const std::string& directory) {
   const std::string path = directory + "/" + initMarkName;
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return fail(std::string(texts.cannotCreate) + path + ": " + std::strerror(errno));
-  written_.push_back(path);
-  const std::string_view text = texts.markText;
-  const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-  const int savedErrno = errno;
-  ::close(fd);
-  if (!ok || !syncDirectory(directory)) return fail(std::string(texts.cannotCreate) + path + ": " + std::strerror(savedErrno));
+  std::string error;
+  const bool written = writeFlushedFile(path, texts.markText, error);
+  if (written || pathExists(path)) written_.push_back(path);
+  if (!written) return fail(std::string(texts.cannotCreate) + path + ": " + error);
+  if (!syncDirectory(directory)) return fail(std::string(texts.cannotCreate) + path);
   return true;
 }
 
@@ -326,10 +287,9 @@ bool DataDirectoryInit::copySuppliedFiles(const std::string& from, const std::st
         (!demo && isMenuDataFile(name)))
       continue;
     const std::string source = from + "/" + name;
-    struct stat st;
-    if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    std::string bytes;
-    if (!readWhole(source, bytes)) return fail(std::string(texts.cannotRead) + source + ": " + std::strerror(errno));
+    if (!isRegularFile(source)) continue;
+    std::string bytes, error;
+    if (!readWhole(source, bytes, error)) return fail(std::string(texts.cannotRead) + source + ": " + error);
     if (!writeNewFile(to + "/" + name, bytes, suppliedFileMode)) return false;
     ++copied;
   }
@@ -345,54 +305,31 @@ bool DataDirectoryInit::writeFirstPage(const std::string& directory) {
   }
   MenuDescriptionReader reader;
   bool read = reader.read(lines);
-  HostDisk disk(directory);
+  std::unique_ptr<Disk> disk = makeHostDisk(directory);
   std::vector<std::string> names;
-  DosError error = read ? writeMenuFiles(disk, reader.description(), names) : dos::generalFailure;
+  DosError error = read ? writeMenuFiles(*disk, reader.description(), names) : dos::generalFailure;
   for (const std::string& name : names) written_.push_back(directory + "/" + name);
   if (error) return fail(std::string(texts.cannotWriteMenus) + directory + " (DOS error " + std::to_string(error) + ")");
   return true;
 }
 
 bool DataDirectoryInit::writeNewFile(const std::string& path, const std::string& bytes, unsigned mode) {
-  // Whole or not there: written under the copy's name, flushed, then linked
-  // into place, which never overwrites a file that stands there.
-  const std::string copy = parentOf(path) + "/" + initCopyName;
-  ::unlink(copy.c_str());
-  int fd = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
-  if (fd < 0) return fail(std::string(texts.cannotCreate) + path + ": " + std::strerror(errno));
-  // Exactly 0600 for the user file, whatever the umask says.
-  bool ok = mode != userFileMode || ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
-  for (std::size_t done = 0; ok && done < bytes.size();) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
+  // Whole or not there: never over a file that stands there.
+  std::string error;
+  if (!qv::writeNewFile(path, parentOf(path) + "/" + initCopyName, bytes, mode, error)) {
+    return fail(std::string(texts.cannotCreate) + path + ": " + error);
   }
-  if (ok) ok = ::fsync(fd) == 0;
-  int savedErrno = errno;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::link(copy.c_str(), path.c_str()) != 0) {
-    // A file system without hard links: nothing stands there, --init checked.
-    savedErrno = errno;
-    ok = savedErrno != EEXIST && ::access(path.c_str(), F_OK) != 0 && ::rename(copy.c_str(), path.c_str()) == 0;
-    if (!ok && savedErrno != EEXIST) savedErrno = errno;
-  }
-  ::unlink(copy.c_str());
-  if (!ok) return fail(std::string(texts.cannotCreate) + path + ": " + std::strerror(savedErrno));
   written_.push_back(path);
   return true;
 }
 
 void DataDirectoryInit::undo(const std::string& directory, bool created) {
-  for (const std::string& path : written_) ::unlink(path.c_str());
+  for (const std::string& path : written_) removeFile(path);
   written_.clear();
   // The directory was empty: a lock of its shared files was taken by this run
   // (writing the first page), and would make the next --init refuse it.
-  ::unlink((directory + "/" + sharedFilesLockName).c_str());
-  if (created) ::rmdir(directory.c_str());
+  removeFile(directory + "/" + sharedFilesLockName);
+  if (created) removeDirectory(directory);
 }
 
 }  // namespace qv

@@ -1,25 +1,10 @@
 #include "launcher/error_output.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <ostream>
 
+#include "platform/write_all.h"
+
 namespace qv {
-
-namespace {
-
-bool writeAll(int fd, const char* bytes, std::size_t count) {
-  for (std::size_t done = 0; done < count;) {
-    const ssize_t n = ::write(fd, bytes + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
 
 ErrorOutput& ErrorOutput::operator<<(std::string_view text) {
   if (stream_ != nullptr) {
@@ -33,18 +18,18 @@ ErrorOutput& ErrorOutput::operator<<(std::string_view text) {
 
 void ErrorOutput::flush() {
   if (pending_.empty()) return;
-  writeAll(fd_, pending_.data(), pending_.size());
+  writeAll(fd_, pending_);
   pending_.clear();
 }
 
 DescriptorBuffer::int_type DescriptorBuffer::overflow(int_type c) {
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
   const char byte = traits_type::to_char_type(c);
-  return writeAll(fd_, &byte, 1) ? c : traits_type::eof();
+  return writeAll(fd_, std::string_view(&byte, 1)) ? c : traits_type::eof();
 }
 
 std::streamsize DescriptorBuffer::xsputn(const char_type* bytes, std::streamsize count) {
-  return writeAll(fd_, bytes, static_cast<std::size_t>(count)) ? count : 0;
+  return writeAll(fd_, std::string_view(bytes, static_cast<std::size_t>(count))) ? count : 0;
 }
 
 }  // namespace qv

@@ -1,10 +1,8 @@
 #include "launcher/init_next_step.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <string_view>
+
+#include "platform/accounts.h"
 
 namespace qv {
 
@@ -52,18 +50,13 @@ std::string withoutTrailingSlash(std::string path) {
 
 InitCaller InitCaller::ofThisProcess() {
   InitCaller caller;
-  caller.accountId = ::geteuid();
-  if (const passwd* entry = ::getpwuid(caller.accountId); entry != nullptr) {
-    caller.account = entry->pw_name;
-    caller.loginShell = entry->pw_shell != nullptr ? entry->pw_shell : "";
-    caller.home = entry->pw_dir != nullptr ? entry->pw_dir : "";
-  } else {
-    caller.account = std::to_string(caller.accountId);
-  }
-  char path[4096];
-  if (::getcwd(path, sizeof path) != nullptr) caller.workingDirectory = path;
-  struct stat st;
-  if (::isatty(STDIN_FILENO) && ::fstat(STDIN_FILENO, &st) == 0) caller.terminalOwner = st.st_uid;
+  const Account account = thisAccount();
+  caller.account = account.name;
+  caller.accountId = account.id;
+  caller.loginShell = account.shell;
+  caller.home = account.home;
+  caller.workingDirectory = qv::workingDirectory();
+  caller.terminalOwner = standardInputTerminalOwner();
   return caller;
 }
 

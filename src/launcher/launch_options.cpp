@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/posix/host_audit_log.h"
+#include "platform/audit_record.h"
 
 namespace qv {
 

@@ -1,12 +1,6 @@
 #include "launcher/launcher.h"
 
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -14,16 +8,18 @@
 #include <string_view>
 #include <utility>
 
-#include "launcher/batch_file_check.h"
 #include "launcher/batch_run.h"
 #include "launcher/batch_translation.h"
-#include "launcher/child_process.h"
-#include "launcher/data_directory_check.h"
-#include "launcher/login_processes.h"
 #include "launcher/session_directory.h"
+#include "platform/accounts.h"
+#include "platform/batch_file_check.h"
+#include "platform/child_process.h"
 #include "platform/cp437.h"
-#include "platform/posix/host_disk.h"
-#include "platform/posix/private_directory.h"
+#include "platform/data_directory_check.h"
+#include "platform/host_files.h"
+#include "platform/host_machine.h"
+#include "platform/login_processes.h"
+#include "platform/private_directory.h"
 #include "platform/text_file.h"
 #include "users/user_file.h"
 #include "users/user_record.h"
@@ -68,20 +64,6 @@ std::vector<std::pair<std::string, std::string>> guardedEnvironment() {
   return {{"LESSSECURE", "1"}, {"PAGER", "cat"}, {"MANPAGER", "cat"}, {"EDITOR", "false"}, {"VISUAL", "false"}};
 }
 
-std::string signalText(int number) {
-  const char* name = ::strsignal(number);
-  return std::to_string(number) + (name != nullptr ? std::string(" (") + name + ")" : std::string());
-}
-
-// For the record: the two signals that end a login, by name.
-std::string signalName(int number) {
-  switch (number) {
-    case SIGHUP: return "SIGHUP";
-    case SIGTERM: return "SIGTERM";
-    default: return std::to_string(number);
-  }
-}
-
 // A LaunchCode of mode X: qv executes an option at once, without the menus.
 bool isChained(const std::string& code) { return !code.empty() && (code[0] == 'X' || code[0] == 'x'); }
 
@@ -102,10 +84,10 @@ bool holdsFile(const std::vector<std::string>& names, std::string_view dosName) 
 // The name of the system's user current in the session: its slot, or the
 // anonymous user, whom a new login starts as.
 std::string currentUserOf(const std::string& sessionPath) {
-  HostDisk disk(sessionPath);
+  std::unique_ptr<Disk> disk = makeHostDisk(sessionPath);
   std::string bytes;
   UserRecord slot = UserRecord::anonymous();
-  if (readWholeFile(disk, currentUserSlotName, bytes) == dos::ok && bytes.size() >= sizeof slot) {
+  if (readWholeFile(*disk, currentUserSlotName, bytes) == dos::ok && bytes.size() >= sizeof slot) {
     std::memcpy(&slot, bytes.data(), sizeof slot);
   }
   return slot.Name.str();
@@ -120,15 +102,13 @@ bool acceptDataDirectory(const std::string& directory, std::string& resolved, st
 
 bool acceptDataDirectory(const std::string& directory, std::string& resolved, std::string& error,
                          std::vector<std::string>& names) {
-  char* real = ::realpath(directory.c_str(), nullptr);
-  if (real == nullptr) {
+  std::optional<std::string> real = realPath(directory);
+  if (!real) {
     error = std::string(texts.noDataDirectory) + directory;
     return false;
   }
-  resolved = real;
-  ::free(real);
-  struct stat st;
-  if (::stat(resolved.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  resolved = *real;
+  if (!isDirectory(resolved)) {
     error = std::string(texts.notADirectory) + directory;
     return false;
   }
@@ -137,8 +117,8 @@ bool acceptDataDirectory(const std::string& directory, std::string& resolved, st
     return isCheckedName(name) || name.rfind(sessionDirectoryPrefix, 0) == 0;
   });
   names = listed ? std::move(*listed) : std::vector<std::string>();
-  std::optional<std::string> problem = listed ? checkDataDirectory(resolved, ::geteuid(), names)
-                                              : checkDataDirectory(resolved, ::geteuid());
+  std::optional<std::string> problem = listed ? checkDataDirectory(resolved, thisAccountId(), names)
+                                              : checkDataDirectory(resolved, thisAccountId());
   if (problem) {
     error = *problem;
     return false;
@@ -166,9 +146,7 @@ bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& en
   if (bin) setup.menuShell = nullptr;
   // Our own image holds qv; the name is only what ps shows.
   if (setup.menuShell != nullptr) return true;
-  struct stat st;
-  if (::stat(setup.qvProgram.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      ::access(setup.qvProgram.c_str(), X_OK) != 0) {
+  if (!isRunnableFile(setup.qvProgram)) {
     error = std::string(texts.noQv) + setup.qvProgram + std::string(texts.setQvBin);
     return false;
   }
@@ -177,7 +155,7 @@ bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& en
 
 bool showsMenusAtOnce(const std::string& launchCode) { return !isChained(launchCode); }
 
-Launcher::Launcher(LauncherSetup setup, ErrorOutput errors, HostAuditLog& audit, const TerminalState* terminal)
+Launcher::Launcher(LauncherSetup setup, ErrorOutput errors, AuditRecord& audit, const TerminalState* terminal)
     : setup_(std::move(setup)), errors_(errors), audit_(audit), terminal_(terminal) {}
 
 int Launcher::run(const std::string& launchCode, ChildInWaiting first) {
@@ -256,14 +234,14 @@ int Launcher::cycle(const std::string& launchCode, const std::string& sessionPat
     // Fail closed: a qv that did not end normally may have left half a batch.
     // A Ctrl-C that stops a chain of [X] options while qv runs between two
     // batches brings the menus back, as one during a batch does.
-    if (end.signalled && end.number == SIGINT && isChained(code) &&
-        (::unlink(batchPath.c_str()) == 0 || errno == ENOENT)) {
+    std::string why;
+    if (end.byInterrupt() && isChained(code) && removeFile(batchPath, why)) {
       code[0] = 'L';
       continue;
     }
     if (end.signalled) {
       if (terminal_ != nullptr) terminal_->restore();
-      errors_ << texts.prefix << texts.qvSignalled << signalText(end.number) << texts.nothingRun << "\n";
+      errors_ << texts.prefix << texts.qvSignalled << signalDescription(end.number) << texts.nothingRun << "\n";
       return end.status();
     }
     if (end.number != 0) {
@@ -271,16 +249,15 @@ int Launcher::cycle(const std::string& launchCode, const std::string& sessionPat
       return end.status();
     }
 
-    CheckedBatch batch = readBatchFile(batchPath, ::geteuid());
+    CheckedBatch batch = readBatchFile(batchPath, thisAccountId());
     if (batch.state == BatchFileState::absent) return 0;
     if (batch.state == BatchFileState::refused) {
       errors_ << texts.prefix << batch.problem << "\n";
       return 1;
     }
     // Held in memory from here on, so a kill in the middle of the batch leaves nothing behind.
-    if (::unlink(batchPath.c_str()) != 0 && errno != ENOENT) {
-      errors_ << texts.prefix << texts.cannotRemove << batchPath << ": " << std::strerror(errno) << texts.nothingRun
-              << "\n";
+    if (!removeFile(batchPath, why)) {
+      errors_ << texts.prefix << texts.cannotRemove << batchPath << ": " << why << texts.nothingRun << "\n";
       return 1;
     }
     TranslatedBatch translated = translateBatch(batch.bytes, firstStartCode);
@@ -300,10 +277,10 @@ int Launcher::cycle(const std::string& launchCode, const std::string& sessionPat
     if (watch.requested()) return 0;
     // Ctrl-C ends the batch, not the session: the QVL line still brings the
     // user back to the menus. A hang-up or a kill ends the launcher too.
-    const bool endedByInterrupt = shellEnd.signalled && (shellEnd.number == SIGINT || shellEnd.number == SIGQUIT);
+    const bool endedByInterrupt = shellEnd.byInterrupt() || shellEnd.byQuit();
     const bool interrupted = shield.takeInterrupt() || endedByInterrupt;
     if (shellEnd.signalled && !endedByInterrupt) {
-      errors_ << texts.prefix << texts.batchSignalled << signalText(shellEnd.number) << "\n";
+      errors_ << texts.prefix << texts.batchSignalled << signalDescription(shellEnd.number) << "\n";
       return shellEnd.status();
     }
     if (!translated.relaunchCode) return shellEnd.status();

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "launcher/child_process.h"
+#include "platform/child_process.h"
 #include "launcher/error_output.h"
 #include "launcher/launch_options.h"
 #include "launcher/launcher_environment.h"
-#include "launcher/terminal_state.h"
-#include "platform/posix/host_audit_log.h"
+#include "platform/terminal_state.h"
+#include "platform/audit_record.h"
 
 namespace qv {
 
@@ -67,7 +67,7 @@ bool showsMenusAtOnce(const std::string& launchCode);
 class Launcher {
  public:
   // `terminal` is put back when qv dies without doing it (none in tests).
-  Launcher(LauncherSetup setup, ErrorOutput errors, HostAuditLog& audit, const TerminalState* terminal = nullptr);
+  Launcher(LauncherSetup setup, ErrorOutput errors, AuditRecord& audit, const TerminalState* terminal = nullptr);
 
   // Returns the launcher's exit status. A hang-up (SIGHUP, or the terminal
   // closing) or SIGTERM ends the run and every process of the login with it
@@ -84,7 +84,7 @@ class Launcher {
 
   LauncherSetup setup_;
   ErrorOutput errors_;
-  HostAuditLog& audit_;
+  AuditRecord& audit_;
   const TerminalState* terminal_;
   int endedBy_ = 0;
 };

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/private_directory.h"
+#include "platform/private_directory.h"
 
 namespace qv {
 
@@ -25,17 +25,16 @@ class SessionDirectory {
   static std::unique_ptr<SessionDirectory> create(const std::string& dataDirectory, std::string& error,
                                                   const std::vector<std::string>* names = nullptr);
   // Removes the directory and the files in it.
-  ~SessionDirectory();
+  ~SessionDirectory() = default;
   SessionDirectory(const SessionDirectory&) = delete;
   SessionDirectory& operator=(const SessionDirectory&) = delete;
 
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return directory_->path(); }
 
  private:
-  SessionDirectory(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+  explicit SessionDirectory(std::unique_ptr<LockedDirectory> directory) : directory_(std::move(directory)) {}
 
-  std::string path_;
-  int fd_;
+  std::unique_ptr<LockedDirectory> directory_;
 };
 
 // Removes the session directories of ours in `dataDirectory` that no run holds

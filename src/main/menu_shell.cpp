@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/host_audit_log.h"
+#include "platform/audit_record.h"
 #include "platform/host_machine.h"
-#include "platform/posix/private_directory.h"
+#include "platform/private_directory.h"
 #include "shell/system.h"
 
 namespace qv {
@@ -29,10 +29,10 @@ int runMenuShell(int argc, char** argv) {
   // The launcher names the audit record. One that cannot be written keeps the
   // menus shut, as the launcher does; a run that does nothing (not one
   // argument) touches no file, this one neither.
-  std::optional<HostAuditLog> audit;
+  std::unique_ptr<AuditRecord> audit;
   if (const char* value = std::getenv(auditVariable); value != nullptr && *value != '\0' && argc == 2) {
-    audit.emplace(AuditDestination::named(value),
-                  AuditIdentity::ofThisProcess("qv", session ? sessionNameOf(*session) : std::string()));
+    audit = makeAuditRecord(AuditDestination::named(value),
+                            AuditIdentity::ofThisProcess("qv", session ? sessionNameOf(*session) : std::string()));
     if (std::optional<std::string> problem = audit->problem()) {
       std::fprintf(stderr, "qv: %s; not started\n", problem->c_str());
       return 1;

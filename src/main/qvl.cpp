@@ -1,33 +1,25 @@
 // qvl: the launcher. Arguments are sorted out here; the work is in launcher/.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "launcher/child_process.h"
 #include "launcher/data_directory_init.h"
 #include "launcher/error_output.h"
 #include "launcher/launch_options.h"
 #include "launcher/launcher.h"
 #include "launcher/launcher_environment.h"
 #include "launcher/password_change.h"
-#include "launcher/terminal_state.h"
 #include "main/menu_shell.h"
-#include "platform/posix/host_audit_log.h"
-
-namespace {
-
-std::string workingDirectory() {
-  char path[4096];
-  return ::getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string();
-}
-
-}  // namespace
+#include "platform/accounts.h"
+#include "platform/audit_record.h"
+#include "platform/child_process.h"
+#include "platform/host_files.h"
+#include "platform/terminal_state.h"
 
 int main(int argc, char** argv) {
   // No stream is made on the way to the menus (ErrorOutput says why); the
@@ -42,8 +34,10 @@ int main(int argc, char** argv) {
   qv::ChildInWaiting firstPass(parsed.ok && options.action == qv::LauncherAction::run ? qv::runMenuShell : nullptr);
   qv::LauncherEnvironment env = qv::LauncherEnvironment::ofThisProcess(argc > 0 ? argv[0] : "");
   // Named as the programs started elsewhere will find it.
-  const std::string audit = qv::AuditDestination::named(qv::chooseAuditDestination(options, env)).value(workingDirectory());
-  qv::HostAuditLog record(qv::AuditDestination::named(audit), qv::AuditIdentity::ofThisProcess("qvl", ""));
+  const std::string audit = qv::AuditDestination::named(qv::chooseAuditDestination(options, env)).value(qv::workingDirectory());
+  std::unique_ptr<qv::AuditRecord> log =
+      qv::makeAuditRecord(qv::AuditDestination::named(audit), qv::AuditIdentity::ofThisProcess("qvl", ""));
+  qv::AuditRecord& record = *log;
 
   // Every refusal says what was refused, and what an SSH client asked for instead.
   auto refused = [&](qv::AuditField what) {
@@ -72,7 +66,7 @@ int main(int argc, char** argv) {
       std::ostream outStream(&outBuffer), errorStream(&errorBuffer);
       qv::DataDirectoryInit init(env, outStream, errorStream);
       int status = init.run(options, terminal);
-      if (terminal >= 0) ::close(terminal);
+      if (terminal >= 0) qv::closeDescriptor(terminal);
       return status;
     }
     case qv::LauncherAction::passwd:
@@ -90,7 +84,7 @@ int main(int argc, char** argv) {
     std::ostream outStream(&outBuffer), errorStream(&errorBuffer);
     qv::PasswordChange change(outStream, errorStream, record);
     int status = change.run(options, terminal);
-    if (terminal >= 0) ::close(terminal);
+    if (terminal >= 0) qv::closeDescriptor(terminal);
     return status;
   }
 
@@ -118,7 +112,7 @@ int main(int argc, char** argv) {
   qv::TerminalState state(terminal, type != nullptr ? type : "");
   qv::Launcher launcher(std::move(setup), errors, record, &state);
   int status = launcher.run(options.launchCode, std::move(firstPass));
-  if (terminal >= 0) ::close(terminal);
+  if (terminal >= 0) qv::closeDescriptor(terminal);
   // Ended by a hang-up or SIGTERM: our session is gone, and we end as the signal would have ended us.
   if (launcher.endedBy() != 0) qv::EndRequestWatch::endBy(launcher.endedBy());
   return status;

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -9,8 +10,8 @@
 
 #include "menu/menu_description.h"
 #include "platform/cp437.h"
-#include "platform/posix/host_audit_log.h"
-#include "platform/posix/host_disk.h"
+#include "platform/audit_record.h"
+#include "platform/host_machine.h"
 #include "platform/text_file.h"
 
 namespace {
@@ -40,18 +41,18 @@ std::string workingDirectory() {
 class MenuRecord {
  public:
   MenuRecord(const std::optional<std::string>& audit, const std::string& directory) {
-    qv::HostDisk disk(directory);
+    std::unique_ptr<qv::Disk> disk = qv::makeHostDisk(directory);
     qv::FileHandle users;
-    if (disk.open("QV.USR", qv::OpenMode::read, users) != qv::dos::ok) return;
-    disk.close(users);
+    if (disk->open("QV.USR", qv::OpenMode::read, users) != qv::dos::ok) return;
+    disk->close(users);
     std::string named = "syslog";
     if (audit) {
       named = *audit;
     } else if (const char* variable = std::getenv(qv::auditVariable); variable != nullptr && *variable != '\0') {
       named = variable;
     }
-    log_.emplace(qv::AuditDestination::named(qv::AuditDestination::named(named).value(workingDirectory())),
-                 qv::AuditIdentity::ofThisProcess("qvmenu", ""));
+    log_ = qv::makeAuditRecord(qv::AuditDestination::named(qv::AuditDestination::named(named).value(workingDirectory())),
+                               qv::AuditIdentity::ofThisProcess("qvmenu", ""));
   }
 
   // Nothing is done that cannot be recorded: false, with the reason told.
@@ -69,7 +70,7 @@ class MenuRecord {
   }
 
  private:
-  std::optional<qv::HostAuditLog> log_;
+  std::unique_ptr<qv::AuditRecord> log_;
 };
 
 // As the record takes a text: code page 437.
@@ -80,9 +81,9 @@ std::string absolute(const std::string& path) {
 }
 
 int importDescription(const std::string& source, const std::string& directory, MenuRecord& record) {
-  qv::HostDisk here;
+  std::unique_ptr<qv::Disk> here = qv::makeHostDisk();
   std::vector<std::string> lines;
-  if (qv::DosError error = qv::readTextLines(here, source, lines)) {
+  if (qv::DosError error = qv::readTextLines(*here, source, lines)) {
     std::cerr << "qvmenu: cannot read " << source << " (DOS error " << error << ")\n";
     return 1;
   }
@@ -92,9 +93,9 @@ int importDescription(const std::string& source, const std::string& directory, M
     return 1;
   }
   if (!record.ready()) return 1;
-  qv::HostDisk target(directory);
+  std::unique_ptr<qv::Disk> target = qv::makeHostDisk(directory);
   std::vector<std::string> written;
-  if (qv::DosError error = qv::writeMenuFiles(target, reader.description(), written)) {
+  if (qv::DosError error = qv::writeMenuFiles(*target, reader.description(), written)) {
     std::cerr << "qvmenu: cannot write the menu files into " << directory << " (DOS error " << error << ")\n";
     return 1;
   }
@@ -131,10 +132,10 @@ int exportDescription(const std::string& directory, const std::string* target, M
     return 1;
   }
   if (!record.ready()) return 1;
-  qv::HostDisk disk(directory);
+  std::unique_ptr<qv::Disk> disk = qv::makeHostDisk(directory);
   qv::MenuDescription description;
   std::string failed;
-  if (qv::DosError e = qv::readMenuFiles(disk, description, failed)) {
+  if (qv::DosError e = qv::readMenuFiles(*disk, description, failed)) {
     std::cerr << "qvmenu: cannot read " << failed << " in " << directory
               << (e == qv::dos::readPastEnd ? " (shorter than its records)" : " (DOS error " + std::to_string(e) + ")")
               << "\n";

@@ -105,4 +105,10 @@ class SharedFilesLock {
   DosError error_;
 };
 
+// The lock file of the shared files, in the data directory.
+inline constexpr const char* sharedFilesLockName = "QV.LCK";
+
+// DOS wildcard match of an 8.3 name (case does not matter).
+bool matchesDosPattern(const std::string& pattern, const std::string& name);
+
 }  // namespace qv

@@ -18,6 +18,7 @@
 
 #include "launcher/launcher_fixtures.h"
 #include "launcher/session_directory.h"
+#include "platform/posix/host_audit_log.h"
 #include "support/menu_fixture.h"
 
 namespace qv {

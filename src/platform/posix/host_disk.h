@@ -86,13 +86,8 @@ class HostDisk : public Disk {
   mutable Listing listing_;
 };
 
-// The lock file of the shared files, in the data directory.
-inline constexpr const char* sharedFilesLockName = "QV.LCK";
-
 // Maps a POSIX errno to the DOS error code that means the same.
 DosError dosErrorFromErrno(int error);
 
-// DOS wildcard match of an 8.3 name (case does not matter).
-bool matchesDosPattern(const std::string& pattern, const std::string& name);
 
 }  // namespace qv

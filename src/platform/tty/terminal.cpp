@@ -25,7 +25,7 @@
 
 #include "platform/cp437.h"
 #include "platform/tty/terminfo_controls.h"
-#include "platform/posix/write_all.h"
+#include "platform/write_all.h"
 #include "platform/run_end.h"
 
 namespace qv {

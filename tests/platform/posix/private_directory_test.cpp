@@ -1,4 +1,4 @@
-#include "platform/posix/private_directory.h"
+#include "platform/private_directory.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "launcher/login_processes.h"
+#include "platform/login_processes.h"
 
 #include <dirent.h>
 #include <fcntl.h>

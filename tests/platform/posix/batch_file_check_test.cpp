@@ -1,4 +1,4 @@
-#include "launcher/batch_file_check.h"
+#include "platform/batch_file_check.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

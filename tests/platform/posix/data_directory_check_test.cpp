@@ -1,4 +1,4 @@
-#include "launcher/data_directory_check.h"
+#include "platform/data_directory_check.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,7 +1,6 @@
-#include "launcher/data_directory_check.h"
+#include "platform/data_directory_check.h"
 
 #include <dirent.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "command/shell_reading.h"
-#include "launcher/batch_translation.h"
+#include "platform/accounts.h"
 
 namespace qv {
 
@@ -43,9 +41,11 @@ std::string octal(unsigned mode) {
   return out;
 }
 
-std::string userName(unsigned uid) {
-  if (const passwd* entry = ::getpwuid(static_cast<uid_t>(uid))) return entry->pw_name;
-  return std::to_string(uid);
+// A path as the shell takes it whole, for a command the message shows.
+std::string singleQuoted(std::string_view text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
 }
 
 // `shown` names the entry in the message; `st` is what it is (or leads to).
@@ -53,7 +53,7 @@ std::optional<std::string> problemOf(const std::string& shown, const std::string
                                      unsigned owner, bool removable) {
   if (st.st_uid != owner && st.st_uid != 0) {
     return shown + std::string(texts.otherOwner) + std::to_string(st.st_uid) + std::string(texts.fixOwner) +
-           userName(owner) + " " + singleQuoted(path) + (removable ? std::string(texts.orRemove) : std::string());
+           accountName(owner) + " " + singleQuoted(path) + (removable ? std::string(texts.orRemove) : std::string());
   }
   if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
     return shown + std::string(texts.writable) + octal(st.st_mode & 07777) + std::string(texts.fixWritable) +
@@ -95,7 +95,7 @@ std::optional<std::string> checkDataDirectory(const std::string& directory, unsi
   // account out of its own menus, so the remedy is to run as the account.
   if (owner == 0 && st.st_uid != 0) {
     return directory + std::string(texts.otherOwner) + std::to_string(st.st_uid) + std::string(texts.runAsOwner) +
-           userName(st.st_uid) + std::string(texts.runAsOwnerEnd);
+           accountName(st.st_uid) + std::string(texts.runAsOwnerEnd);
   }
   if (auto problem = problemOf(directory, directory, st, owner, false)) return problem;
 

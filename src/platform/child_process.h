@@ -1,8 +1,7 @@
 #pragma once
-#include <signal.h>
-
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +14,16 @@ struct ChildEnd {
   int number = 0;  // exit code, or the signal
   // As a shell reports it: the exit code, or 128 + the signal.
   int status() const { return signalled ? 128 + number : number; }
+  // Ended by the keyboard's interrupt (Ctrl-C), or its quit (Ctrl-\\).
+  bool byInterrupt() const;
+  bool byQuit() const;
 };
+
+// A signal as a message tells it: its number and the host's name for it.
+std::string signalDescription(int signal);
+// The two signals that end a login (a hang-up, a request to end), by name for
+// the record; another by its number.
+std::string signalName(int signal);
 
 // A program of our own image: qv's run, called in a child of ours as its main
 // would be.
@@ -70,14 +78,14 @@ class ChildInWaiting {
   // Sends `request` (with our umask of now) and waits until the child has
   // taken it up: its pid and, in `reports`, where it tells its end; -1 with
   // `failure` (ECHILD: it is gone) otherwise. Either way it is ours no more.
-  pid_t start(const ChildSpec& request, int& failure, int& reports);
+  int start(const ChildSpec& request, int& failure, int& reports);
   void dismiss();
 
  private:
   ProgramEntry entry_ = nullptr;
   int pid_ = -1;
   int channel_ = -1;
-  int handle_ = -1;  // a pidfd
+  int handle_ = -1;  // the host's handle of the process
   int forkError_ = 0;
 };
 
@@ -99,20 +107,8 @@ int freshChildState(const std::vector<std::pair<std::string, std::string>>& envi
 bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error,
               const std::function<void()>& onStopped = {});
 
-// Two signals handled by `handler` while it lives, without SA_RESTART (a
-// signal also ends a wait of ours that could last, such as opening a FIFO that
-// an ECHO line writes to); their old actions come back at its end.
-class SignalPair {
- public:
-  SignalPair(int first, int second, void (*handler)(int));
-  ~SignalPair();
-  SignalPair(const SignalPair&) = delete;
-  SignalPair& operator=(const SignalPair&) = delete;
-
- private:
-  int signals_[2];
-  struct sigaction old_[2] {};
-};
+// Two signals caught while it lives (the host's part of the two classes below).
+class SignalPair;
 
 // While it lives, Ctrl-C and Ctrl-\ reach only the child: the launcher, like a
 // shell waiting for a command, does nothing on them but note them. Children
@@ -120,12 +116,15 @@ class SignalPair {
 class InterruptShield {
  public:
   InterruptShield();
+  ~InterruptShield();
+  InterruptShield(const InterruptShield&) = delete;
+  InterruptShield& operator=(const InterruptShield&) = delete;
 
   // Whether Ctrl-C or Ctrl-\ came since the last call.
   bool takeInterrupt();
 
  private:
-  SignalPair handlers_;
+  std::unique_ptr<SignalPair> handlers_;
 };
 
 // While it lives, a hang-up (SIGHUP), a request to end (SIGTERM) or the
@@ -146,7 +145,28 @@ class EndRequestWatch {
   [[noreturn]] static void endBy(int signal);
 
  private:
-  SignalPair handlers_;
+  std::unique_ptr<SignalPair> handlers_;
+};
+
+// A pipe that a child writes its requests into (given as ChildSpec::channel),
+// read here without waiting.
+class RequestPipe {
+ public:
+  RequestPipe();
+  ~RequestPipe();
+  RequestPipe(const RequestPipe&) = delete;
+  RequestPipe& operator=(const RequestPipe&) = delete;
+
+  // Nothing, or why the pipe could not be made.
+  const std::string& problem() const { return problem_; }
+  int writeEnd() const { return write_; }
+  // Everything written into it so far.
+  std::string drain();
+
+ private:
+  int read_ = -1;
+  int write_ = -1;
+  std::string problem_;
 };
 
 }  // namespace qv

@@ -1,7 +1,5 @@
 #pragma once
-#include <sys/types.h>
-#include <termios.h>
-
+#include <memory>
 #include <string>
 
 namespace qv {
@@ -13,6 +11,9 @@ class TerminalState {
   // Notes the modes of the terminal on `fd`, which stays the caller's. `type`
   // is the terminal type (TERM): one that draws no screen gets no sequences.
   TerminalState(int fd, const std::string& type);
+  ~TerminalState();
+  TerminalState(const TerminalState&) = delete;
+  TerminalState& operator=(const TerminalState&) = delete;
 
   // The foreground back to our process group when we had it and a program
   // killed on it (a job of the F6 shell) kept it; then, only when qv left the
@@ -24,13 +25,33 @@ class TerminalState {
   int fd() const { return fd_; }
 
  private:
+  struct Saved;  // the host's record of the terminal's modes and foreground
   void putBackModes() const;
 
   int fd_;
-  pid_t foreground_ = -1;  // the terminal's foreground group when we started
-  bool saved_ = false;
   bool sequences_;
-  termios modes_{};
+  std::unique_ptr<Saved> saved_;  // none when the terminal's modes could not be read
+};
+
+// Echo off on the terminal `fd` for as long as it lives, for a password.
+// Neither going off nor coming back throws away what was typed: an answer
+// typed (or pasted) before the prompt shows is kept. Only characters that
+// arrived while echo was still on have been shown.
+class EchoOff {
+ public:
+  explicit EchoOff(int fd);
+  ~EchoOff();
+  EchoOff(const EchoOff&) = delete;
+  EchoOff& operator=(const EchoOff&) = delete;
+
+  // With echo off the line end is still echoed; elsewhere the caller writes it.
+  bool echoesLineEnd() const { return saved_ != nullptr; }
+
+ private:
+  struct Saved;
+
+  int fd_;
+  std::unique_ptr<Saved> saved_;
 };
 
 // The controlling terminal, opened close-on-exec; -1 with errno when there is none.

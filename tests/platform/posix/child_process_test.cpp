@@ -1,4 +1,4 @@
-#include "launcher/child_process.h"
+#include "platform/child_process.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

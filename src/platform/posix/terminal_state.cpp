@@ -1,11 +1,13 @@
-#include "launcher/terminal_state.h"
+#include "platform/terminal_state.h"
 
 #include <fcntl.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
 namespace qv {
@@ -25,13 +27,33 @@ bool sameModes(const termios& a, const termios& b) {
          std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
+// Written before the modes go back, while the terminal still takes them raw.
+void writeWhole(int fd, std::string_view bytes) {
+  for (std::size_t done = 0; done < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
 }  // namespace
+
+struct TerminalState::Saved {
+  termios modes{};
+  pid_t foreground = -1;  // the terminal's foreground group when we started
+};
 
 TerminalState::TerminalState(int fd, const std::string& type)
     : fd_(fd), sequences_(!type.empty() && type != "dumb") {
-  saved_ = fd_ >= 0 && ::tcgetattr(fd_, &modes_) == 0;
-  if (saved_) foreground_ = ::tcgetpgrp(fd_);
+  auto saved = std::make_unique<Saved>();
+  if (fd_ >= 0 && ::tcgetattr(fd_, &saved->modes) == 0) {
+    saved->foreground = ::tcgetpgrp(fd_);
+    saved_ = std::move(saved);
+  }
 }
+
+TerminalState::~TerminalState() = default;
 
 void TerminalState::restore() const {
   if (!saved_) return;
@@ -45,21 +67,31 @@ void TerminalState::restore() const {
 }
 
 void TerminalState::putBackModes() const {
-  if (foreground_ == ::getpgrp() && ::tcgetpgrp(fd_) != foreground_) ::tcsetpgrp(fd_, foreground_);
+  if (saved_->foreground == ::getpgrp() && ::tcgetpgrp(fd_) != saved_->foreground) ::tcsetpgrp(fd_, saved_->foreground);
   termios now{};
-  if (::tcgetattr(fd_, &now) != 0 || sameModes(now, modes_)) return;
-  if (sequences_) {
-    for (std::size_t done = 0; done < putBack.size();) {
-      ssize_t n = ::write(fd_, putBack.data() + done, putBack.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-  }
+  if (::tcgetattr(fd_, &now) != 0 || sameModes(now, saved_->modes)) return;
+  if (sequences_) writeWhole(fd_, putBack);
   // TCSAFLUSH: the sequences go out first, and keys or mouse reports still
   // pending are dropped instead of reaching the next program.
-  while (::tcsetattr(fd_, TCSAFLUSH, &modes_) != 0 && errno == EINTR) {
+  while (::tcsetattr(fd_, TCSAFLUSH, &saved_->modes) != 0 && errno == EINTR) {
   }
+}
+
+struct EchoOff::Saved {
+  termios modes{};
+};
+
+EchoOff::EchoOff(int fd) : fd_(fd) {
+  auto saved = std::make_unique<Saved>();
+  if (::tcgetattr(fd_, &saved->modes) != 0) return;
+  termios quiet = saved->modes;
+  quiet.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHOE | ECHOK));
+  quiet.c_lflag |= ECHONL;
+  if (::tcsetattr(fd_, TCSANOW, &quiet) == 0) saved_ = std::move(saved);
+}
+
+EchoOff::~EchoOff() {
+  if (saved_) ::tcsetattr(fd_, TCSANOW, &saved_->modes);
 }
 
 int openControllingTerminal() { return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }

@@ -1,4 +1,4 @@
-#include "launcher/child_process.h"
+#include "platform/child_process.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -276,6 +277,50 @@ std::vector<std::string> childEnvironment(const std::vector<std::pair<std::strin
 
 }  // namespace
 
+bool ChildEnd::byInterrupt() const { return signalled && number == SIGINT; }
+
+bool ChildEnd::byQuit() const { return signalled && number == SIGQUIT; }
+
+std::string signalDescription(int signal) {
+  const char* name = ::strsignal(signal);
+  return std::to_string(signal) + (name != nullptr ? std::string(" (") + name + ")" : std::string());
+}
+
+std::string signalName(int signal) {
+  switch (signal) {
+    case SIGHUP: return "SIGHUP";
+    case SIGTERM: return "SIGTERM";
+    default: return std::to_string(signal);
+  }
+}
+
+RequestPipe::RequestPipe() {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0 || ::fcntl(ends[0], F_SETFL, O_NONBLOCK) != 0) {
+    problem_ = std::strerror(errno);
+    return;
+  }
+  read_ = ends[0];
+  write_ = ends[1];
+}
+
+RequestPipe::~RequestPipe() {
+  if (read_ >= 0) ::close(read_);
+  if (write_ >= 0) ::close(write_);
+}
+
+std::string RequestPipe::drain() {
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = ::read(read_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
 ArgumentArea ArgumentArea::of(int argc, char** argv) {
   ArgumentArea area;
   if (argc <= 0 || argv == nullptr || argv[0] == nullptr) return area;
@@ -347,7 +392,7 @@ void ChildInWaiting::dismiss() {
   handle_ = -1;
 }
 
-pid_t ChildInWaiting::start(const ChildSpec& request, int& failure, int& reports) {
+int ChildInWaiting::start(const ChildSpec& request, int& failure, int& reports) {
   failure = forkError_ != 0 ? forkError_ : ECHILD;
   if (pid_ <= 0) return -1;
   const mode_t mask = ::umask(0);
@@ -407,6 +452,21 @@ int freshChildState(const std::vector<std::pair<std::string, std::string>>& envi
   return 0;
 }
 
+// Two signals handled by `handler` while it lives, without SA_RESTART (a
+// signal also ends a wait of ours that could last, such as opening a FIFO that
+// an ECHO line writes to); their old actions come back at its end.
+class SignalPair {
+ public:
+  SignalPair(int first, int second, void (*handler)(int));
+  ~SignalPair();
+  SignalPair(const SignalPair&) = delete;
+  SignalPair& operator=(const SignalPair&) = delete;
+
+ private:
+  int signals_[2];
+  struct sigaction old_[2] {};
+};
+
 SignalPair::SignalPair(int first, int second, void (*handler)(int)) : signals_{first, second} {
   struct sigaction note {};
   note.sa_handler = handler;
@@ -418,11 +478,15 @@ SignalPair::~SignalPair() {
   for (int i = 0; i < 2; ++i) ::sigaction(signals_[i], &old_[i], nullptr);
 }
 
-InterruptShield::InterruptShield() : handlers_(SIGINT, SIGQUIT, noteInterrupt) { interruptSeen.store(false); }
+InterruptShield::InterruptShield() : handlers_(std::make_unique<SignalPair>(SIGINT, SIGQUIT, noteInterrupt)) {
+  interruptSeen.store(false);
+}
+
+InterruptShield::~InterruptShield() = default;
 
 bool InterruptShield::takeInterrupt() { return interruptSeen.exchange(false); }
 
-EndRequestWatch::EndRequestWatch(int terminal) : handlers_(SIGHUP, SIGTERM, noteEndRequest) {
+EndRequestWatch::EndRequestWatch(int terminal) : handlers_(std::make_unique<SignalPair>(SIGHUP, SIGTERM, noteEndRequest)) {
   endRequested.store(0);
   watchedTerminal.store(terminal);
 }

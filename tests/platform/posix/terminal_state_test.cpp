@@ -1,4 +1,4 @@
-#include "launcher/terminal_state.h"
+#include "platform/terminal_state.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
