@@ -8,9 +8,7 @@ BUILD=$1
 SOURCE=$2
 source "$(dirname "$0")/tmux_helpers.sh"
 
-data="$E2E_DIR/data"
-echo SECRET > "$E2E_DIR/password"
-"$BUILD/qvl" --init "$data" --password-file "$E2E_DIR/password" > /dev/null
+init_data_directory
 awk '/^# endings.txt:/ { on = 1 } on && /^```/ { exit } on' "$SOURCE/docs/menu-authors.md" > "$E2E_DIR/endings.txt"
 grep -q '^\[option 90 1 1 3\]' "$E2E_DIR/endings.txt" ||
   fail "the example menu is not in docs/menu-authors.md: $(cat "$E2E_DIR/endings.txt")"

@@ -6,9 +6,7 @@ set -euo pipefail
 BUILD=$1
 source "$(dirname "$0")/tmux_helpers.sh"
 
-data="$E2E_DIR/data"
-echo SECRET > "$E2E_DIR/password"
-"$BUILD/qvl" --init "$data" --password-file "$E2E_DIR/password" > /dev/null
+init_data_directory
 users_size() { stat -c %s "$data/QV.USR"; }
 [ "$(users_size)" = 374 ] || fail "a new QV.USR holds $(users_size) bytes, not the slot and one user"
 
