@@ -25,39 +25,32 @@ namespace fs = std::filesystem;
 // settings/ shows its notices through the kit (SettingsFileScreen).
 const std::vector<std::string> layers = {
     "main",      // the programs: arguments and nothing else
-    "launcher",  // a host program beside the system
+    "launcher",  // the launcher's logic, on the host's services
     "shell", "editor", "users", "command", "menu",
     "session",  // the run's shared record, under every layer that acts on it
     "lists", "fields", "screen", "settings", "text",
     "platform",  // the machine's interfaces
 };
 
-// Pairs beside the layers.
+// Every folder under platform/ is a machine, or a part of one, below the
+// interfaces: it may include them and the portable terminal core, so that a
+// new host or console is a folder of its own and nothing more here.
+bool isMachine(const std::string& folder) {
+  return folder.rfind("platform/", 0) == 0 && folder.find('/', 9) == std::string::npos && folder.size() > 9;
+}
+
+// Pairs beside the layers and the machines' rule.
 struct Pair {
   const char* from;
   const char* to;  // a folder, or one header
 };
 const std::vector<Pair> allowedPairs = {
-    // The machines lie below the interfaces they implement. The POSIX host is
-    // its system and, over it and the portable terminal core, its console.
-    {"platform/posix", "platform"},
-    {"platform/terminal", "platform"},
-    {"platform/tty", "platform"},
-    {"platform/tty", "platform/terminal"},
+    // The POSIX host's console stands on its system.
     {"platform/tty", "platform/posix"},
-    {"platform/testing", "platform"},
 };
 
-std::vector<std::string> allFolders() {
-  std::vector<std::string> folders = layers;
-  for (const char* machine : {"platform/posix", "platform/terminal", "platform/testing", "platform/tty"})
-    folders.push_back(machine);
-  return folders;
-}
-
 bool known(const std::string& folder) {
-  const std::vector<std::string> folders = allFolders();
-  return std::find(folders.begin(), folders.end(), folder) != folders.end();
+  return isMachine(folder) || std::find(layers.begin(), layers.end(), folder) != layers.end();
 }
 
 int layerOf(const std::string& folder) {
@@ -76,6 +69,8 @@ bool allowed(const std::string& from, const std::string& include) {
   if (to == from) return true;
   for (const Pair& p : allowedPairs)
     if (from == p.from && (to == p.to || include == p.to)) return true;
+  if (isMachine(from) && from != "platform/terminal" && to == "platform/terminal") return true;
+  if (isMachine(from) && to == "platform") return true;
   const int a = layerOf(from), b = layerOf(to);
   return a >= 0 && b >= 0 && a < b;
 }
@@ -117,7 +112,10 @@ TEST(IncludeLayers, TheCheckTellsDownFromUp) {
                                          {"main", "platform/host_machine.h", true},
                                          {"main", "platform/posix/host_disk.h", false},
                                          {"launcher", "platform/posix/child_process.h", false},
-                                         {"platform", "text/text_helpers.h", false}}) {
+                                         {"platform", "text/text_helpers.h", false},
+                                         {"platform/win", "platform/terminal/frame_writer.h", true},
+                                         {"platform/terminal", "platform/tty/terminal.h", false},
+                                         {"platform/posix", "launcher/launcher.h", false}}) {
     EXPECT_EQ(allowed(c.from, c.include), c.allowed) << c.from << " -> " << c.include;
   }
 }
