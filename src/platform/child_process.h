@@ -49,7 +49,7 @@ struct ChildSpec {
   int channelFd = -1;
   // When set, the child is a fork of ours that runs `entry` with `argv`
   // instead of executing `program`, begun in the state a new process would
-  // have (freshChildState); `program` and `argv` are what ps then shows.
+  // have; `program` and `argv` are what ps then shows.
   ProgramEntry entry = nullptr;
   ArgumentArea title;
   // A child of our image made ahead for `entry`, to take this pass (its own
@@ -60,7 +60,7 @@ struct ChildSpec {
 };
 
 // A fork of our image made before its pass is known, so that the fork and
-// freshChildState are done while the launcher does other work (its checks
+// its readying as a new process are done while the launcher does other work (its checks
 // at start, the batch between two passes). It ignores Ctrl-C and job control
 // while it waits, then takes its orders (runChild: argv, directory, umask,
 // variables) and runs the entry as a new program would. One never used is
@@ -88,14 +88,6 @@ class ChildInWaiting {
   int handle_ = -1;  // the host's handle of the process
   int forkError_ = 0;
 };
-
-// In a child of our image, before it runs a program's entry: what an exec
-// would have given it. Caught signals go back to their default, SIGINT,
-// SIGQUIT, SIGPIPE, SIGHUP, SIGTERM and SIGCHLD too (as for any child of
-// ours), nothing is blocked, descriptors marked close-on-exec are closed
-// (`keep` apart), and `environment` is set. Returns 0, or the errno of what
-// failed.
-int freshChildState(const std::vector<std::pair<std::string, std::string>>& environment, int keep = -1);
 
 // Starts the child on our terminal (stdin, stdout and stderr are handed
 // over as they are) and waits for it. When the child stops, `onStopped` is

@@ -193,6 +193,34 @@ void touchHeap(std::size_t bytes) {
   }
 }
 
+// In a child of our image, before it runs a program's entry: what an exec
+// would have given it. Caught signals go back to their default, SIGINT,
+// SIGQUIT, SIGPIPE, SIGHUP, SIGTERM and SIGCHLD too (as for any child of
+// ours), nothing is blocked, descriptors marked close-on-exec are closed
+// (`keep` apart), and `environment` is set. Returns 0, or the errno of what
+// failed.
+int freshChildState(const std::vector<std::pair<std::string, std::string>>& environment, int keep) {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    struct sigaction now {};
+    if (::sigaction(signal, nullptr, &now) != 0) continue;
+    const bool caught =
+        (now.sa_flags & SA_SIGINFO) != 0 || (now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN);
+    if (caught) ::sigaction(signal, &standard, nullptr);
+  }
+  for (int signal : defaultedSignals) ::sigaction(signal, &standard, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  closeOnExecDescriptors(keep);
+  for (const auto& [name, value] : environment) {
+    if (::setenv(name.c_str(), value.c_str(), 1) != 0) return errno;
+  }
+  return 0;
+}
+
 // The child's side: readied as an exec would leave it, it waits for its
 // orders, takes them up and runs the entry; nothing of ours runs after it.
 [[noreturn]] void waitForOrders(ProgramEntry entry, int channel) {
@@ -428,28 +456,6 @@ int ChildInWaiting::start(const ChildSpec& request, int& failure, int& reports) 
   if (handle_ >= 0) ::close(handle_);
   handle_ = -1;
   return pid;
-}
-
-int freshChildState(const std::vector<std::pair<std::string, std::string>>& environment, int keep) {
-  struct sigaction standard {};
-  standard.sa_handler = SIG_DFL;
-  sigemptyset(&standard.sa_mask);
-  for (int signal = 1; signal < NSIG; ++signal) {
-    struct sigaction now {};
-    if (::sigaction(signal, nullptr, &now) != 0) continue;
-    const bool caught =
-        (now.sa_flags & SA_SIGINFO) != 0 || (now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN);
-    if (caught) ::sigaction(signal, &standard, nullptr);
-  }
-  for (int signal : defaultedSignals) ::sigaction(signal, &standard, nullptr);
-  sigset_t none;
-  sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  closeOnExecDescriptors(keep);
-  for (const auto& [name, value] : environment) {
-    if (::setenv(name.c_str(), value.c_str(), 1) != 0) return errno;
-  }
-  return 0;
 }
 
 // Two signals handled by `handler` while it lives, without SA_RESTART (a
