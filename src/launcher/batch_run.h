@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "launcher/batch_translation.h"
-#include "platform/child_process.h"
 #include "launcher/error_output.h"
+#include "platform/child_process.h"
 
 namespace qv {
 

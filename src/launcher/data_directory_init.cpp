@@ -49,8 +49,6 @@ struct Texts {
 };
 constexpr Texts texts;
 
-constexpr unsigned directoryMode = 0700;
-
 // The first page of a new data directory: a welcome, and a way out that needs
 // no level, since the supplied settings keep leaving with Esc for administrators.
 constexpr std::string_view firstPageDescription = R"(

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_process.h"
 #include "launcher/error_output.h"
 #include "launcher/launch_options.h"
 #include "launcher/launcher_environment.h"
-#include "platform/terminal_state.h"
 #include "platform/audit_record.h"
+#include "platform/child_process.h"
+#include "platform/terminal_state.h"
 
 namespace qv {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "menu/menu_description.h"
-#include "platform/cp437.h"
 #include "platform/audit_record.h"
+#include "platform/cp437.h"
 #include "platform/host_machine.h"
 #include "platform/text_file.h"
 

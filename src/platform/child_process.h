@@ -14,7 +14,7 @@ struct ChildEnd {
   int number = 0;  // exit code, or the signal
   // As a shell reports it: the exit code, or 128 + the signal.
   int status() const { return signalled ? 128 + number : number; }
-  // Ended by the keyboard's interrupt (Ctrl-C), or its quit (Ctrl-\\).
+  // Ended by the keyboard's interrupt (Ctrl-C), or by its quit (Ctrl-\).
   bool byInterrupt() const;
   bool byQuit() const;
 };
@@ -60,8 +60,8 @@ struct ChildSpec {
 };
 
 // A fork of our image made before its pass is known, so that the fork and
-// its readying as a new process are done while the launcher does other work (its checks
-// at start, the batch between two passes). It ignores Ctrl-C and job control
+// its readying as a new process are done while the launcher does other work
+// (its checks at start, the batch between two passes). It ignores Ctrl-C and job control
 // while it waits, then takes its orders (runChild: argv, directory, umask,
 // variables) and runs the entry as a new program would. One never used is
 // ended with its owner.
