@@ -235,6 +235,7 @@ bool DataDirectoryInit::prepareDirectory(const std::string& directory, bool& cre
     // An empty directory made by someone else, or open to others, becomes ours alone.
     switch (takeDirectory(directory, error)) {
       case TakenDirectory::taken: return true;
+      case TakenDirectory::unreadable: return fail(std::string(texts.cannotRead) + directory);
       case TakenDirectory::otherOwner: return fail(directory + std::string(texts.otherOwner));
       case TakenDirectory::failed: return fail(std::string(texts.cannotCreate) + directory + ": " + error);
     }
@@ -267,8 +268,9 @@ bool DataDirectoryInit::leftByInit(const std::string& directory, const std::vect
 bool DataDirectoryInit::writeMark(const std::string& directory) {
   const std::string path = directory + "/" + initMarkName;
   std::string error;
-  const bool written = writeFlushedFile(path, texts.markText, error);
-  if (written || pathExists(path)) written_.push_back(path);
+  bool opened = false;
+  const bool written = writeFlushedFile(path, texts.markText, opened, error);
+  if (opened) written_.push_back(path);
   if (!written) return fail(std::string(texts.cannotCreate) + path + ": " + error);
   if (!syncDirectory(directory)) return fail(std::string(texts.cannotCreate) + path);
   return true;

@@ -32,12 +32,12 @@ bool syncDirectory(const std::string& path);
 bool makePrivateDirectory(const std::string& path, std::string& error);
 // An existing directory made this account's alone: one that another account
 // made is taken only by the host's administrator.
-enum class TakenDirectory { taken, otherOwner, failed };
+enum class TakenDirectory { taken, unreadable, otherOwner, failed };
 TakenDirectory takeDirectory(const std::string& path, std::string& error);
 
 // `text` written to `path` (made, or emptied; never through a link; mode
-// 0600) and flushed to disk.
-bool writeFlushedFile(const std::string& path, std::string_view text, std::string& error);
+// 0600) and flushed to disk; `opened` tells whether the file is there to undo.
+bool writeFlushedFile(const std::string& path, std::string_view text, bool& opened, std::string& error);
 // `bytes` as a new file at `path` with `mode` exactly, whole or not at all:
 // written under `copy`, flushed, then linked into place, never over a file
 // that stands there.

@@ -74,10 +74,7 @@ bool makePrivateDirectory(const std::string& path, std::string& error) {
 
 TakenDirectory takeDirectory(const std::string& path, std::string& error) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
-    error = reason(errno);
-    return TakenDirectory::failed;
-  }
+  if (::stat(path.c_str(), &st) != 0) return TakenDirectory::unreadable;
   if (st.st_uid != ::geteuid()) {
     if (::geteuid() != 0 || ::chown(path.c_str(), 0, ::getegid()) != 0) return TakenDirectory::otherOwner;
   }
@@ -88,8 +85,9 @@ TakenDirectory takeDirectory(const std::string& path, std::string& error) {
   return TakenDirectory::taken;
 }
 
-bool writeFlushedFile(const std::string& path, std::string_view text, std::string& error) {
+bool writeFlushedFile(const std::string& path, std::string_view text, bool& opened, std::string& error) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  opened = fd >= 0;
   if (fd < 0) {
     error = reason(errno);
     return false;
