@@ -24,9 +24,10 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/run_end.h"
+#include "platform/tty/signal_pipe.h"
 #include "platform/tty/terminfo_controls.h"
 #include "platform/write_all.h"
-#include "platform/run_end.h"
 
 namespace qv {
 
@@ -132,7 +133,7 @@ struct Terminal::Tty {
   std::string enter, leave, bell, cursorQuery, eraseLine;
 };
 
-Terminal::Terminal() : screen_(wantsMonochrome()) {}
+Terminal::Terminal() : screen_(wantsMonochrome()), signals_(std::make_unique<SignalPipe>()) {}
 
 Terminal::~Terminal() { shutdown(); }
 
@@ -169,7 +170,7 @@ bool Terminal::bringUp() {
     writeAll(2, std::string(texts[refusedText]) + name + texts[refusedHint]);
     throw RunEnded{terminalRefused};
   }
-  signals_.install();
+  signals_->install();
   tty_ = std::make_unique<Tty>();
   tty_->fd = fd;
   tty_->description = cur_term;
@@ -253,14 +254,14 @@ void Terminal::shutdown() {
     del_curterm(early_);
     early_ = nullptr;
   }
-  signals_.releaseInterrupts();
-  signals_.uninstall();
+  signals_->releaseInterrupts();
+  signals_->uninstall();
   input_.clear();
   phase_ = Phase::finished;
 }
 
 void Terminal::suspend() {
-  signals_.holdInterrupts();
+  signals_->holdInterrupts();
   if (phase_ != Phase::up) return;
   leaveScreen();
   phase_ = Phase::suspended;
@@ -268,7 +269,7 @@ void Terminal::suspend() {
 }
 
 void Terminal::resume() {
-  signals_.releaseInterrupts();
+  signals_->releaseInterrupts();
   if (phase_ != Phase::suspended) return;
   phase_ = Phase::up;
   enterScreen();
@@ -278,17 +279,17 @@ void Terminal::resume() {
 void Terminal::holdOutput(const std::string& failure, const std::string& prompt) {
   // No program ran: the prompt goes below what the terminal's own screen shows.
   if (phase_ == Phase::up) {
-    signals_.holdInterrupts();
+    signals_->holdInterrupts();
     leaveScreen();
     phase_ = Phase::suspended;
   }
   const bool own = !tty_;
   int fd = own ? ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY) : tty_->fd;
   if (fd >= 0) {
-    const bool ownSignals = !signals_.installed();
-    signals_.install();
+    const bool ownSignals = !signals_->installed();
+    signals_->install();
     // Ctrl-C is no key here either.
-    signals_.holdInterrupts();
+    signals_->holdInterrupts();
     termios saved{};
     const bool haveModes = ::tcgetattr(fd, &saved) == 0;
     if (haveModes) {
@@ -322,9 +323,9 @@ void Terminal::holdOutput(const std::string& failure, const std::string& prompt)
     writeAll(fd, out);
 
     while (typed.empty()) {
-      pollfd p[2] = {{fd, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+      pollfd p[2] = {{fd, POLLIN, 0}, {signals_->fd(), POLLIN, 0}};
       ::poll(p, 2, -1);
-      for (int signal : signals_.take())
+      for (int signal : signals_->take())
         if (signal != SIGWINCH) giveUp(signal);
       if (!readSome(fd, typed, 0)) giveUp(SIGHUP);
       takeCursorReport(typed);  // an answer that came late is no key
@@ -337,26 +338,26 @@ void Terminal::holdOutput(const std::string& failure, const std::string& prompt)
     if (haveModes) ::tcsetattr(fd, TCSANOW, &saved);
     if (own) ::close(fd);
     // Nobody would act on a signal noted from now on.
-    if (ownSignals) signals_.uninstall();
+    if (ownSignals) signals_->uninstall();
   }
   if (phase_ == Phase::suspended) {
     resumeLater_ = false;
     resume();
   } else {
-    signals_.releaseInterrupts();
+    signals_->releaseInterrupts();
   }
 }
 
 void Terminal::waitForProgram(int child) {
   // Signals are noted here even when the screen never came up (mode X).
-  const bool ownSignals = !signals_.installed();
-  signals_.install();
+  const bool ownSignals = !signals_->installed();
+  signals_->install();
   // Its end wakes us as a signal does; a kernel without pidfd_open gets a look every so often.
   const int childHandle = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
   auto ended = [&](int milliseconds) {
     int timeout = milliseconds;
     if (childHandle < 0 && (timeout < 0 || timeout > programLookAgain)) timeout = programLookAgain;
-    pollfd p[2] = {{signals_.fd(), POLLIN, 0}, {childHandle, POLLIN, 0}};
+    pollfd p[2] = {{signals_->fd(), POLLIN, 0}, {childHandle, POLLIN, 0}};
     ::poll(p, childHandle >= 0 ? 2 : 1, timeout);
     int status = 0;
     pid_t reaped;
@@ -366,7 +367,7 @@ void Terminal::waitForProgram(int child) {
   };
   int endedBy = 0;
   while (!ended(-1)) {
-    for (int signal : signals_.take()) {
+    for (int signal : signals_->take()) {
       if (signal == SIGTERM || signal == SIGHUP) endedBy = endedBy != 0 ? endedBy : signal;
     }
     if (endedBy != 0) break;
@@ -382,7 +383,7 @@ void Terminal::waitForProgram(int child) {
     for (std::int64_t left = programGrace; left > 0 && !ended(static_cast<int>(left));) left = until - nowMilliseconds();
   }
   if (childHandle >= 0) ::close(childHandle);
-  if (ownSignals) signals_.uninstall();
+  if (ownSignals) signals_->uninstall();
   if (endedBy != 0) endRun(endedBy);
 }
 
@@ -403,7 +404,7 @@ void Terminal::querySize() {
 void Terminal::handleSignals() {
   bool resized = false;
   int ending = 0;
-  for (int signal : signals_.take()) {
+  for (int signal : signals_->take()) {
     if (signal == SIGWINCH) {
       resized = true;
     } else if (ending == 0) {
@@ -475,7 +476,7 @@ void Terminal::sleepOnTerminal(int milliseconds) {
     ::malloc_trim(0);
     trimmed_ = true;
   }
-  pollfd p[2] = {{tty_->fd, POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+  pollfd p[2] = {{tty_->fd, POLLIN, 0}, {signals_->fd(), POLLIN, 0}};
   ::poll(p, 2, milliseconds);
 }
 
@@ -581,7 +582,7 @@ void Terminal::sleepWatching(std::uint32_t milliseconds) {
   for (;;) {
     std::int64_t left = until - nowMilliseconds();
     if (left <= 0) return;
-    pollfd p{signals_.fd(), POLLIN, 0};
+    pollfd p{signals_->fd(), POLLIN, 0};
     if (::poll(&p, 1, static_cast<int>(left)) > 0) {
       handleSignals();
       present();  // a resize repaints at once

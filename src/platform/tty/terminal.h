@@ -11,13 +11,13 @@
 #include "platform/speaker.h"
 #include "platform/terminal/console_input.h"
 #include "platform/terminal/text_screen.h"
-#include "platform/tty/signal_pipe.h"
 
 // terminfo's description of a terminal (TERMINAL of term.h).
 struct term;
 
 namespace qv {
 
+class SignalPipe;
 class TerminalControls;
 
 // The exit code of a run whose terminal cannot show the screen (no cursor addressing).
@@ -107,7 +107,7 @@ class Terminal : public Keyboard, public Mouse, public Speaker, public HostConso
   Phase phase_ = Phase::dormant;
   std::unique_ptr<Tty> tty_;
   std::unique_ptr<TerminalControls> controls_;
-  SignalPipe signals_;
+  std::unique_ptr<SignalPipe> signals_;
   bool closed_ = false;
   bool trimmed_ = false;
   bool resumeLater_ = false;
