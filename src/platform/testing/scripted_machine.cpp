@@ -1,12 +1,10 @@
 #include "platform/testing/scripted_machine.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -382,11 +380,20 @@ DosError ScriptedPrograms::run(const std::string& path, const std::string& comma
 // --- TemporaryDirectory
 
 TemporaryDirectory::TemporaryDirectory() {
-  std::string base = std::filesystem::temp_directory_path().string() + "/qvtest.XXXXXX";
-  std::vector<char> name(base.begin(), base.end());
-  name.push_back('\0');
-  if (!::mkdtemp(name.data())) throw std::runtime_error("cannot make a temporary directory");
-  path_ = name.data();
+  // Made new under a random name, and ours alone, as mkdtemp makes it.
+  const std::string base = std::filesystem::temp_directory_path().string() + "/qvtest.";
+  constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device entropy;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = base;
+    for (int i = 0; i < 6; ++i) name += letters[entropy() % letters.size()];
+    std::error_code error;
+    if (!std::filesystem::create_directory(name, error)) continue;
+    std::filesystem::permissions(name, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, error);
+    path_ = name;
+    return;
+  }
+  throw std::runtime_error("cannot make a temporary directory");
 }
 
 TemporaryDirectory::~TemporaryDirectory() {
