@@ -26,9 +26,9 @@ namespace fs = std::filesystem;
 const std::vector<std::string> layers = {
     "main",      // the programs: arguments and nothing else
     "launcher",  // the launcher's logic, on the host's services
-    "shell", "editor", "users", "command", "menu",
+    "shell",    "editor", "users",  "command",  "menu",
     "session",  // the run's shared record, under every layer that acts on it
-    "lists", "fields", "screen", "settings", "text",
+    "lists",    "fields", "screen", "settings", "text",
     "platform",  // the machine's interfaces
 };
 

@@ -20,7 +20,8 @@ namespace {
 using Unit = std::unique_ptr<CodeFamilyUnit>;
 
 constexpr CodeTableRow rows[] = {
-    {"batch lines", "*-+E", [](const CodeUnitParts& p) -> Unit { return std::make_unique<BatchLines>(p.system.batch); }},
+    {"batch lines", "*-+E",
+     [](const CodeUnitParts& p) -> Unit { return std::make_unique<BatchLines>(p.system.batch); }},
     {"relaunch and jumps", "J~LX",
      [](const CodeUnitParts& p) -> Unit {
        const CommandParts& s = p.system;
@@ -70,7 +71,7 @@ static_assert(eachCodeReachable());
 std::span<const CodeTableRow> codeTable() { return rows; }
 
 const CodeTableRow* codeTableRow(char code) {
-  const char upper = UpperCaseChar(code);
+  const char upper = upperCaseChar(code);
   for (const CodeTableRow& row : rows)
     if (row.codes.find(upper) != std::string_view::npos) return &row;
   return nullptr;

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string_view>
 
-#include "menu/menu_description.h"
 #include "launcher/admin_password.h"
 #include "launcher/init_next_step.h"
+#include "menu/menu_description.h"
 #include "platform/data_directory_check.h"
 #include "platform/host_files.h"
 #include "platform/host_machine.h"
@@ -121,10 +121,10 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& error) 
 std::string initialUserFile(const std::string& password) {
   UserRecord slot = UserRecord::anonymous();
   UserRecord admin = UserRecord::cleared();
-  admin.Name = texts.administrator;
-  admin.PassWord = password;
-  admin.AccLevel = static_cast<std::uint8_t>(highestSecurityLevel);
-  admin.Deleted = 0;
+  admin.name = texts.administrator;
+  admin.passWord = password;
+  admin.accLevel = static_cast<std::uint8_t>(highestSecurityLevel);
+  admin.deleted = 0;
   std::string bytes(2 * sizeof(UserRecord), '\0');
   std::memcpy(bytes.data(), &slot, sizeof slot);
   std::memcpy(bytes.data() + sizeof slot, &admin, sizeof admin);
@@ -309,7 +309,8 @@ bool DataDirectoryInit::writeFirstPage(const std::string& directory) {
   std::vector<std::string> names;
   DosError error = read ? writeMenuFiles(*disk, reader.description(), names) : dos::generalFailure;
   for (const std::string& name : names) written_.push_back(directory + "/" + name);
-  if (error) return fail(std::string(texts.cannotWriteMenus) + directory + " (DOS error " + std::to_string(error) + ")");
+  if (error)
+    return fail(std::string(texts.cannotWriteMenus) + directory + " (DOS error " + std::to_string(error) + ")");
   return true;
 }
 

@@ -90,7 +90,7 @@ std::string currentUserOf(const std::string& sessionPath) {
   if (readWholeFile(*disk, currentUserSlotName, bytes) == dos::ok && bytes.size() >= sizeof slot) {
     std::memcpy(&slot, bytes.data(), sizeof slot);
   }
-  return slot.Name.str();
+  return slot.name.str();
 }
 
 }  // namespace
@@ -117,8 +117,8 @@ bool acceptDataDirectory(const std::string& directory, std::string& resolved, st
     return isCheckedName(name) || name.rfind(sessionDirectoryPrefix, 0) == 0;
   });
   names = listed ? std::move(*listed) : std::vector<std::string>();
-  std::optional<std::string> problem = listed ? checkDataDirectory(resolved, thisAccountId(), names)
-                                              : checkDataDirectory(resolved, thisAccountId());
+  std::optional<std::string> problem =
+      listed ? checkDataDirectory(resolved, thisAccountId(), names) : checkDataDirectory(resolved, thisAccountId());
   if (problem) {
     error = *problem;
     return false;
@@ -140,7 +140,8 @@ bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& en
                      std::string& error) {
   std::vector<AuditField> ssh = sshCommandFields(env);
   setup.sshCommand = ssh.empty() ? std::string() : ssh.front().value;
-  if (!acceptDataDirectory(chooseDataDirectory(options, env), setup.dataDirectory, error, setup.dataNames)) return false;
+  if (!acceptDataDirectory(chooseDataDirectory(options, env), setup.dataDirectory, error, setup.dataNames))
+    return false;
   std::optional<std::string> bin = env.variable ? env.variable("QV_BIN") : std::nullopt;
   setup.qvProgram = bin ? *bin : env.executableDirectory + "/qv";
   if (bin) setup.menuShell = nullptr;

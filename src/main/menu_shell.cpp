@@ -38,7 +38,8 @@ int runMenuShell(int argc, char** argv) {
       return 1;
     }
   }
-  std::unique_ptr<HostMachine> host = makeHostMachine(session, audit ? static_cast<AuditLog&>(*audit) : AuditLog::none());
+  std::unique_ptr<HostMachine> host =
+      makeHostMachine(session, audit ? static_cast<AuditLog&>(*audit) : AuditLog::none());
   RunOutcome outcome;
   try {
     outcome = runSystem(host->machine(), std::vector<std::string>(argv + 1, argv + argc));

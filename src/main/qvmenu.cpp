@@ -51,8 +51,9 @@ class MenuRecord {
     } else if (const char* variable = std::getenv(qv::auditVariable); variable != nullptr && *variable != '\0') {
       named = variable;
     }
-    log_ = qv::makeAuditRecord(qv::AuditDestination::named(qv::AuditDestination::named(named).value(workingDirectory())),
-                               qv::AuditIdentity::ofThisProcess("qvmenu", ""));
+    log_ =
+        qv::makeAuditRecord(qv::AuditDestination::named(qv::AuditDestination::named(named).value(workingDirectory())),
+                            qv::AuditIdentity::ofThisProcess("qvmenu", ""));
   }
 
   // Nothing is done that cannot be recorded: false, with the reason told.
@@ -100,9 +101,9 @@ int importDescription(const std::string& source, const std::string& directory, M
     return 1;
   }
   std::cout << "qvmenu: " << written.size() << " menu data files written to " << directory << "\n";
-  const bool recorded = record.record(qv::AuditEvent::menusImported, {{"dir", absolute(directory)},
-                                                                      {"source", absolute(source)},
-                                                                      {"files", std::to_string(written.size())}});
+  const bool recorded = record.record(
+      qv::AuditEvent::menusImported,
+      {{"dir", absolute(directory)}, {"source", absolute(source)}, {"files", std::to_string(written.size())}});
   return recorded ? 0 : 1;
 }
 

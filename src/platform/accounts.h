@@ -7,8 +7,8 @@ namespace qv {
 // The host's account that runs this process (its effective user), and what
 // the process knows of where it stands.
 struct Account {
-  std::string name;   // its number when the account has no name
-  unsigned id = 0;    // 0 is the host's administrator (root)
+  std::string name;  // its number when the account has no name
+  unsigned id = 0;   // 0 is the host's administrator (root)
   std::string home;
   std::string shell;  // its login shell
 };

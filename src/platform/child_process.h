@@ -96,8 +96,7 @@ class ChildInWaiting {
 // (EndRequestWatch) it returns at once, with `end` untouched and the child
 // perhaps still running: ending it goes with the whole login
 // (LoginProcesses::endAll); a child is not started at all then.
-bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error,
-              const std::function<void()>& onStopped = {});
+bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const std::function<void()>& onStopped = {});
 
 // Two signals caught while it lives (the host's part of the two classes below).
 class SignalPair;

@@ -17,12 +17,12 @@ struct SettingsCodesTest : ::testing::Test, testing::CommandRig {
   // The tables as the settings file holds them now.
   SettingsTables readBack() {
     SettingsTables inFile;
-    ReadInitializationFile("QVC.INI", inFile, m.disk, kit);
+    readInitializationFile("QVC.INI", inFile, m.disk, kit);
     return inFile;
   }
   // Every table in memory, in the settings file's form.
   std::string tablesInMemory() {
-    EXPECT_EQ(WriteInitializationFile("SNAPSHOT.INI", kit.settings(), m.disk), dos::ok);
+    EXPECT_EQ(writeInitializationFile("SNAPSHOT.INI", kit.settings(), m.disk), dos::ok);
     return dir().read("SNAPSHOT.INI");
   }
   // Line 2 of the file, the writer's title, changed by hand: a rewrite puts it back.
@@ -134,9 +134,9 @@ TEST_F(SettingsCodesTest, NumbersOutsideTheTablesIgnoreTheLine) {
   editTitleByHand();
   const std::string file = dir().read("QVC.INI");
   const std::string inMemory = tablesInMemory();
-  for (const char* line : {"[V] T 00", "[V] T 11", "[V] T", "[V] N 00 %1", "[V] N 11 %1", "[V] C 00 01 07",
-                           "[V] C 17 01 07", "[V] C %1 01 07", "[V] P 16 %1", "[V] P -1 %1", "[V] S 00 %1",
-                           "[V] S 11 %1"}) {
+  for (const char* line :
+       {"[V] T 00", "[V] T 11", "[V] T", "[V] N 00 %1", "[V] N 11 %1", "[V] C 00 01 07", "[V] C 17 01 07",
+        "[V] C %1 01 07", "[V] P 16 %1", "[V] P -1 %1", "[V] S 00 %1", "[V] S 11 %1"}) {
     SCOPED_TRACE(line);
     EXPECT_EQ(translate(cmds({"[%] 20", line})), "<none>");
     EXPECT_EQ(dir().read("QVC.INI"), file);

@@ -37,18 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto shown = [&](const auto& show) {
     try {
       show();
-    } catch (const qv::RunEnded&) {     // a section the file lacks
+    } catch (const qv::RunEnded&) {  // a section the file lacks
     } catch (const qv::RuntimeError&) {
-    } catch (const qv::testing::ScriptExhausted&) {
-    }
+    } catch (const qv::testing::ScriptExhausted&) {}
   };
   shown([&] {
     lineUp(machine, input[4]);
-    s.menus.PickFromPopup(true, true, 1, "QV.MNU", header, "MAK");
+    s.menus.pickFromPopup(true, true, 1, "QV.MNU", header, "MAK");
   });
   shown([&] {
     lineUp(machine, input[4]);
-    s.menus.PickFromMenuBar(true, true, 1, "QV.MNU", header, "UPA");
+    s.menus.pickFromMenuBar(true, true, 1, "QV.MNU", header, "UPA");
   });
   shown([&] {
     lineUp(machine, input[4]);

@@ -40,8 +40,7 @@ void HostClock::pause(std::uint32_t milliseconds) {
     return;
   }
   timespec left{static_cast<std::time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000};
-  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {}
 }
 
 }  // namespace qv

@@ -89,5 +89,4 @@ class HostDisk : public Disk {
 // Maps a POSIX errno to the DOS error code that means the same.
 DosError dosErrorFromErrno(int error);
 
-
 }  // namespace qv

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/posix/child_signals.h"
 
@@ -34,8 +34,11 @@ DosError dosErrorFor(int error) {
   switch (error) {
     case ENOENT: return dos::fileNotFound;
     case ENOTDIR: return dos::pathNotFound;
-    case EACCES: case EPERM: case EISDIR: return dos::accessDenied;
-    case ENOMEM: case E2BIG: return dos::insufficientMemory;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return dos::accessDenied;
+    case ENOMEM:
+    case E2BIG: return dos::insufficientMemory;
     default: return dos::generalFailure;
   }
 }
@@ -92,8 +95,7 @@ DosError HostPrograms::run(const std::string& path, const std::string& commandTa
   } else {
     int error = 0;
     ssize_t n;
-    while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-    }
+    while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {}
     ::close(report[0]);
     // A hang-up meanwhile reaches the program and ends the run.
     console_.waitForProgram(child);

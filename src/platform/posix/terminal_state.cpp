@@ -16,11 +16,11 @@ namespace {
 
 // Written before the modes go back, while the terminal still takes them raw.
 constexpr std::string_view putBack =
-    "\x1b[m"                                         // attributes
+    "\x1b[m"                                        // attributes
     "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l"  // mouse reports
-    "\x1b[?1l\x1b>"                                  // cursor keys and keypad
-    "\x1b[?1049l"                                    // the normal screen, with its cursor
-    "\x1b[?25h";                                     // the cursor shown
+    "\x1b[?1l\x1b>"                                 // cursor keys and keypad
+    "\x1b[?1049l"                                   // the normal screen, with its cursor
+    "\x1b[?25h";                                    // the cursor shown
 
 bool sameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
@@ -44,8 +44,7 @@ struct TerminalState::Saved {
   pid_t foreground = -1;  // the terminal's foreground group when we started
 };
 
-TerminalState::TerminalState(int fd, const std::string& type)
-    : fd_(fd), sequences_(!type.empty() && type != "dumb") {
+TerminalState::TerminalState(int fd, const std::string& type) : fd_(fd), sequences_(!type.empty() && type != "dumb") {
   auto saved = std::make_unique<Saved>();
   if (fd_ >= 0 && ::tcgetattr(fd_, &saved->modes) == 0) {
     saved->foreground = ::tcgetpgrp(fd_);
@@ -73,8 +72,7 @@ void TerminalState::putBackModes() const {
   if (sequences_) writeWhole(fd_, putBack);
   // TCSAFLUSH: the sequences go out first, and keys or mouse reports still
   // pending are dropped instead of reaching the next program.
-  while (::tcsetattr(fd_, TCSAFLUSH, &saved_->modes) != 0 && errno == EINTR) {
-  }
+  while (::tcsetattr(fd_, TCSAFLUSH, &saved_->modes) != 0 && errno == EINTR) {}
 }
 
 struct EchoOff::Saved {

@@ -39,7 +39,6 @@ void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
   y = static_cast<int>(yoe) + static_cast<int>(era) * 400 + (m <= 2);
 }
 
-
 }  // namespace
 
 // --- VirtualClock
@@ -277,8 +276,10 @@ std::uint8_t InputScript::readByte() {
     settleIdle();
     if (steps_.empty()) throw ScriptExhausted();
     if (steps_.front().kind == Kind::key) break;
-    if (mouseNext()) steps_.pop_front();  // a key read looks past mouse reports
-    else clock_.advance(1);
+    if (mouseNext())
+      steps_.pop_front();  // a key read looks past mouse reports
+    else
+      clock_.advance(1);
   }
   emptyPolls_ = 0;
   std::uint8_t value = steps_.front().key;
@@ -389,7 +390,8 @@ TemporaryDirectory::TemporaryDirectory() {
     for (int i = 0; i < 6; ++i) name += letters[entropy() % letters.size()];
     std::error_code error;
     if (!std::filesystem::create_directory(name, error)) continue;
-    std::filesystem::permissions(name, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace, error);
+    std::filesystem::permissions(name, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                 error);
     path_ = name;
     return;
   }

@@ -23,8 +23,8 @@ class TerminalMachine : public HostMachine {
 
   Machine machine() override {
     Disk& session = session_ ? static_cast<Disk&>(*session_) : disk_;
-    return Machine{terminal_.screen(), terminal_.screen(), terminal_, terminal_, clock_,   disk_,
-                   session,            dos_,              programs_, printer_,  terminal_, audit_};
+    return Machine{terminal_.screen(), terminal_.screen(), terminal_, terminal_, clock_, disk_, session, dos_,
+                   programs_,          printer_,           terminal_, audit_};
   }
 
   void shutdown() override { terminal_.shutdown(); }

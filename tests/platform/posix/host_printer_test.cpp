@@ -36,8 +36,10 @@ struct HostPrinterTest : ::testing::Test {
   }
   void TearDown() override {
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
-    if (savedEnvironment) ::setenv("QV_PRINTER", savedEnvironment->c_str(), 1);
-    else ::unsetenv("QV_PRINTER");
+    if (savedEnvironment)
+      ::setenv("QV_PRINTER", savedEnvironment->c_str(), 1);
+    else
+      ::unsetenv("QV_PRINTER");
   }
   // Waits 10 ms a time, until `waitLimit` waits have passed.
   Printer::KeepWaiting keepWaiting() {
@@ -58,8 +60,7 @@ struct HostPrinterTest : ::testing::Test {
   // gone (it is their subreaper), and are reaped here at once.
   static bool gone(pid_t pid) {
     for (int i = 0; i < 200; ++i) {
-      while (::waitpid(-1, nullptr, WNOHANG) > 0) {
-      }
+      while (::waitpid(-1, nullptr, WNOHANG) > 0) {}
       if (::kill(pid, 0) != 0) return true;
       std::this_thread::sleep_for(10ms);
     }
@@ -199,7 +200,8 @@ TEST_F(HostPrinterTest, ACommandThatDoesNotReadIsWaitedForUntilTheCallerGivesUpA
     VirtualClock clock;
     HostPrinter printer(&clock);
     dir.write("pid", "");
-    printer.select("|sleep 30 | sh -c '" + std::string(ending) + "echo $$ > \"" + dir.file("pid") + "\"; exec sleep 31'");
+    printer.select("|sleep 30 | sh -c '" + std::string(ending) + "echo $$ > \"" + dir.file("pid") +
+                   "\"; exec sleep 31'");
     ASSERT_EQ(printer.startJob(), printerstatus::ready);
     waits = 0;
     waitLimit = 5;
