@@ -32,7 +32,7 @@ void BM_BuildDirectoryListOf255(benchmark::State& state) {
   ScriptedDisk disk(dir.path());
   disk.searchDriveInDirectory(true);
   const BrowsePlace place{.drive = "C:", .directory = "", .driveNumber = 3};
-  for (auto _ : state) benchmark::DoNotOptimize(BuildDirectoryList(disk, place).noMatch);
+  for (auto _ : state) benchmark::DoNotOptimize(buildDirectoryList(disk, place).noMatch);
   state.counters["directories"] = made;
   state.counters["list_bytes"] = static_cast<double>(dir.size(directoryListFile));
 }
@@ -56,7 +56,7 @@ void BM_BuildProgramListOf2000(benchmark::State& state) {
   ScriptedDisk disk(dir.path());
   disk.searchDriveInDirectory(true);
   const BrowsePlace place{.drive = "C:", .directory = "\\BIN", .driveNumber = 3};
-  for (auto _ : state) benchmark::DoNotOptimize(BuildProgramList(disk, place).noMatch);
+  for (auto _ : state) benchmark::DoNotOptimize(buildProgramList(disk, place).noMatch);
   state.counters["list_bytes"] = static_cast<double>(dir.size(programListFile));
 }
 BENCHMARK(BM_BuildProgramListOf2000)->Unit(benchmark::kMillisecond);

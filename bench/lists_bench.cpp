@@ -106,8 +106,8 @@ void oneMove(benchmark::State& state, std::uint8_t move, const std::function<int
   state.counters["move_bytes"] = static_cast<double>(moveBytes);
 }
 
-int menuMaker(Rig& r) { return r.menus.PickFromPopup(true, true, 1, "QV.MNU", "[ML.01]", "MAK"); }
-int userBrowser(Rig& r) { return r.menus.PickFromMenuBar(true, true, 1, "QV.MNU", "[ML.03]", "UPB"); }
+int menuMaker(Rig& r) { return r.menus.pickFromPopup(true, true, 1, "QV.MNU", "[ML.01]", "MAK"); }
+int userBrowser(Rig& r) { return r.menus.pickFromMenuBar(true, true, 1, "QV.MNU", "[ML.03]", "UPB"); }
 
 // The menu maker's pop-up of eleven items.
 void BM_PopupOpen(benchmark::State& state) { openAndClose(state, menuMaker); }
@@ -152,7 +152,7 @@ void BM_PickBoxScroll600(benchmark::State& state) {
     for (int i = 0; i < visible; ++i) rig.key('P');
     for (int i = 0; i < scrolled; ++i) rig.key(key::enter);
     rig.key(key::esc);
-    benchmark::DoNotOptimize(rig.pickBox.PickFromListFile(5, true, true, "FIL.LST"));
+    benchmark::DoNotOptimize(rig.pickBox.pickFromListFile(5, true, true, "FIL.LST"));
     rig.bytesNow();
     state.SetIterationTime(scrollSeconds);
   }

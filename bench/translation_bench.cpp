@@ -65,7 +65,7 @@ void BM_TranslateFullCommandString(benchmark::State& state) {
                                   .numbers = numbers,
                                   .repaintScreen = {},
                                   .audit = AuditLog::none()});
-  for (auto _ : state) benchmark::DoNotOptimize(interpreter.TranslateCommandString().batchHasContent);
+  for (auto _ : state) benchmark::DoNotOptimize(interpreter.translateCommandString().batchHasContent);
   state.counters["lines"] = interpreter.lines().count();
   state.counters["batch_bytes"] = static_cast<double>(m.ownDirectory->size("QVEXEC.BAT"));
 }

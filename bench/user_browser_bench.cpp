@@ -58,7 +58,7 @@ void BM_BrowseThrough255Users(benchmark::State& state) {
     state.PauseTiming();
     b.scriptWalk();
     state.ResumeTiming();
-    b.s.userMaintenance.UserFileMenu();
+    b.s.userMaintenance.userFileMenu();
   }
   if (!b.m.input.empty()) state.SkipWithError("the walk did not use its keys");
   state.counters["steps"] = benchmark::Counter(static_cast<double>(state.iterations()) * (users - 1),
@@ -71,19 +71,19 @@ BENCHMARK(BM_BrowseThrough255Users)->Unit(benchmark::kMillisecond);
 void BM_RecordScreenStep(benchmark::State& state) {
   Browser b;
   UserFile& file = b.s.users;
-  file.OpenUserFile();
+  file.openUserFile();
   int record = 1;
   int changed = 0;
   for (auto _ : state) {
     const auto before = cellsOf(b.m.video);
     record = record % users + 1;
-    file.ReadUserRecord(record);
+    file.readUserRecord(record);
     b.s.userMaintenance.showRecordScreen();
     const auto after = cellsOf(b.m.video);
     changed = 0;
     for (std::size_t i = 0; i < after.size(); i += 2) changed += before[i] != after[i] || before[i + 1] != after[i + 1];
   }
-  file.CloseUserFile();
+  file.closeUserFile();
   state.counters["cellsChanged"] = changed;
 }
 BENCHMARK(BM_RecordScreenStep);

@@ -70,7 +70,7 @@ static_assert(eachCodeReachable());
 std::span<const CodeTableRow> codeTable() { return rows; }
 
 const CodeTableRow* codeTableRow(char code) {
-  const char upper = UpperCaseChar(code);
+  const char upper = upperCaseChar(code);
   for (const CodeTableRow& row : rows)
     if (row.codes.find(upper) != std::string_view::npos) return &row;
   return nullptr;

@@ -30,26 +30,26 @@ bool CommandInterpreter::timerArmed() const {
   return std::any_of(units_.begin(), units_.end(), [](const auto& unit) { return unit->armed(); });
 }
 
-TranslationOutcome CommandInterpreter::TranslateCommandString() {
+TranslationOutcome CommandInterpreter::translateCommandString() {
   TranslationState translation;
   for (const auto& unit : units_) unit->startTranslation();
   if (batch_.create() != dos::ok) messages_.showMessage(message::unableToCreateFile);
 
   const MenuOption& option = tables_.option(state_.location.box, state_.location.option);
-  SplitCommandString(option.commandString.view(), lines_);
+  splitCommandString(option.commandString.view(), lines_);
 
   for (int n = 1; n <= commandLineLimit && !lines_.line(n).empty(); ++n) {
     translation.currentLine = n;
-    if (processLine(translation) == LineFlow::end || translation.TranslationCancelled) break;
+    if (processLine(translation) == LineFlow::end || translation.translationCancelled) break;
   }
   finish(translation);
-  return {translation.BatchHasContent, translation.TranslationCancelled};
+  return {translation.batchHasContent, translation.translationCancelled};
 }
 
 LineFlow CommandInterpreter::processLine(TranslationState& translation) {
   const std::string& line = lines_.line(translation.currentLine);
   if (line[0] != '[') return writePlainLine(batch_, messages_, line, translation);
-  const char code = UpperCaseChar(CharAt(line, 2));
+  const char code = upperCaseChar(charAt(line, 2));
   // Letters that are no code at all do nothing.
   CodeFamilyUnit* unit = unitOfCode_[static_cast<unsigned char>(code)];
   return unit ? unit->processLine(code, line, translation) : LineFlow::next;
@@ -57,11 +57,11 @@ LineFlow CommandInterpreter::processLine(TranslationState& translation) {
 
 void CommandInterpreter::finish(TranslationState& translation) {
   promptWindow_.close();
-  batch_.finish(translation.BatchHasContent);
-  if (batch_.failed() && translation.BatchHasContent) {
+  batch_.finish(translation.batchHasContent);
+  if (batch_.failed() && translation.batchHasContent) {
     // The launcher must not run half a batch, nor think there is one.
     if (batch_.createError() == dos::ok) messages_.showMessage(message::writeError);
-    translation.BatchHasContent = false;
+    translation.batchHasContent = false;
   }
 }
 

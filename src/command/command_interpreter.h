@@ -22,7 +22,7 @@ class CommandInterpreter {
   CommandInterpreter(const CommandInterpreter&) = delete;
   CommandInterpreter& operator=(const CommandInterpreter&) = delete;
 
-  TranslationOutcome TranslateCommandString();
+  TranslationOutcome translateCommandString();
 
   const CommandLineTable& lines() const { return lines_; }
   // Whether the command timer waits, when the screen blanker must keep away.

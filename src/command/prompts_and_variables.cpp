@@ -34,13 +34,13 @@ constexpr std::uint8_t yellow = 14, blink = 0x80;
 
 LineFlow PromptsAndVariables::processLine(char code, const std::string& line, TranslationState& translation) {
   switch (code) {
-    case '%': translation.variables.store(Tail(line, 5), false); break;
+    case '%': translation.variables.store(tail(line, 5), false); break;
     case '?': ask(line, translation); break;
     case '!': show(line, translation); break;
     case 'W': freshWindow(translation); break;
     case 'P': waitForKey(); break;
     case 'D': {
-      const int n = StrToInt(Tail(line, 5));
+      const int n = strToInt(tail(line, 5));
       if (n > 0) clock_.pause(static_cast<std::uint32_t>(n) * delayStep);
       break;
     }
@@ -65,7 +65,7 @@ void PromptsAndVariables::wrapPast(int lastRow, TranslationState& translation) {
 }
 
 void PromptsAndVariables::writeInside(int row, std::uint8_t attribute, const std::string& text) {
-  video_.writeAt(textColumn, top + row, attribute, Head(text, insideRight - textColumn + 1));
+  video_.writeAt(textColumn, top + row, attribute, head(text, insideRight - textColumn + 1));
 }
 
 void PromptsAndVariables::ask(const std::string& line, TranslationState& translation) {
@@ -81,14 +81,14 @@ void PromptsAndVariables::ask(const std::string& line, TranslationState& transla
 
   const ColourSet& colours = settings_.colourSet(promptWindow);
   if (line.size() > 5) {
-    writeInside(translation.promptRow, VideoKit::makeAttr(colours.bodyFore, colours.bodyBack), Tail(line, 7));
+    writeInside(translation.promptRow, VideoKit::makeAttr(colours.bodyFore, colours.bodyBack), tail(line, 7));
     ++translation.promptRow;
   }
   const int row = top + translation.promptRow;
   video_.writeAt(textColumn, row, VideoKit::makeAttr(colours.noticeFore, colours.bodyBack), std::string(1, mark));
 
   std::string answer;
-  switch (UpperCaseChar(CharAt(line, 5))) {
+  switch (upperCaseChar(charAt(line, 5))) {
     case 'S':
       fields_.editTextField(answer, {.column = textFieldColumn, .row = row, .window = promptWindow, .width = 50,
                                      .helpKey = helpKey});
@@ -97,14 +97,14 @@ void PromptsAndVariables::ask(const std::string& line, TranslationState& transla
       std::int16_t number = 0;
       numbers_.editIntegerField(number, {.column = integerLastColumn, .row = row, .window = promptWindow,
                                          .width = 5, .helpKey = helpKey});
-      answer = IntToStr(number);
+      answer = intToStr(number);
       break;
     }
     case 'R': {
       double number = 0;
       numbers_.editDecimalField(number, {.column = decimalPoint, .row = row, .window = promptWindow, .width = 8,
                                          .fracWidth = 6, .helpKey = helpKey});
-      answer = FormatReal(number);
+      answer = formatReal(number);
       break;
     }
     default: break;  // no field: the variable stays empty
@@ -122,7 +122,7 @@ void PromptsAndVariables::show(const std::string& line, TranslationState& transl
     window_.define();
     wrapPast(lastTextRow, translation);
     const ColourSet& colours = settings_.colourSet(promptWindow);
-    writeInside(translation.promptRow, VideoKit::makeAttr(colours.bodyFore, colours.bodyBack), Tail(line, 5));
+    writeInside(translation.promptRow, VideoKit::makeAttr(colours.bodyFore, colours.bodyBack), tail(line, 5));
   }
 }
 

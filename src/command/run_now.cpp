@@ -5,12 +5,12 @@
 namespace qv {
 
 LineFlow RunNow::processLine(char, const std::string& line, TranslationState& translation) {
-  const char subCode = UpperCaseChar(CharAt(line, 5));
+  const char subCode = upperCaseChar(charAt(line, 5));
   if (subCode != 'N' && subCode != 'D') return LineFlow::next;
-  const std::string command = Tail(line, 7);
+  const std::string command = tail(line, 7);
   batch_.discard();
   // The batch is gone, so nothing is left for the launcher whatever came before.
-  translation.BatchHasContent = false;
+  translation.batchHasContent = false;
   saveAndClearScreen();
   if (subCode == 'N') {
     std::string::size_type blank = command.find(' ');

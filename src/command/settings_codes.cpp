@@ -19,17 +19,17 @@ constexpr std::int16_t blankerPauseMost = 30;
 constexpr int paletteRegisters = 16;
 
 // The entry number at positions 7 and 8 of the line.
-int entryNumber(const std::string& line) { return StrToInt(Head(Tail(line, 7), 2)); }
+int entryNumber(const std::string& line) { return strToInt(head(tail(line, 7), 2)); }
 
 // The variable named by the digit at `position`; where no digit stands, the
 // always empty variable 0.
 int variableNumber(const std::string& line, std::size_t position) {
-  const char c = CharAt(line, position);
+  const char c = charAt(line, position);
   return c >= '0' && c <= '9' ? c - '0' : 0;
 }
 
 std::int16_t variableValue(const std::string& line, std::size_t position, const TranslationState& translation) {
-  return StrToInt(translation.variables.variable(variableNumber(line, position)));
+  return strToInt(translation.variables.variable(variableNumber(line, position)));
 }
 
 bool inEntries(int n) { return n >= 1 && n <= SettingsTables::entryCount; }
@@ -42,8 +42,8 @@ bool namesProgram(int stringSetting) {
 }  // namespace
 
 LineFlow SettingsCodes::processLine(char, const std::string& line, TranslationState& translation) {
-  translation.BatchHasContent = false;
-  const char subCode = UpperCaseChar(CharAt(line, 5));
+  translation.batchHasContent = false;
+  const char subCode = upperCaseChar(charAt(line, 5));
   Change change = Change::made;
   Made made;
   switch (subCode) {
@@ -75,12 +75,12 @@ LineFlow SettingsCodes::processLine(char, const std::string& line, TranslationSt
 }
 
 SettingsCodes::Change SettingsCodes::toggleSwitch(const std::string& line, Made& made) {
-  const int n = StrToInt(TrimLeft(Head(Tail(line, 7), 2), '0'));
+  const int n = strToInt(trimLeft(head(tail(line, 7), 2), '0'));
   if (!inEntries(n)) return Change::ignored;
   SettingsTables& settings = kit_.settings();
   const bool was = settings.switchOn(n);
   settings.setSwitch(n, !was);
-  made = {"switch-" + IntToStr(n), was ? "1" : "0", was ? "0" : "1"};
+  made = {"switch-" + intToStr(n), was ? "1" : "0", was ? "0" : "1"};
   return Change::made;
 }
 
@@ -93,9 +93,9 @@ SettingsCodes::Change SettingsCodes::setNumeric(const std::string& line, const T
     const std::int16_t most = k == setting::blankerDelay ? blankerDelayMost : blankerPauseMost;
     v = std::clamp<std::int16_t>(v, 1, most);
   }
-  made = {"numeric-" + IntToStr(k), IntToStr(kit_.settings().numeric(k)), {}};
+  made = {"numeric-" + intToStr(k), intToStr(kit_.settings().numeric(k)), {}};
   kit_.settings().setNumeric(k, v);
-  made.newValue = IntToStr(kit_.settings().numeric(k));
+  made.newValue = intToStr(kit_.settings().numeric(k));
   return Change::made;
 }
 
@@ -103,8 +103,8 @@ SettingsCodes::Change SettingsCodes::setColour(const std::string& line, const Tr
                                                Made& made) {
   // Each of the three numbers is two digits, or "%" and the digit of a variable.
   auto number = [&](std::size_t position) {
-    return CharAt(line, position) == '%' ? variableValue(line, position + 1, translation)
-                                         : StrToInt(Head(Tail(line, position), 2));
+    return charAt(line, position) == '%' ? variableValue(line, position + 1, translation)
+                                         : strToInt(head(tail(line, position), 2));
   };
   const int set = number(7);
   if (set < 1 || set > SettingsTables::colourSetCount) return Change::ignored;
@@ -113,7 +113,7 @@ SettingsCodes::Change SettingsCodes::setColour(const std::string& line, const Tr
   // A byte number outside the set changes nothing; the file is written all the same.
   if (byteNumber >= 1 && byteNumber <= ColourSet::size) {
     std::uint8_t& byte = kit_.settings().colourSet(set).byte(byteNumber - 1);
-    made = {"colour-" + IntToStr(set) + "." + IntToStr(byteNumber), IntToStr(byte), IntToStr(value & 0xFF)};
+    made = {"colour-" + intToStr(set) + "." + intToStr(byteNumber), intToStr(byte), intToStr(value & 0xFF)};
     byte = static_cast<std::uint8_t>(value & 0xFF);
   }
   return Change::made;
@@ -125,7 +125,7 @@ SettingsCodes::Change SettingsCodes::setPalette(const std::string& line, const T
   if (k < 0 || k >= paletteRegisters) return Change::ignored;
   const auto value = static_cast<std::uint8_t>(variableValue(line, 11, translation) & 0xFF);
   std::uint8_t& entry = kit_.settings().paletteRow(1)[static_cast<std::size_t>(k)];
-  made = {"palette-" + IntToStr(k), IntToStr(entry), IntToStr(value)};
+  made = {"palette-" + intToStr(k), intToStr(entry), intToStr(value)};
   entry = value;
   bios_.setPaletteRegister(static_cast<std::uint8_t>(k), value);
   return Change::made;
@@ -141,7 +141,7 @@ SettingsCodes::Change SettingsCodes::setString(const std::string& line, const Tr
     messages_.showMessage(message::notAuthorized);
     return Change::ignored;
   }
-  made = {"string-" + IntToStr(k), kit_.settings().string(k), {}};
+  made = {"string-" + intToStr(k), kit_.settings().string(k), {}};
   kit_.settings().setString(k, translation.variables.variable(v));
   made.newValue = kit_.settings().string(k);
   return Change::made;

@@ -67,7 +67,7 @@ class TimerCodes : public CodeFamilyUnit {
   void readCancelKeys(const std::string& line);
   // Waits until both the date and the time of day have been reached; true
   // when the cancel sequence ended the wait instead.
-  bool RunCommandTimer();
+  bool runCommandTimer();
   CancelSequence cancelSequence() const;
   std::string startText() const;
 

@@ -16,7 +16,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool VariableTable::store(std::string_view text, bool typed) {
   if (used_ >= variableLimit) return false;
   ++used_;
-  variables_[static_cast<std::size_t>(used_)] = {Head(text, variableWidth), typed};
+  variables_[static_cast<std::size_t>(used_)] = {head(text, variableWidth), typed};
   return true;
 }
 
@@ -36,13 +36,13 @@ const std::string& VariableTable::result(int n) const {
 }
 
 void VariableTable::setResult(int n, std::string_view text) {
-  if (n >= 1 && n <= resultLimit) results_[static_cast<std::size_t>(n)] = Head(text, resultWidth);
+  if (n >= 1 && n <= resultLimit) results_[static_cast<std::size_t>(n)] = head(text, resultWidth);
 }
 
 bool SubstitutedLine::hasTyped() const { return std::find(typed.begin(), typed.end(), true) != typed.end(); }
 
-SubstitutedLine SubstituteReferences(std::string_view line, const VariableTable& table) {
-  SubstitutedLine out{Head(line, commandLineWidth), {}};
+SubstitutedLine substituteReferences(std::string_view line, const VariableTable& table) {
+  SubstitutedLine out{head(line, commandLineWidth), {}};
   out.typed.assign(out.text.size(), false);
   for (int scan = 0; scan < substitutionLimit; ++scan) {
     std::size_t i = 0;

@@ -50,7 +50,7 @@ std::string CommandPickLists::shellWord(std::string_view text) {
 }
 
 std::string CommandPickLists::pickFrom(const std::string& listFile) {
-  return Trim(pickBox_.PickFromListFile(window::list, true, true, listFile), ' ');
+  return trim(pickBox_.pickFromListFile(window::list, true, true, listFile), ' ');
 }
 
 std::string CommandPickLists::pickInDirectory(ListBuild (*build)(Disk&, const BrowsePlace&),
@@ -75,24 +75,24 @@ std::string CommandPickLists::pickInDirectory(ListBuild (*build)(Disk&, const Br
 }
 
 std::string CommandPickLists::pickCommandText() {
-  switch (menus_.PickFromPopup(true, true, 1, state_.menuListFileName, texts.header, texts.helpKey)) {
+  switch (menus_.pickFromPopup(true, true, 1, state_.menuListFileName, texts.header, texts.helpKey)) {
     case drives: {
       const std::string drive = pickFrom(driveListFile);
       if (drive.empty()) return {};
-      state_.startupDrive = Head(drive, 2);
-      state_.startupDriveNumber = static_cast<std::uint8_t>(UpperCaseChar(drive.front()) - 64);
+      state_.startupDrive = head(drive, 2);
+      state_.startupDriveNumber = static_cast<std::uint8_t>(upperCaseChar(drive.front()) - 64);
       // The host has one tree: its root stands for the drive.
       return hostPath("\\");
     }
     case directories: {
-      BuildDirectoryList(disk_, browsePlace());
+      buildDirectoryList(disk_, browsePlace());
       const std::string directory = pickFrom(directoryListFile);
       if (directory.empty()) return {};
       state_.startupDirectory = directory == "\\" ? std::string() : directory;
       return shellWord(hostPath(directory));
     }
-    case programs: return pickInDirectory(BuildProgramList, programListFile);
-    case files: return pickInDirectory(BuildFileList, fileListFile);
+    case programs: return pickInDirectory(buildProgramList, programListFile);
+    case files: return pickInDirectory(buildFileList, fileListFile);
     case commandCodes: return pickFrom(ListPickBox::commandListName);
     case shellCommands: return pickFrom(shellCommandListFile);
     case batchStatements: return pickFrom(batchStatementListFile);

@@ -35,7 +35,7 @@ std::optional<std::string> listText(const std::string& name) {
 bool isDosProgram(const std::string& dosName) {
   const std::string::size_type dot = dosName.find('.');
   if (dot == std::string::npos) return false;
-  const std::string extension = UpperCase(dosName.substr(dot + 1, 3));
+  const std::string extension = upperCase(dosName.substr(dot + 1, 3));
   return extension == "COM" || extension == "EXE" || extension == "BAT";
 }
 
@@ -78,7 +78,7 @@ ListBuild buildFromDirectory(Disk& disk, const BrowsePlace& place, const std::st
 
 }  // namespace
 
-ListBuild BuildProgramList(Disk& disk, const BrowsePlace& place) {
+ListBuild buildProgramList(Disk& disk, const BrowsePlace& place) {
   return buildFromDirectory(disk, place, programListFile, [](const FoundFile& found) -> std::optional<Listed> {
     // Most programs of this host have no extension: they are the files this
     // user may run, called by their whole name.
@@ -91,7 +91,7 @@ ListBuild BuildProgramList(Disk& disk, const BrowsePlace& place) {
   });
 }
 
-ListBuild BuildFileList(Disk& disk, const BrowsePlace& place) {
+ListBuild buildFileList(Disk& disk, const BrowsePlace& place) {
   return buildFromDirectory(disk, place, fileListFile, [](const FoundFile& found) -> std::optional<Listed> {
     std::optional<std::string> whole = listText(spelling(found));
     if (!whole) return std::nullopt;
@@ -99,7 +99,7 @@ ListBuild BuildFileList(Disk& disk, const BrowsePlace& place) {
   });
 }
 
-ListBuild BuildDirectoryList(Disk& disk, const BrowsePlace& place) {
+ListBuild buildDirectoryList(Disk& disk, const BrowsePlace& place) {
   struct Directory {
     std::string name;      // as the disk spells it, to search it
     std::string text;      // as the list says it

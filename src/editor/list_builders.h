@@ -34,13 +34,13 @@ inline constexpr std::size_t directoryTreeLimit = 255;
 
 // Programs of the browse directory: a DOS program (COM, EXE or BAT) by its name
 // without the extension, a file this user may run by its whole name.
-ListBuild BuildProgramList(Disk& disk, const BrowsePlace& place);
+ListBuild buildProgramList(Disk& disk, const BrowsePlace& place);
 // Every file of the browse directory by its whole name.
-ListBuild BuildFileList(Disk& disk, const BrowsePlace& place);
+ListBuild buildFileList(Disk& disk, const BrowsePlace& place);
 // The browse drive's directories from its root, breadth first, "\" first. No
 // symbolic link is followed; a directory that cannot be read is passed by;
 // one where another file system begins, or one of the kernel's own, is
 // listed but not walked.
-ListBuild BuildDirectoryList(Disk& disk, const BrowsePlace& place);
+ListBuild buildDirectoryList(Disk& disk, const BrowsePlace& place);
 
 }  // namespace qv

@@ -43,16 +43,16 @@ MenuMaker::MenuMaker(MenuTables& tables, MenuFiles& files, MenuDisplay& display,
       state_(state),
       optionEditor_(optionEditor),
       audit_(audit) {
-  ClearOptionClipboard();
-  ClearBoxClipboard();
+  clearOptionClipboard();
+  clearBoxClipboard();
 }
 
-void MenuMaker::ClearOptionClipboard() {
+void MenuMaker::clearOptionClipboard() {
   optionClipboard_.filled = false;
   tables_.optionBuffer = MenuOption::defaults();
 }
 
-void MenuMaker::ClearBoxClipboard() { boxClipboard_ = BoxClipboard{}; }
+void MenuMaker::clearBoxClipboard() { boxClipboard_ = BoxClipboard{}; }
 
 MenuBox& MenuMaker::box() { return tables_.box(state_.location.box); }
 
@@ -61,7 +61,7 @@ MenuOption& MenuMaker::option(int o) { return tables_.option(state_.location.box
 void MenuMaker::runMenuMaker() {
   display_.drawLocationDisplay();
   kit_.mainScreen().showModeLabel(modelabel::edit);
-  const int operation = menus_.PickFromPopup(true, true, 1, state_.menuListFileName, texts.header, texts.helpKey);
+  const int operation = menus_.pickFromPopup(true, true, 1, state_.menuListFileName, texts.header, texts.helpKey);
   // The two deletes ask first, over the open box.
   if (operation != deleteOption && operation != deleteBox) closeBox();
   if (operation == 0) return;
@@ -112,7 +112,7 @@ void MenuMaker::carryOut(int operation) {
     }
     case cutOption:
     case copyOption:
-      ClearOptionClipboard();
+      clearOptionClipboard();
       tables_.optionBuffer = option(current);
       optionClipboard_.filled = true;
       if (operation == cutOption) {
@@ -140,7 +140,7 @@ void MenuMaker::carryOut(int operation) {
     }
     case cutBox:
     case copyBox:
-      ClearBoxClipboard();
+      clearBoxClipboard();
       boxClipboard_.filled = true;
       for (int o = 1; o <= optionsPerBox; ++o) boxClipboard_.options[static_cast<std::size_t>(o)] = option(o);
       boxClipboard_.padText = box().padText;
@@ -183,7 +183,7 @@ void MenuMaker::recordSave(int operation, int optionNumber, const std::string& t
 }
 
 void MenuMaker::editAndSave() {
-  optionEditor_.EditOption();
+  optionEditor_.editOption();
   kit_.mainScreen().showHelpLine(helpline::none);
   save();
 }

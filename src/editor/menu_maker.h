@@ -57,8 +57,8 @@ class MenuMaker {
   // The caller draws the menu again afterwards.
   void runMenuMaker();
 
-  void ClearOptionClipboard();
-  void ClearBoxClipboard();
+  void clearOptionClipboard();
+  void clearBoxClipboard();
 
   // The current box's options, its page's boxes and its level's pages written
   // to their files. A failure is shown and the tables stay as they are, so the

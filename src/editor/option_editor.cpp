@@ -60,7 +60,7 @@ OptionEditor::OptionEditor(MenuTables& tables, ShellState& state, ScreenKit& kit
       clock_(clock),
       commandLines_(commandLines) {}
 
-void OptionEditor::EditOption() {
+void OptionEditor::editOption() {
   const MenuLocation& l = state_.location;
   MenuOption& option = tables_.option(l.box, l.option);
   drawScreen();
@@ -71,7 +71,7 @@ void OptionEditor::EditOption() {
     windows.closeWindow(window::dataEntry);
     editFields();
     // On N the lines are taken again from the command string, which waits for Y.
-    SplitCommandString(option.commandString.view(), lines_);
+    splitCommandString(option.commandString.view(), lines_);
     commandLines_.openCommandWindow(lines_);
     const int count = commandLines_.editCommandLines(lines_);
     if (messages_.askYesNo(question::dataCorrect, "")) {
@@ -119,7 +119,7 @@ void OptionEditor::drawScreen() {
   video.writeAt(x + 16, y + 3, value, tables_.box(l.box).padText.view());
   video.writeAt(x + 16, y + 4, value, option.optionText.view());
   video.writeAt(x + 4, y + 6, value, option.informativeText.view());
-  video.writeAt(x + 18, y + 8, value, PadLeft(IntToStr(option.securityLevel), '0', 2));
+  video.writeAt(x + 18, y + 8, value, padLeft(intToStr(option.securityLevel), '0', 2));
   if (option.hasAccessCode()) video.writeAt(x + 34, y + 8, value, accessCodeMark(option));
 }
 
@@ -160,7 +160,7 @@ void OptionEditor::drawPageTitle() {
   const PString<51>& title = tables_.page(state_.location.page).title;
   const ColourSet& c = kit_.windows().colourSetOfWindow(window::desktop);
   kit_.video().writeAt(1, 1, VideoKit::makeAttr(c.accentFore, c.accentBack),
-                       title.empty() ? std::string(titleWidth, ' ') : Centre(title.view(), ' ', titleWidth));
+                       title.empty() ? std::string(titleWidth, ' ') : centre(title.view(), ' ', titleWidth));
 }
 
 }  // namespace qv

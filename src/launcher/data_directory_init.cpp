@@ -149,10 +149,10 @@ bool readWhole(const std::string& path, std::string& bytes) {
 std::string initialUserFile(const std::string& password) {
   UserRecord slot = UserRecord::anonymous();
   UserRecord admin = UserRecord::cleared();
-  admin.Name = texts.administrator;
-  admin.PassWord = password;
-  admin.AccLevel = static_cast<std::uint8_t>(highestSecurityLevel);
-  admin.Deleted = 0;
+  admin.name = texts.administrator;
+  admin.passWord = password;
+  admin.accLevel = static_cast<std::uint8_t>(highestSecurityLevel);
+  admin.deleted = 0;
   std::string bytes(2 * sizeof(UserRecord), '\0');
   std::memcpy(bytes.data(), &slot, sizeof slot);
   std::memcpy(bytes.data() + sizeof slot, &admin, sizeof admin);

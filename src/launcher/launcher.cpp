@@ -108,7 +108,7 @@ std::string currentUserOf(const std::string& sessionPath) {
   if (readWholeFile(disk, currentUserSlotName, bytes) == dos::ok && bytes.size() >= sizeof slot) {
     std::memcpy(&slot, bytes.data(), sizeof slot);
   }
-  return slot.Name.str();
+  return slot.name.str();
 }
 
 }  // namespace

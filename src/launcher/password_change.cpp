@@ -65,7 +65,7 @@ bool readUsers(HostDisk& disk, std::vector<UserRecord>& records, std::string& pr
 std::vector<std::size_t> usersNamed(const std::vector<UserRecord>& records, const std::string& name) {
   std::vector<std::size_t> found;
   for (std::size_t i = 1; i < records.size(); ++i) {
-    if (records[i].Deleted == 0 && UpperCase(records[i].Name.view()) == name) found.push_back(i);
+    if (records[i].deleted == 0 && upperCase(records[i].name.view()) == name) found.push_back(i);
   }
   return found;
 }
@@ -84,7 +84,7 @@ int PasswordChange::run(const LaunchOptions& options, int terminal) {
   std::string directory;
   std::string problem;
   if (!acceptDataDirectory(options.dataDirectory.value_or("."), directory, problem)) return fail(problem);
-  const std::string name = UpperCase(utf8ToCp437(options.userName));
+  const std::string name = upperCase(utf8ToCp437(options.userName));
   const std::string shownName = cp437ToUtf8(name);
   auto unknown = [&] {
     return fail(name == anonymousName ? std::string(texts.anonymous)
@@ -110,13 +110,13 @@ int PasswordChange::run(const LaunchOptions& options, int terminal) {
     named = usersNamed(records, name);
     if (named.empty()) return unknown();
     for (std::size_t i = 1; i < records.size(); ++i) {
-      if (i != named.front() && records[i].Deleted == 0 && records[i].PassWord == password) {
+      if (i != named.front() && records[i].deleted == 0 && records[i].passWord == password) {
         return fail(std::string(texts.taken));
       }
     }
     // Nothing of the old password stays behind its new length.
-    records[named.front()].PassWord = decltype(UserRecord::PassWord){};
-    records[named.front()].PassWord = password;
+    records[named.front()].passWord = decltype(UserRecord::passWord){};
+    records[named.front()].passWord = password;
     if (int failure = replaceUserFileWith(disk, records)) {
       return fail(std::string(texts.notChanged) + Messages::messageText(failure));
     }

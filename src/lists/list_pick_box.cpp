@@ -36,16 +36,16 @@ using Marker = ScrollingList::Marker;
 std::vector<MemoryBudget::Block> readEntries(Disk& disk, ScreenKit& kit, const std::string& listFileName,
                                              std::size_t width, int& total) {
   std::vector<std::string> lines;
-  ReadFileLines(disk, listFileName, lineLimit, lines);
+  readFileLines(disk, listFileName, lineLimit, lines);
   std::vector<MemoryBudget::Block> entries;
   total = 0;
   for (const std::string& line : lines) {
-    const std::string text = Trim(line, ' ');
+    const std::string text = trim(line, ' ');
     if (text.empty()) continue;
     if (++total > ListPickBox::maxEntries) continue;
     // Held whole, shown in the box's 40 columns: a host path or program name
     // cut to fit would name one that does not exist.
-    const std::string held = PadRight(" " + text, ' ', width);
+    const std::string held = padRight(" " + text, ' ', width);
     MemoryBudget::Block block = kit.memory().allocate(static_cast<std::uint32_t>(held.size()));
     if (!block && !held.empty()) throw RuntimeError{dos::heapOverflow};
     std::copy(held.begin(), held.end(), block.bytes().begin());
@@ -162,7 +162,7 @@ class PickBox {
     const int width = d.right - d.left - 4;
     if (width > 0)
       kit_.video().writeAt(d.left + 2, row, VideoKit::makeAttr(c.frameFore, c.frameBack),
-                           RepeatChar(frameStyle(c.frameStyle).horizontal, static_cast<std::size_t>(width)));
+                           repeatChar(frameStyle(c.frameStyle).horizontal, static_cast<std::size_t>(width)));
     if (state != Marker::hidden)
       kit_.video().writeAt(d.left + PickBoxLayout::markerOffset, row, colours(state == Marker::selected),
                            std::string{' ', edge == Edge::above ? upArrow : downArrow, ' '});
@@ -192,13 +192,13 @@ int PickBoxLayout::cursorRowAt(int column, int row) const {
 }
 
 std::string ListPickBox::cutNotice(int shown, int total) {
-  return " only " + IntToStr(shown) + " of " + IntToStr(total) + " shown ";
+  return " only " + intToStr(shown) + " of " + intToStr(total) + " shown ";
 }
 
 ListPickBox::ListPickBox(Disk& disk, Clock& clock, ScreenKit& kit, KeyboardInput& input, ShowHelpTopic help)
     : disk_(disk), clock_(clock), kit_(kit), input_(input), help_(std::move(help)) {}
 
-std::string ListPickBox::PickFromListFile(int window, bool drawOnEntry, bool closeOnExit,
+std::string ListPickBox::pickFromListFile(int window, bool drawOnEntry, bool closeOnExit,
                                           const std::string& listFileName) {
   Windows& windows = kit_.windows();
   windows.backupWindowDef(window);
@@ -232,7 +232,7 @@ void ListPickBox::showHelp(const std::string& listFileName, int entry) {
   screen.showHelpLine(helpline::escapeOnly);
   screen.showModeLabel(modelabel::help);
   const std::string topic =
-      listFileName == commandListName ? commandTopicPrefix + PadLeft(IntToStr(entry), '0', 2) : otherListsTopic;
+      listFileName == commandListName ? commandTopicPrefix + padLeft(intToStr(entry), '0', 2) : otherListsTopic;
   if (help_) help_(topic);
   screen.showModeLabel(modelabel::edit);
   screen.showHelpLine(helpline::escape);

@@ -40,7 +40,7 @@ class ListPickBox {
   // characters, and a longer entry comes back whole. Empty for
   // Esc and for an empty list. A file of more than 600 entries shows the first
   // 600 and says so on the box's lower frame.
-  std::string PickFromListFile(int window, bool drawOnEntry, bool closeOnExit, const std::string& listFileName);
+  std::string pickFromListFile(int window, bool drawOnEntry, bool closeOnExit, const std::string& listFileName);
   // Which entry the last pick took, counted from 1 among the lines that are
   // not blank; 0 when it took none.
   int pickedEntry() const { return pickedEntry_; }

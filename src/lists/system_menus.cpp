@@ -181,9 +181,9 @@ void SystemMenus::showHelp(const std::string& topic, int modeLabelAfter) {
   screen.showHelpLine(helpline::escape);
 }
 
-int SystemMenus::PickFromPopup(bool drawOnEntry, bool closeOnExit, int firstItem, const std::string& fileName,
+int SystemMenus::pickFromPopup(bool drawOnEntry, bool closeOnExit, int firstItem, const std::string& fileName,
                                const std::string& header, const std::string& helpKey) {
-  const PopupMenu menu = LoadPopupSection(disk_, fileName, header);
+  const PopupMenu menu = loadPopupSection(disk_, fileName, header);
   MemoryBudget::Block held = takeMemory(sizeof(PopupMenu));
   const int count = menu.itemCount;
   ScrollingList items = itemList(kit_, input_, menu);
@@ -201,7 +201,7 @@ int SystemMenus::PickFromPopup(bool drawOnEntry, bool closeOnExit, int firstItem
   int result = -1;
   while (result < 0) {
     switch (menuevent::upperCased(input_.readEvent())) {
-      case scan::f1: showHelp(helpKey + PadLeft(IntToStr(items.current()), '0', 2), modelabel::edit); break;
+      case scan::f1: showHelp(helpKey + padLeft(intToStr(items.current()), '0', 2), modelabel::edit); break;
       case scan::up:
       case event::mouseUp: items.stepRound(-1); break;
       case scan::down:
@@ -225,9 +225,9 @@ int SystemMenus::PickFromPopup(bool drawOnEntry, bool closeOnExit, int firstItem
   return result;
 }
 
-int SystemMenus::PickFromMenuBar(bool openOnEntry, bool closeOnExit, int firstEntry, const std::string& fileName,
+int SystemMenus::pickFromMenuBar(bool openOnEntry, bool closeOnExit, int firstEntry, const std::string& fileName,
                                  const std::string& header, const std::string& helpKey) {
-  const MenuBar bar = LoadMenuBarSection(disk_, fileName, header);
+  const MenuBar bar = loadMenuBarSection(disk_, fileName, header);
   std::vector<MemoryBudget::Block> held;
   for (int i = 0; i < bar.entryCount; ++i) {
     held.push_back(takeMemory(sizeof(BarEntry)));
@@ -240,7 +240,7 @@ int SystemMenus::PickFromMenuBar(bool openOnEntry, bool closeOnExit, int firstEn
   input_.setMouseColumnStep(barColumnStep);
   input_.flushKeyboard();
   const int result =
-      pick.pick([&](int entry, int item) { showHelp(helpKey + IntToStr(entry) + IntToStr(item), modelabel::user); });
+      pick.pick([&](int entry, int item) { showHelp(helpKey + intToStr(entry) + intToStr(item), modelabel::user); });
 
   if (closeOnExit) pick.closePullDown();
   for (std::size_t i = 0; i < held.size(); i += 2) {

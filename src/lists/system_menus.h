@@ -21,10 +21,10 @@ class SystemMenus {
   SystemMenus(Disk& disk, Clock& clock, ScreenKit& kit, KeyboardInput& input, ShowHelpTopic help);
 
   // The item picked (1 to the count), or 0 for Esc.
-  int PickFromPopup(bool drawOnEntry, bool closeOnExit, int firstItem, const std::string& fileName,
+  int pickFromPopup(bool drawOnEntry, bool closeOnExit, int firstItem, const std::string& fileName,
                     const std::string& header, const std::string& helpKey);
   // Bar entry x 100 + the item of its pull-down (1 when it has none), or 0 for Esc.
-  int PickFromMenuBar(bool openOnEntry, bool closeOnExit, int firstEntry, const std::string& fileName,
+  int pickFromMenuBar(bool openOnEntry, bool closeOnExit, int firstEntry, const std::string& fileName,
                       const std::string& header, const std::string& helpKey);
 
  private:

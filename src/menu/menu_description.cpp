@@ -50,7 +50,7 @@ std::string trimmed(const std::string& text) {
 }
 
 std::string lowered(std::string text) {
-  for (char& c : text) c = LowerCaseChar(c);
+  for (char& c : text) c = lowerCaseChar(c);
   return text;
 }
 
@@ -351,7 +351,7 @@ class DescriptionWriter {
     if (o.securityLevel > highestSecurityLevel) lines.push_back("level" + exactSuffix + " = " + std::to_string(o.securityLevel));
     else if (o.securityLevel != 0) lines.push_back("level = " + std::to_string(o.securityLevel));
     // A plain code is read upper-cased.
-    if (!o.accessCode.empty()) text("code", o.accessCode.str(), UpperCase(o.accessCode.str()) == o.accessCode.str());
+    if (!o.accessCode.empty()) text("code", o.accessCode.str(), upperCase(o.accessCode.str()) == o.accessCode.str());
   }
 };
 
@@ -432,7 +432,7 @@ void MenuDescriptionReader::startSection(int line, const std::string& header) {
   }
   if (parts.size() != fields.size() + 1) {
     std::string form = "[" + kind;
-    for (const Field& f : fields) form += std::string(" ") + static_cast<char>(UpperCaseChar(f.name[0]));
+    for (const Field& f : fields) form += std::string(" ") + static_cast<char>(upperCaseChar(f.name[0]));
     error(line, "[" + kind + "] takes " + std::to_string(fields.size()) + " numbers: " + form + "]");
     return;
   }
@@ -564,7 +564,7 @@ void MenuDescriptionReader::textEntry(int line, const std::string& written, cons
     optionRecord().informativeText = cp437;
   } else if (key == "code") {
     // Typed codes come upper-cased, so a code is kept that way to be matchable.
-    optionRecord().accessCode = exact ? cp437 : UpperCase(cp437);
+    optionRecord().accessCode = exact ? cp437 : upperCase(cp437);
   } else if (key == "command") {
     commandEntry(line, cp437, exact);
   }

@@ -44,7 +44,7 @@ constexpr std::uint8_t black = 0;
 
 std::uint8_t attr(std::uint8_t fore, std::uint8_t back) { return VideoKit::makeAttr(fore, back); }
 
-std::string twoDigits(int value) { return PadLeft(IntToStr(value), '0', 2); }
+std::string twoDigits(int value) { return padLeft(intToStr(value), '0', 2); }
 
 bool onLabel(int column, int row, int labelColumn, int labelRow, int width) {
   return row == labelRow && column >= labelColumn && column < labelColumn + width;
@@ -62,7 +62,7 @@ int drawnLastAt(int current, int count, Covers covers) {
 
 std::string centred(std::string_view text, int width) {
   const auto w = static_cast<std::size_t>(width);
-  return text.empty() ? std::string(w, ' ') : Head(Centre(text, ' ', w), w);
+  return text.empty() ? std::string(w, ' ') : head(centre(text, ' ', w), w);
 }
 
 }  // namespace
@@ -87,10 +87,10 @@ void MenuDisplay::drawLocationDisplay() {
   const ColourSet& c = settings_.colourSet(14);
   put(locationColumn, 1, attr(c.noticeFore, c.accentBack), texts.locationLabel);
   const std::uint8_t numbers = attr(c.accentFore, c.accentBack);
-  put(levelColumn, 1, numbers, Head(twoDigits(state_.location.level), 2));
-  put(pageColumn, 1, numbers, Head(IntToStr(state_.location.page), 1));
-  put(boxColumn, 1, numbers, Head(IntToStr(state_.location.box), 1));
-  put(optionColumn, 1, numbers, Head(twoDigits(state_.location.option), 2));
+  put(levelColumn, 1, numbers, head(twoDigits(state_.location.level), 2));
+  put(pageColumn, 1, numbers, head(intToStr(state_.location.page), 1));
+  put(boxColumn, 1, numbers, head(intToStr(state_.location.box), 1));
+  put(optionColumn, 1, numbers, head(twoDigits(state_.location.option), 2));
 }
 
 void MenuDisplay::drawBoxButton(int box, bool highlighted) {
@@ -111,7 +111,7 @@ void MenuDisplay::drawOptionLine(int box, int option, bool highlighted) {
     const MenuOption& o = tables_.option(box, option);
     const ColourSet& c = settings_.colourSet(b.listWindow);
     const std::string line = o.optionText.empty() ? std::string(optionLineWidth, ' ')
-                                                  : PadRight(" " + o.optionText.str(), ' ', optionLineWidth);
+                                                  : padRight(" " + o.optionText.str(), ' ', optionLineWidth);
     put(b.listLeft + 2, b.listTop + option, highlighted ? attr(c.accentFore, c.accentBack) : attr(c.bodyFore, c.bodyBack),
         line);
     if (highlighted) {
@@ -119,7 +119,7 @@ void MenuDisplay::drawOptionLine(int box, int option, bool highlighted) {
       const std::uint8_t notice = attr(one.noticeFore, one.noticeBack);
       put(1, informativeRow, notice, std::string(screenColumns, ' '));
       if (!o.informativeText.empty())
-        put(1, informativeRow, notice, PadRight("  " + o.informativeText.str(), ' ', screenColumns));
+        put(1, informativeRow, notice, padRight("  " + o.informativeText.str(), ' ', screenColumns));
     }
   }
   drawLocationDisplay();

@@ -12,11 +12,11 @@
 namespace qv {
 
 std::string menuDataFileName(MenuFileKind kind, int level, int page) {
-  std::string name = "QV" + PadLeft(IntToStr(level), '0', 2);
+  std::string name = "QV" + padLeft(intToStr(level), '0', 2);
   switch (kind) {
     case MenuFileKind::buttons: return name + ".BOD";
-    case MenuFileKind::boxes: return name + IntToStr(page) + ".POD";
-    case MenuFileKind::options: return name + IntToStr(page) + ".MOD";
+    case MenuFileKind::boxes: return name + intToStr(page) + ".POD";
+    case MenuFileKind::options: return name + intToStr(page) + ".MOD";
   }
   return name;
 }

@@ -105,8 +105,8 @@ std::string Messages::questionText(int number, const std::string& name) {
   if (number < 1 || number >= static_cast<int>(questionTexts.size())) return {};
   const Question& q = questionTexts[static_cast<std::size_t>(number)];
   std::string text = q.before;
-  if (q.after) text += Head(name, 40) + q.after;
-  return Head(text, 40);
+  if (q.after) text += head(name, 40) + q.after;
+  return head(text, 40);
 }
 
 std::string Messages::fatalErrorText(int number) {
@@ -122,7 +122,7 @@ void Messages::showMessage(int number, const std::string& name) {
   windows_.openWindow(window::message);
   const ColourSet& colours = settings_.colourSet(window::message);
   const auto attribute = static_cast<std::uint8_t>(VideoKit::makeAttr(colours.noticeFore, colours.noticeBack) | 0x80);
-  video_.writeAt(19, 19, attribute, Head(Centre(messageText(number, name), ' ', 54), 54));
+  video_.writeAt(19, 19, attribute, head(centre(messageText(number, name), ' ', 54), 54));
   for (int i = 0; i < 3; ++i) {
     input_.errorBeep();
     clock_.pause(10);
@@ -137,7 +137,7 @@ bool Messages::askYesNo(int number, const std::string& name) {
   windows_.openWindow(window::message);
   const ColourSet& colours = settings_.colourSet(window::message);
   video_.writeAt(29, 19, VideoKit::makeAttr(colours.noticeFore, colours.noticeBack),
-                 Head(Centre(questionText(number, name), ' ', 44), 44));
+                 head(centre(questionText(number, name), ' ', 44), 44));
   std::uint8_t answer = 0;
   for (;;) {
     answer = input_.readEvent();
@@ -157,7 +157,7 @@ void Messages::fatalFileError(int number) {
   clock_.pause(4000);
   video_.resetScreen();
   // The screen is left cleared; the report says it where the menus were.
-  const std::string text = Trim(fatalErrorText(number), ' ');
+  const std::string text = trim(fatalErrorText(number), ' ');
   throw RunEnded{0, text.empty() ? terminatedText : text + " " + terminatedText};
 }
 

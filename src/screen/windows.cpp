@@ -29,7 +29,7 @@ constexpr std::array<const char*, 5> windowErrorTexts{
 
 constexpr WindowDef noWindow{};
 
-std::string repeated(char c, int count) { return count > 0 ? RepeatChar(c, static_cast<std::size_t>(count)) : std::string(); }
+std::string repeated(char c, int count) { return count > 0 ? repeatChar(c, static_cast<std::size_t>(count)) : std::string(); }
 
 // What a rectangle's cells take saved: two bytes each, none when it is empty.
 std::size_t bytesUnder(int left, int top, int right, int bottom) {
@@ -186,7 +186,7 @@ void Windows::paintDesktop(int n) {
 void Windows::showFreeMemory() {
   if (!settings_.switchOn(10)) return;
   const ColourSet& c = settings_.colourSet(3);
-  video_.writeAt(1, 24, VideoKit::makeAttr(c.accentFore, c.bodyBack), PadLeft(IntToStr(memory_.freeBytes()), ' ', 8) + " ");
+  video_.writeAt(1, 24, VideoKit::makeAttr(c.accentFore, c.bodyBack), padLeft(intToStr(memory_.freeBytes()), ' ', 8) + " ");
 }
 
 void Windows::showWindowError(std::uint8_t code) {

@@ -47,9 +47,9 @@ class SectionReader {
     return lines_[next_++];
   }
   std::int16_t number(const std::string& line, int k, bool messages) {
-    std::string field = TrimLeft(Head(Tail(line, static_cast<std::size_t>(k) * fieldWidth + 1), fieldWidth), ' ');
+    std::string field = trimLeft(head(tail(line, static_cast<std::size_t>(k) * fieldWidth + 1), fieldWidth), ' ');
     bool error = false;
-    std::int16_t value = StrToInt(field, &error);
+    std::int16_t value = strToInt(field, &error);
     if (error && messages) screen_.flashNotice(conversionText);
     return value;
   }
@@ -105,14 +105,14 @@ void mergeTables(const SettingsTables& asRead, const SettingsTables& theirs, Set
 
 std::string field(int value) {
   int clamped = std::clamp(value, static_cast<int>(SettingsTables::numericMin), static_cast<int>(SettingsTables::numericMax));
-  return PadLeft(IntToStr(clamped), ' ', fieldWidth);
+  return padLeft(intToStr(clamped), ' ', fieldWidth);
 }
 
 }  // namespace
 
-void ReadInitializationFile(const std::string& fileName, SettingsTables& tables, Disk& disk, SettingsFileScreen& screen) {
+void readInitializationFile(const std::string& fileName, SettingsTables& tables, Disk& disk, SettingsFileScreen& screen) {
   std::vector<std::string> lines;
-  if (!ReadFileLines(disk, fileName, lineLimit, lines)) screen.halt(missingText);
+  if (!readFileLines(disk, fileName, lineLimit, lines)) screen.halt(missingText);
   SectionReader reader(lines, screen);
 
   reader.findSection(colourHeader);
@@ -133,7 +133,7 @@ void ReadInitializationFile(const std::string& fileName, SettingsTables& tables,
   {
     const std::string& line = reader.nextLine();
     for (int k = 0; k < SettingsTables::entryCount; ++k) {
-      std::string value = TrimLeft(Head(Tail(line, static_cast<std::size_t>(k) * fieldWidth + 1), fieldWidth), ' ');
+      std::string value = trimLeft(head(tail(line, static_cast<std::size_t>(k) * fieldWidth + 1), fieldWidth), ' ');
       tables.setSwitch(k + 1, value != "0");
     }
   }
@@ -150,11 +150,11 @@ void ReadInitializationFile(const std::string& fileName, SettingsTables& tables,
   tables.setActivePaletteRow(1);
 }
 
-std::optional<std::string> ReadStringSetting(const std::string& fileName, int n, Disk& disk) {
+std::optional<std::string> readStringSetting(const std::string& fileName, int n, Disk& disk) {
   SettingsTables now;
   QuietScreen quiet;
   try {
-    ReadInitializationFile(fileName, now, disk, quiet);
+    readInitializationFile(fileName, now, disk, quiet);
   } catch (const QuietScreen::Unreadable&) {
     return std::nullopt;
   } catch (const RuntimeError&) {
@@ -163,7 +163,7 @@ std::optional<std::string> ReadStringSetting(const std::string& fileName, int n,
   return now.string(n);
 }
 
-DosError WriteInitializationFile(const std::string& fileName, const SettingsTables& tables, Disk& disk) {
+DosError writeInitializationFile(const std::string& fileName, const SettingsTables& tables, Disk& disk) {
   std::vector<std::string> lines;
   lines.reserve(43);
   lines.push_back("\x0C");
@@ -205,7 +205,7 @@ DosError WriteInitializationFile(const std::string& fileName, const SettingsTabl
   return writeTextLinesSafely(disk, fileName, lines);
 }
 
-DosError WriteInitializationFile(const std::string& fileName, SettingsTables& tables, SettingsTables& asRead,
+DosError writeInitializationFile(const std::string& fileName, SettingsTables& tables, SettingsTables& asRead,
                                  Disk& disk) {
   SharedFilesLock lock(disk);
   if (lock.error()) return lock.error();
@@ -213,13 +213,13 @@ DosError WriteInitializationFile(const std::string& fileName, SettingsTables& ta
   try {
     SettingsTables theirs;
     QuietScreen quiet;
-    ReadInitializationFile(fileName, theirs, disk, quiet);
+    readInitializationFile(fileName, theirs, disk, quiet);
     mergeTables(asRead, theirs, merged);
   } catch (const QuietScreen::Unreadable&) {
     // Gone or spoilt: ours is all there is.
   } catch (const RuntimeError&) {
   }
-  DosError error = WriteInitializationFile(fileName, merged, disk);
+  DosError error = writeInitializationFile(fileName, merged, disk);
   if (error) return error;
   tables = merged;
   asRead = merged;

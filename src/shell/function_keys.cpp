@@ -71,7 +71,7 @@ void dosShell(const MenuParts& m, const FunctionKeyUnits& u) {
   video.setFullWindow();
   video.setTextColours(lightGrey, black);
   video.clearWindow();
-  video.writeAt(1, 1, dosBannerAttribute, PadRight(texts.dosShellBanner, ' ', 80));
+  video.writeAt(1, 1, dosBannerAttribute, padRight(texts.dosShellBanner, ' ', 80));
   // A processor that cannot be started leaves the user in the menus, unasked.
   (void)u.programs.run(m.kit.settings().string(setting::commandProcessor), "");
   m.kit.applyPalette(1);
@@ -104,13 +104,13 @@ void jump(const MenuParts& m, const FunctionKeyUnits& u) {
   }
   // The six digits of a launch code; loading makes the location valid, and a
   // level above the highest one is allowed.
-  m.state.location = parseLocationDigits(Head(target, 6));
+  m.state.location = parseLocationDigits(head(target, 6));
   m.files.loadLocation(m.state.location);
   m.display.redrawMenu();
 }
 
 bool toolAllowed(const MenuParts& m, const char* what, std::optional<int> requiredLevel) {
-  if (m.logon.CheckFunctionAccess(what, requiredLevel)) return true;
+  if (m.logon.checkFunctionAccess(what, requiredLevel)) return true;
   if (!m.state.loggedOn) m.kit.windows().closeWindow(window::codeEntry);
   return false;
 }
@@ -118,7 +118,7 @@ bool toolAllowed(const MenuParts& m, const char* what, std::optional<int> requir
 // Line 1, the purge, asks for a logon only; line 2, the report, for the highest level.
 void tools(const MenuParts& m, const FunctionKeyUnits& u) {
   m.display.closeBox();
-  const int line = u.menus.PickFromPopup(true, true, 1, m.state.menuListFileName, texts.toolsMenu, texts.toolsHelpKey);
+  const int line = u.menus.pickFromPopup(true, true, 1, m.state.menuListFileName, texts.toolsMenu, texts.toolsHelpKey);
   if (line == 1 && toolAllowed(m, texts.purge, std::nullopt)) u.tools.purgeDataFiles();
   if (line == 2 && toolAllowed(m, texts.report, highestSecurityLevel)) u.tools.printMenuReport();
   m.display.closeBox();
@@ -150,7 +150,7 @@ constexpr FunctionKey functionKeys[] = {
      [](const MenuParts& m, const FunctionKeyUnits& u) {
        m.kit.mainScreen().showHelpLine(helpline::escape);
        m.kit.mainScreen().showModeLabel(modelabel::user);
-       u.userMaintenance.UserFileMenu();
+       u.userMaintenance.userFileMenu();
        m.display.redrawMenu();
      },
      nullptr, true},
@@ -178,7 +178,7 @@ bool FunctionKeys::run(std::uint8_t key) {
     screen.showHelpLine(helpline::none);
     if (function.modeLabel) screen.showModeLabel(function.modeLabel);
     if (function.guardLevel == 0 ||
-        menu_.logon.CheckFunctionAccess(function.name, menu_.kit.settings().numeric(function.guardLevel))) {
+        menu_.logon.checkFunctionAccess(function.name, menu_.kit.settings().numeric(function.guardLevel))) {
       function.action(menu_, units_);
     } else {
       if (function.refused) function.refused(menu_, units_);

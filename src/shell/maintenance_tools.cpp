@@ -54,7 +54,7 @@ constexpr std::uint32_t reportDonePause = 800;
 constexpr int linesPerPrintedPage = 52;
 constexpr std::uint32_t printerWaitStep = 50;
 
-std::string twoDigits(int n) { return PadLeft(IntToStr(n), '0', 2); }
+std::string twoDigits(int n) { return padLeft(intToStr(n), '0', 2); }
 
 // The report as it goes to the printer: lines ended by CR LF, and a page
 // header whenever 52 lines have been printed since the last one.
@@ -72,10 +72,10 @@ class Report {
     const MenuOption& o = tables_.option(box, option);
     line(texts.cell + cellCode);
     line("");
-    line(texts.pad + PadRight(b.padText.view(), ' ', 12) + texts.optionText + PadRight(o.optionText.view(), ' ', 26) +
+    line(texts.pad + padRight(b.padText.view(), ' ', 12) + texts.optionText + padRight(o.optionText.view(), ' ', 26) +
          texts.level + twoDigits(o.securityLevel) + texts.code + "  " + o.accessCode.str());
     line(texts.description + o.informativeText.str());
-    const int count = SplitCommandString(o.commandString.view(), commands_);
+    const int count = splitCommandString(o.commandString.view(), commands_);
     line("");
     for (int i = 1; i <= count; ++i) line(texts.commandLine + twoDigits(i) + ": " + commands_.line(i));
     line("");
@@ -95,8 +95,8 @@ class Report {
     ++printedPages_;
     put("\f");
     put(rule);
-    put(texts.reportTitle + twoDigits(level_) + texts.reportMenu + IntToStr(page_) + texts.reportPage +
-        IntToStr(printedPages_));
+    put(texts.reportTitle + twoDigits(level_) + texts.reportMenu + intToStr(page_) + texts.reportPage +
+        intToStr(printedPages_));
     put(rule);
     put("");
     put(texts.menuTitle + tables_.page(page_).title.str());
@@ -148,12 +148,12 @@ void MaintenanceTools::purgeDataFiles() {
   });
   try {
     for (int level = 1; level <= highestLevel; ++level) {
-      video.writeAt(purgeColumn, purgeButtonRow, attribute, texts.checkingButtons + PadLeft(IntToStr(level), ' ', 2));
+      video.writeAt(purgeColumn, purgeButtonRow, attribute, texts.checkingButtons + padLeft(intToStr(level), ' ', 2));
       purgeButtonFile(level);
     }
     video.writeAt(purgeColumn, purgeButtonRow, attribute, texts.buttonsDone);
     for (int level = 1; level <= highestLevel; ++level) {
-      video.writeAt(purgeColumn, purgeMenuRow, attribute, texts.checkingMenus + PadLeft(IntToStr(level), ' ', 2));
+      video.writeAt(purgeColumn, purgeMenuRow, attribute, texts.checkingMenus + padLeft(intToStr(level), ' ', 2));
       for (int page = 1; page <= pagesPerLevel; ++page) purgePage(level, page);
     }
   } catch (const RuntimeError&) {
@@ -230,7 +230,7 @@ void MaintenanceTools::recordPurge() {
     if (erased_[level].empty()) continue;
     std::string names;
     for (const std::string& name : erased_[level]) names += (names.empty() ? "" : " ") + name;
-    audit_.record(AuditEvent::purged, {{"level", IntToStr(level)}, {"erased", names}});
+    audit_.record(AuditEvent::purged, {{"level", intToStr(level)}, {"erased", names}});
     any = true;
   }
   if (!any) audit_.record(AuditEvent::purged, {{"erased", ""}});
@@ -277,7 +277,7 @@ PrintResult MaintenanceTools::printCells(std::uint8_t attribute, int column, int
   Report report(tables_, location_.level, location_.page);
   for (int box = 1; box <= boxesPerPage; ++box) {
     for (int option = 1; option <= optionsPerBox; ++option) {
-      const std::string cellCode = twoDigits(location_.level) + IntToStr(location_.page) + IntToStr(box) + twoDigits(option);
+      const std::string cellCode = twoDigits(location_.level) + intToStr(location_.page) + intToStr(box) + twoDigits(option);
       kit_.video().writeAt(column, row, attribute, cellCode);
       report.cell(box, option, cellCode);
       const PrintResult result = printer_.write(report.take(), keepWaiting);

@@ -63,7 +63,7 @@ std::int16_t Navigator::runNavigator() {
 }
 
 bool Navigator::guard(const char* what, int numericSetting) {
-  return m_.logon.CheckFunctionAccess(what, m_.kit.settings().numeric(numericSetting));
+  return m_.logon.checkFunctionAccess(what, m_.kit.settings().numeric(numericSetting));
 }
 
 void Navigator::step(std::uint8_t code) {
@@ -180,7 +180,7 @@ void Navigator::choose() {
   m_.display.drawBoxButton(l.box, false);
   m_.display.closeBox();
   if (m_.kit.settings().switchOn(setting::securitySwitch) && !m_.state.loggedOn) {
-    m_.logon.LogonFromNavigator();
+    m_.logon.logonFromNavigator();
     if (!m_.state.loggedOn) {
       m_.logon.recordOptionWithoutLogon();
       m_.kit.windows().closeWindow(window::codeEntry);
@@ -189,7 +189,7 @@ void Navigator::choose() {
   }
   choiceMade_ = true;
   choiceResult_ = static_cast<std::int16_t>((l.box - 1) * optionsPerBox + l.option);
-  m_.logon.CheckOptionAccess();
+  m_.logon.checkOptionAccess();
 }
 
 void Navigator::leave() {

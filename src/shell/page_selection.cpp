@@ -30,7 +30,7 @@ int highestMenuLevel(const SettingsTables& settings) { return std::clamp<int>(se
 void PageSelection::help() {
   const ColourSet& c = m_.kit.settings().colourSet(labelColourSet);
   m_.kit.video().writeAt(pageNumberColumn, 1, VideoKit::makeAttr(c.accentFore, c.accentBack),
-                         " " + IntToStr(m_.state.location.page) + " ");
+                         " " + intToStr(m_.state.location.page) + " ");
   MainScreen& screen = m_.kit.mainScreen();
   screen.showModeLabel(modelabel::help);
   help_(helpKey);

@@ -49,7 +49,7 @@ Subsystems::Subsystems(Machine m, ShowHelpTopic showHelp)
                    .repaintScreen =
                        [this] {
                          kit.mainScreen().paintMainScreen(tables.page(state.location.page).title.view());
-                         users.ShowCurrentUserLine();
+                         users.showCurrentUserLine();
                          display.drawPage(true);
                        },
                    .audit = m.audit}),
@@ -75,7 +75,7 @@ Subsystems::Subsystems(Machine m, ShowHelpTopic showHelp)
                                  .pageSelection = pageSelection}),
       navigator(menuParts(), messages, functionKeys) {
   // Every line of the record names the user current then and where the run stands.
-  machine.audit.identifyBy([this] { return AuditContext{users.CurrentUser.Name.str(), locationDigits(state.location)}; });
+  machine.audit.identifyBy([this] { return AuditContext{users.currentUser.name.str(), locationDigits(state.location)}; });
 }
 
 Subsystems::~Subsystems() { machine.audit.identifyBy({}); }

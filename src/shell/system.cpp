@@ -11,7 +11,7 @@ namespace qv {
 
 namespace {
 
-bool isMode(char letter, char mode) { return UpperCaseChar(letter) == mode; }
+bool isMode(char letter, char mode) { return upperCaseChar(letter) == mode; }
 
 }  // namespace
 
@@ -46,18 +46,18 @@ void System::startUp() {
   s_.machine.dos.disableBreak();
   state.loggedOn = false;
 
-  state.launchCode = Head(arguments_[0], 24);
+  state.launchCode = head(arguments_[0], 24);
   if (state.launchCode.empty()) state.launchCode.chars[0] = '\0';
 
-  s_.users.OpenUserFile();
+  s_.users.openUserFile();
   if (state.modeLetter() == '~') {
-    s_.users.ResetCurrentUser(false);
+    s_.users.resetCurrentUser(false);
     state.setModeLetter('L');
   } else {
     state.loggedOn = true;
   }
-  s_.users.ReadCurrentUser();
-  s_.users.CloseUserFile();
+  s_.users.readCurrentUser();
+  s_.users.closeUserFile();
 }
 
 void System::prepare() {
@@ -85,7 +85,7 @@ void System::passLoop() {
       prepare();
       if (isMode(state.modeLetter(), 'J') || isMode(state.modeLetter(), 'L')) {
         s_.kit.mainScreen().paintMainScreen(s_.tables.page(state.location.page).title.view());
-        s_.users.ShowCurrentUserLine();
+        s_.users.showCurrentUserLine();
       }
     }
 
@@ -107,7 +107,7 @@ void System::passLoop() {
       if (modeX) executedInModeX.insert(key(state.location));
       s_.machine.audit.record(AuditEvent::option,
                               {{"text", s_.tables.option(state.location.box, state.location.option).optionText.str()}});
-      const TranslationOutcome outcome = s_.interpreter.TranslateCommandString();
+      const TranslationOutcome outcome = s_.interpreter.translateCommandString();
       if (outcome.translationCancelled) {
         // Cancelling gives the user the menus; in mode X the location read
         // next would otherwise be executed, an option nobody picked.

@@ -54,7 +54,7 @@ void LogonControl::recordRefusal(std::vector<AuditField> what, std::string_view 
 
 void LogonControl::recordLevelTooLow(std::vector<AuditField> what, int requiredLevel) {
   recordRefusal(std::move(what), texts.levelTooLow,
-                {{"required", std::to_string(requiredLevel)}, {"level", std::to_string(users_.CurrentUser.AccLevel)}});
+                {{"required", std::to_string(requiredLevel)}, {"level", std::to_string(users_.currentUser.accLevel)}});
 }
 
 std::vector<AuditField> LogonControl::optionRefused() const {
@@ -62,10 +62,10 @@ std::vector<AuditField> LogonControl::optionRefused() const {
           {"text", tables_.option(state_.location.box, state_.location.option).optionText.str()}};
 }
 
-void LogonControl::Logon() {
+void LogonControl::logon() {
   Windows& windows = kit_.windows();
   kit_.mainScreen().showHelpLine(helpline::field);
-  users_.OpenUserFile();
+  users_.openUserFile();
 
   windows.defineWindow(window::dataEntry, window::dataEntry, 16, 17, 66, 20);
   windows.openWindow(window::dataEntry);
@@ -87,32 +87,32 @@ void LogonControl::Logon() {
   // A failed logon is recorded under the user it logs off.
   if (entry.empty()) {
     audit_.record(AuditEvent::logonFailed, {{"reason", texts.noPassword}});
-    users_.ResetCurrentUser(true);
+    users_.resetCurrentUser(true);
     windows.closeWindow(window::dataEntry);
     showMessage_(message::passwordNotRecognized);
   } else {
     bool found = false;
     const int count = users_.recordCount();
     for (int i = 1; i < count && !found; ++i) {
-      users_.ClearUserBuffer();
-      users_.ReadUserRecord(i);
-      found = users_.UserBuffer.PassWord == entry;
+      users_.clearUserBuffer();
+      users_.readUserRecord(i);
+      found = users_.userBuffer.passWord == entry;
     }
     if (found) {
       state_.loggedOn = true;
-      users_.WriteUserRecord(0);
-      users_.TakeCurrentUser();
-      audit_.record(AuditEvent::logon, {{"level", std::to_string(users_.CurrentUser.AccLevel)}});
+      users_.writeUserRecord(0);
+      users_.takeCurrentUser();
+      audit_.record(AuditEvent::logon, {{"level", std::to_string(users_.currentUser.accLevel)}});
     } else {
       audit_.record(AuditEvent::logonFailed, {{"reason", texts.unknownPassword}});
-      users_.ResetCurrentUser(true);
+      users_.resetCurrentUser(true);
       windows.closeWindow(window::codeEntry);
       windows.closeWindow(window::dataEntry);
       showMessage_(message::passwordNotRecognized);
     }
   }
-  users_.ShowCurrentUserLine();
-  if (users_.CloseUserFile()) windows.closeWindow(window::dataEntry);
+  users_.showCurrentUserLine();
+  if (users_.closeUserFile()) windows.closeWindow(window::dataEntry);
 }
 
 void LogonControl::recordOptionWithoutLogon() { recordRefusal(optionRefused(), texts.noLogon); }
@@ -124,9 +124,9 @@ bool LogonControl::closeBoxList() {
   return true;
 }
 
-void LogonControl::LogonFromNavigator() {
+void LogonControl::logonFromNavigator() {
   const bool listClosed = closeBoxList();
-  Logon();
+  logon();
   if (navigator_) navigator_->drawMenuPage();
   if (listClosed && navigator_) navigator_->openBoxList();
 }
@@ -139,21 +139,21 @@ void LogonControl::overMenus(void (LogonControl::*logonOrOff)()) {
   if (listClosed && navigator_) navigator_->redrawMenu();
 }
 
-void LogonControl::LogOff() {
+void LogonControl::logOff() {
   audit_.record(AuditEvent::logOff);
-  users_.OpenUserFile();
-  users_.ResetCurrentUser(true);
-  users_.CloseUserFile();
+  users_.openUserFile();
+  users_.resetCurrentUser(true);
+  users_.closeUserFile();
 }
 
-bool LogonControl::CheckFunctionAccess(std::string_view what, std::optional<int> requiredLevel) {
+bool LogonControl::checkFunctionAccess(std::string_view what, std::optional<int> requiredLevel) {
   if (!securityOn()) return true;
-  if (!state_.loggedOn) LogonFromNavigator();
+  if (!state_.loggedOn) logonFromNavigator();
   if (!state_.loggedOn) {
     recordRefusal({{"what", std::string(what)}}, texts.noLogon);
     return false;
   }
-  if (requiredLevel && users_.CurrentUser.AccLevel < *requiredLevel) {
+  if (requiredLevel && users_.currentUser.accLevel < *requiredLevel) {
     recordLevelTooLow({{"what", std::string(what)}}, *requiredLevel);
     state_.runAllowed = false;
     kit_.windows().closeWindow(window::codeEntry);
@@ -163,11 +163,11 @@ bool LogonControl::CheckFunctionAccess(std::string_view what, std::optional<int>
   return true;
 }
 
-bool LogonControl::CheckOptionAccess() {
+bool LogonControl::checkOptionAccess() {
   Windows& windows = kit_.windows();
   state_.runAllowed = true;
   if (securityOn() && !state_.loggedOn) {
-    LogonFromNavigator();
+    logonFromNavigator();
     if (!state_.loggedOn) {
       recordOptionWithoutLogon();
       state_.runAllowed = false;
@@ -177,7 +177,7 @@ bool LogonControl::CheckOptionAccess() {
   }
   // The option is read after the logon, which may have redrawn the page.
   const MenuOption& option = tables_.option(state_.location.box, state_.location.option);
-  if (option.securityLevel > users_.CurrentUser.AccLevel) {
+  if (option.securityLevel > users_.currentUser.accLevel) {
     recordLevelTooLow(optionRefused(), option.securityLevel);
     state_.runAllowed = false;
     windows.closeWindow(window::codeEntry);

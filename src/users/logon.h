@@ -38,18 +38,18 @@ class LogonControl {
   // The navigator is built after the logon it uses.
   void setNavigatorPage(NavigatorPage& page) { navigator_ = &page; }
 
-  void Logon();
+  void logon();
   // A logon the menus ask for before a function or an option.
-  void LogonFromNavigator();
-  void LogOff();
+  void logonFromNavigator();
+  void logOff();
   // F4 and F5 in the menus; the menu is drawn again after them.
-  void logOnOverMenus() { overMenus(&LogonControl::Logon); }
-  void logOffOverMenus() { overMenus(&LogonControl::LogOff); }
+  void logOnOverMenus() { overMenus(&LogonControl::logon); }
+  void logOffOverMenus() { overMenus(&LogonControl::logOff); }
   // Without a level only a logon is asked for. `what` names the function in
   // the record of a refusal: "F2", "leave", ...
-  bool CheckFunctionAccess(std::string_view what, std::optional<int> requiredLevel);
+  bool checkFunctionAccess(std::string_view what, std::optional<int> requiredLevel);
   // The option at the current location; sets runAllowed and returns it.
-  bool CheckOptionAccess();
+  bool checkOptionAccess();
   // The option at the current location was not picked: nobody logged on for it.
   void recordOptionWithoutLogon();
 

@@ -36,20 +36,20 @@ class UserFile {
   // another's logon. A session without a slot file yet has the anonymous user.
   UserFile(Disk& disk, Disk& slotDisk, ScreenKit& kit, ShellState& state, std::function<void(int)> showMessage);
 
-  bool OpenUserFile();
+  bool openUserFile();
   // Opened afresh: a handle kept open while a key was awaited may still read a
   // file that another run has since replaced. Nothing is written through it.
   bool reopenUserFile();
   // False when the close failed (message 26 has been shown).
-  bool CloseUserFile();
+  bool closeUserFile();
   bool isOpen() const { return handle_.valid(); }
   // False when nothing was read (the message has been shown).
-  bool ReadUserRecord(int n);
-  void WriteUserRecord(int n);
-  void ClearUserBuffer();
-  void TakeCurrentUser();
-  void ResetCurrentUser(bool show);
-  void ReadCurrentUser();
+  bool readUserRecord(int n);
+  void writeUserRecord(int n);
+  void clearUserBuffer();
+  void takeCurrentUser();
+  void resetCurrentUser(bool show);
+  void readCurrentUser();
   // Size of the open file in records.
   int recordCount();
 
@@ -81,10 +81,10 @@ class UserFile {
   Refusal lastRefusal() const { return refusal_; }
   // Row 4: "CurrentUser> " and the name of CurrentUser padded to 30, in the bar
   // colours of colour set 1.
-  void ShowCurrentUserLine();
+  void showCurrentUserLine();
 
-  UserRecord UserBuffer = UserRecord::cleared();
-  UserRecord CurrentUser = UserRecord::anonymous();
+  UserRecord userBuffer = UserRecord::cleared();
+  UserRecord currentUser = UserRecord::anonymous();
 
  private:
   bool ownSlot() const { return &slotDisk_ != &disk_; }

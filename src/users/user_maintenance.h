@@ -39,7 +39,7 @@ class UserMaintenance {
                   ScreenKit& kit, Messages& messages, const ShellState& state, AuditLog& audit);
 
   // The user maintenance bar: add a user, browse the users, or leave.
-  void UserFileMenu();
+  void userFileMenu();
 
   // The record screen: window 16 with the labels, and the record of
   // UserBuffer in it; the password shows only whether there is one.

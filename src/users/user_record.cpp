@@ -11,8 +11,8 @@ UserRecord UserRecord::cleared() {
 
 UserRecord UserRecord::anonymous() {
   UserRecord r = cleared();
-  r.Name = "NoUser";
-  r.AccLevel = anonymousLevel;
+  r.name = "NoUser";
+  r.accLevel = anonymousLevel;
   return r;
 }
 

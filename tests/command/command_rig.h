@@ -16,7 +16,7 @@ struct CommandRig : MenuRig {
     writeOptionFile(dir(), 1, 1, {{1, 1, "Only", command}});
     writeBoxFile(dir(), 1, 1, {1});
     load(1, 1, 1, 1);
-    outcome = interpreter.TranslateCommandString();
+    outcome = interpreter.translateCommandString();
     return dir().exists("QVEXEC.BAT") ? dir().read("QVEXEC.BAT") : "<none>";
   }
   void keys(const std::vector<int>& codes) {

@@ -17,12 +17,12 @@ struct SettingsCodesTest : ::testing::Test, testing::CommandRig {
   // The tables as the settings file holds them now.
   SettingsTables readBack() {
     SettingsTables inFile;
-    ReadInitializationFile("QVC.INI", inFile, m.disk, kit);
+    readInitializationFile("QVC.INI", inFile, m.disk, kit);
     return inFile;
   }
   // Every table in memory, in the settings file's form.
   std::string tablesInMemory() {
-    EXPECT_EQ(WriteInitializationFile("SNAPSHOT.INI", kit.settings(), m.disk), dos::ok);
+    EXPECT_EQ(writeInitializationFile("SNAPSHOT.INI", kit.settings(), m.disk), dos::ok);
     return dir().read("SNAPSHOT.INI");
   }
   // Line 2 of the file, the writer's title, changed by hand: a rewrite puts it back.

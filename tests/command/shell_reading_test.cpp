@@ -22,7 +22,7 @@ GuardedLine typedInto(const std::string& line, const std::string& value) {
   VariableTable variables;
   variables.store(value, true);
   variables.store(value, true);
-  return batchLineFor(SubstituteReferences(line, variables));
+  return batchLineFor(substituteReferences(line, variables));
 }
 
 struct AuthorContext {
@@ -180,16 +180,16 @@ TEST(TypedTextInTheShell, TakesTheFormOfItsPlace) {
        }) {
     VariableTable variables;
     variables.store(c.typed, true);
-    EXPECT_EQ(batchLineFor(SubstituteReferences(c.line, variables)).text, std::optional<std::string>(c.written))
+    EXPECT_EQ(batchLineFor(substituteReferences(c.line, variables)).text, std::optional<std::string>(c.written))
         << c.line << " with " << c.typed;
   }
   // In double quotes a name after the author's "$x" could only be kept apart by changing it.
   VariableTable variables;
   variables.store("yz", true);
-  EXPECT_FALSE(batchLineFor(SubstituteReferences("rec \"$x%1\"", variables)).text);
+  EXPECT_FALSE(batchLineFor(substituteReferences("rec \"$x%1\"", variables)).text);
   variables.clearVariables();
   variables.store("/yz", true);
-  EXPECT_EQ(batchLineFor(SubstituteReferences("rec \"$x%1\"", variables)).text, "rec \"$x/yz\"");
+  EXPECT_EQ(batchLineFor(substituteReferences("rec \"$x%1\"", variables)).text, "rec \"$x/yz\"");
 }
 
 TEST(TypedTextInTheShell, TextTheAuthorWroteAloneIsNeverTouched) {
@@ -219,7 +219,7 @@ TEST(TypedTextInTheShell, NeverChoosesAnOptionThatSkipsItsChecks) {
                                          {"%1", "QVL X011101", false}}) {
     VariableTable variables;
     variables.store(c.typed, true);
-    const GuardedLine guarded = batchLineFor(SubstituteReferences(c.line, variables));
+    const GuardedLine guarded = batchLineFor(substituteReferences(c.line, variables));
     EXPECT_EQ(guarded.text.has_value(), c.written) << c.line << " with " << c.typed;
     if (!c.written) {
       EXPECT_EQ(guarded.refusal, message::valueConversionError) << c.line;

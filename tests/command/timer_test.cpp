@@ -179,7 +179,7 @@ TEST(CommandTimer, SuppliedSettingsHoldTheCancelWord) {
   for (const char* name : {"QVC.INI", "QVM.INI"}) {
     TimerRig rig;
     SettingsTables tables;
-    ReadInitializationFile(name, tables, rig.m.disk, rig.kit);
+    readInitializationFile(name, tables, rig.m.disk, rig.kit);
     EXPECT_EQ(tables.string(setting::timerCancelWord), TimerCodes::defaultCancelWord) << name;
   }
 }

@@ -31,7 +31,7 @@ GuardedLine guardedWith(const std::string& typed, const std::string& line, const
   VariableTable variables;
   variables.store(typed, true);
   variables.store(second, false);
-  return batchLineFor(SubstituteReferences(line, variables));
+  return batchLineFor(substituteReferences(line, variables));
 }
 std::optional<std::string> lineWith(const std::string& typed, const std::string& line, const std::string& second = "") {
   return guardedWith(typed, line, second).text;
@@ -152,7 +152,7 @@ TEST(TypedText, PlainValuesKeepTheirBytesInTheBatch) {
   // The author's own text is never touched.
   VariableTable author;
   author.store("x; ls", false);
-  EXPECT_EQ(batchLineFor(SubstituteReferences("DIR %1 | more", author)).text, "DIR x; ls | more");
+  EXPECT_EQ(batchLineFor(substituteReferences("DIR %1 | more", author)).text, "DIR x; ls | more");
 }
 
 TEST(TypedText, DigitBeforeTheAuthorsRedirectionStaysAnArgument) {

@@ -24,7 +24,7 @@ struct CommandLineEditorTest : ::testing::Test {
 
   // The lines of `command` edited with the keys lined up before.
   void edit(const std::string& command) {
-    SplitCommandString(command, table);
+    splitCommandString(command, table);
     rig.commandLines.openCommandWindow(table);
     count = rig.commandLines.editCommandLines(table);
   }
@@ -38,7 +38,7 @@ struct CommandLineEditorTest : ::testing::Test {
     for (int i = 1; i <= upTo; ++i) l.push_back(table.line(i));
     return l;
   }
-  std::string shownLine(int line) const { return TrimRight(rig.text(lineColumn, rowOf(line), 40), ' '); }
+  std::string shownLine(int line) const { return trimRight(rig.text(lineColumn, rowOf(line), 40), ' '); }
 };
 
 TEST_F(CommandLineEditorTest, TwoCommandsShowAsTwoLinesAndALongOneStaysInsideTheWindow) {
@@ -52,8 +52,8 @@ TEST_F(CommandLineEditorTest, TwoCommandsShowAsTwoLinesAndALongOneStaysInsideThe
   edit("echo one\xFE" "echo two\xFE" + sixty);
   ASSERT_EQ(shown.size(), 3u);
   // The mark, the line in 40 columns, the margin and the frame.
-  EXPECT_EQ(shown[0], "\xFE " + PadRight("echo one", ' ', 40) + " \xBA");
-  EXPECT_EQ(shown[1], "\xFE " + PadRight("echo two", ' ', 40) + " \xBA");
+  EXPECT_EQ(shown[0], "\xFE " + padRight("echo one", ' ', 40) + " \xBA");
+  EXPECT_EQ(shown[1], "\xFE " + padRight("echo two", ' ', 40) + " \xBA");
   EXPECT_EQ(shown[2], "\xFE " + std::string(40, 'x') + " \xBA");
   EXPECT_EQ(count, 0);
 }
@@ -175,7 +175,7 @@ TEST_F(CommandLineEditorTest, F6WithNothingCopiedSaysSoAndTheLineStaysAsItWas) {
 
 TEST_F(CommandLineEditorTest, TheCounterCountsEveryCharacterBeforeTheCursor) {
   std::vector<std::string> counters;
-  rig.m.input.onKeyRead = [&] { counters.push_back(Trim(rig.text(55, 23, 3), ' ')); };
+  rig.m.input.onKeyRead = [&] { counters.push_back(trim(rig.text(55, 23, 3), ' ')); };
   rig.press(scan::right);
   rig.press(scan::end);
   rig.key('\r');

@@ -250,7 +250,7 @@ TEST_F(MenuMakerTest, AnIncludeAfterACopyFillsTheBufferThatIsPasted) {
   at(1, 1);
   make(Op::copyOption);
   at(1, 2);
-  const TranslationOutcome outcome = rig.interpreter.TranslateCommandString();
+  const TranslationOutcome outcome = rig.interpreter.translateCommandString();
   ASSERT_FALSE(outcome.batchHasContent);  // the run goes on
   at(1, 1);
   make(Op::pasteOption);
@@ -354,7 +354,7 @@ TEST_F(MenuMakerTest, F2OpensTheMakerUnderItsModeLabelAndTheMenusComeBack) {
   std::string seen;
   rig.m.input.onKeyRead = [&] {
     // The pop-up's window, from the internal menu file.
-    if (seen.empty() && rig.kit.windows().isOpen(9)) seen = rig.text(71, 1, 10) + "|" + Trim(rig.text(3, 25, 77), ' ') + "|" + Trim(rig.text(57, 7, 20), ' ');
+    if (seen.empty() && rig.kit.windows().isOpen(9)) seen = rig.text(71, 1, 10) + "|" + trim(rig.text(3, 25, 77), ' ') + "|" + trim(rig.text(57, 7, 20), ' ');
   };
   rig.press(scan::f2);
   rig.key('\x1b');
@@ -367,9 +367,9 @@ TEST_F(MenuMakerTest, F2OpensTheMakerUnderItsModeLabelAndTheMenusComeBack) {
 TEST_F(MenuMakerTest, F2NeedsTheEditorsLevel) {
   rig.dir().write("QV.USR", userRecordBytes("NoUser", "", 10) + userRecordBytes("LOW", "LOW", 10) +
                                 userRecordBytes("LOW", "LOW", 10));
-  rig.users.OpenUserFile();
-  rig.users.ReadCurrentUser();
-  rig.users.CloseUserFile();
+  rig.users.openUserFile();
+  rig.users.readCurrentUser();
+  rig.users.closeUserFile();
   rig.state.loggedOn = true;
   rig.kit.settings().setSwitch(8, true);
   rig.kit.settings().setNumeric(4, 50);

@@ -38,7 +38,7 @@ struct OptionEditorTest : ::testing::Test {
     }
     rig.key('\r');
   }
-  void edit() { rig.optionEditor.EditOption(); }
+  void edit() { rig.optionEditor.editOption(); }
 };
 
 TEST_F(OptionEditorTest, TheScreenShowsWhatTheMenusShowAndNeverTheAccessCode) {
@@ -46,7 +46,7 @@ TEST_F(OptionEditorTest, TheScreenShowsWhatTheMenusShowAndNeverTheAccessCode) {
   std::vector<std::string> rows;
   rig.m.input.onKeyRead = [&] {
     if (rows.empty())
-      for (int r = 7; r <= 15; ++r) rows.push_back(TrimRight(rig.text(9, r, 64), ' '));
+      for (int r = 7; r <= 15; ++r) rows.push_back(trimRight(rig.text(9, r, 64), ' '));
     EXPECT_EQ(rig.m.video.screen().find("SECRET"), std::string::npos);
   };
   rig.passFields();
@@ -89,7 +89,7 @@ TEST_F(OptionEditorTest, EachFieldIsStoredWhereTheMenusReadIt) {
   EXPECT_EQ(option.accessCode.str(), "SECRET");
   EXPECT_EQ(option.commandString.str(), "echo one\xFE" "echo two\xFE");
   // Row 1 shows the new title as the menus do, and both windows are closed.
-  EXPECT_EQ(rig.text(1, 1, 55), Centre("Tools of the trade", ' ', 55));
+  EXPECT_EQ(rig.text(1, 1, 55), centre("Tools of the trade", ' ', 55));
   EXPECT_FALSE(rig.kit.windows().isOpen(8));
   EXPECT_FALSE(rig.kit.windows().isOpen(16));
 }
@@ -140,7 +140,7 @@ TEST_F(OptionEditorTest, NAtThePromptKeepsTheFieldsAndDropsTheLineEdits) {
     const Windows& w = rig.kit.windows();
     if (w.isOpen(13)) asked = true;
     const bool secondRound = asked && !w.isOpen(13);
-    if (secondRound && w.isOpen(16)) lineOne.push_back(Trim(rig.text(lineColumn, 4, 40), ' '));
+    if (secondRound && w.isOpen(16)) lineOne.push_back(trim(rig.text(lineColumn, 4, 40), ' '));
     if (secondRound && codeMarks.empty()) codeMarks = rig.m.video.rowBytes(15).substr(40, 6);
     EXPECT_EQ(rig.m.video.screen().find("NEW"), std::string::npos);
   };

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.initScreenKit("QV.IDF");
     for (char key : input[1]) machine.input.byte(static_cast<std::uint8_t>(key));
     machine.input.byte(13);
-    const std::string picked = s.pickBox.PickFromListFile(qv::window::list, true, true, name);
+    const std::string picked = s.pickBox.pickFromListFile(qv::window::list, true, true, name);
     // An entry comes back after one blank, or nothing does.
     if (!picked.empty() && picked[0] != ' ') qv::fuzz::found();
   } catch (const qv::RunEnded&) {

@@ -44,11 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   shown([&] {
     lineUp(machine, input[4]);
-    s.menus.PickFromPopup(true, true, 1, "QV.MNU", header, "MAK");
+    s.menus.pickFromPopup(true, true, 1, "QV.MNU", header, "MAK");
   });
   shown([&] {
     lineUp(machine, input[4]);
-    s.menus.PickFromMenuBar(true, true, 1, "QV.MNU", header, "UPA");
+    s.menus.pickFromMenuBar(true, true, 1, "QV.MNU", header, "UPA");
   });
   shown([&] {
     lineUp(machine, input[4]);

@@ -22,8 +22,8 @@ std::string fileOf(const std::vector<std::string>& lines) {
 struct InternalMenuFileTest : ::testing::Test {
   ScriptedMachine m;
   void write(const std::vector<std::string>& lines) { m.ownDirectory->write("T.MNU", fileOf(lines)); }
-  PopupMenu popup(const std::string& header = "[ML.06]") { return LoadPopupSection(m.disk, "T.MNU", header); }
-  MenuBar bar(const std::string& header = "[ML.00]") { return LoadMenuBarSection(m.disk, "T.MNU", header); }
+  PopupMenu popup(const std::string& header = "[ML.06]") { return loadPopupSection(m.disk, "T.MNU", header); }
+  MenuBar bar(const std::string& header = "[ML.00]") { return loadMenuBarSection(m.disk, "T.MNU", header); }
   // The run's end that a load throws, or nothing when it returns.
   RunEnded endOfLoad(const std::string& header) {
     try {
@@ -196,7 +196,7 @@ TEST(SuppliedMenuFile, HoldsTheFiveSectionsInTheOrderTheCallersExpect) {
 
   for (const char* header : {"[ML.00]", "[ML.03]"}) {
     SCOPED_TRACE(header);
-    MenuBar b = LoadMenuBarSection(m.disk, "QV.MNU", header);
+    MenuBar b = loadMenuBarSection(m.disk, "QV.MNU", header);
     ASSERT_EQ(b.entryCount, header == std::string("[ML.00]") ? 3 : 8);
     int end = 0;
     for (int e = 0; e < b.entryCount; ++e) {
@@ -225,7 +225,7 @@ TEST(SuppliedMenuFile, HoldsTheFiveSectionsInTheOrderTheCallersExpect) {
   };
   for (Popup p : {Popup{"[ML.01]", 11}, Popup{"[ML.04]", 8}, Popup{"[ML.06]", 2}}) {
     SCOPED_TRACE(p.header);
-    PopupMenu menu = LoadPopupSection(m.disk, "QV.MNU", p.header);
+    PopupMenu menu = loadPopupSection(m.disk, "QV.MNU", p.header);
     EXPECT_EQ(menu.itemCount, p.items);
     expectFitsTheScreen(menu);
     // Not a window that is open beneath it: the box's list, the option editor, its command lines.

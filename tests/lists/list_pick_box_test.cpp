@@ -41,7 +41,7 @@ struct ListPickBoxTest : ::testing::Test {
     rig.writeLines(name, lines);
   }
   std::string pick(const std::string& name = "DIR.LST") {
-    return rig.pickBox.PickFromListFile(listWindow, true, true, name);
+    return rig.pickBox.pickFromListFile(listWindow, true, true, name);
   }
   // Each key comes fresh: the box drops what was typed ahead.
   void keys(const std::string& typed) {
@@ -57,7 +57,7 @@ struct ListPickBoxTest : ::testing::Test {
     Seen s;
     const int bottom = rig.kit.windows().windowDef(listWindow).bottom;
     for (int row = top + 1; row <= bottom - 2; ++row) {
-      s.rows.push_back(Trim(rig.text(6, row, 40), ' '));
+      s.rows.push_back(trim(rig.text(6, row, 40), ' '));
       EXPECT_EQ(rig.text(46, row, 1), "\xBA") << "row " << row << " runs over the frame";
       if (rig.attr(6, row) == rig.accent(listWindow)) s.cursor = row - top;
     }
@@ -71,7 +71,7 @@ struct ListPickBoxTest : ::testing::Test {
     for (int i = 1; i < r; ++i) start = screen.find('\n', start) + 1;
     return screen.substr(start, screen.find('\n', start) - start);
   }
-  static std::string entry(int n) { return PadRight(" Entry " + std::to_string(n), ' ', 40); }
+  static std::string entry(int n) { return padRight(" Entry " + std::to_string(n), ' ', 40); }
 };
 
 TEST_F(ListPickBoxTest, AShortListGetsABoxItsSizeAndNoMarker) {
@@ -224,14 +224,14 @@ TEST_F(ListPickBoxTest, OnlyNonEmptyLinesAreEntriesAndTheyAreHeldWithOneBlankBef
   EXPECT_EQ(seen[0].rows[1], std::string(39, 'x')) << "the box shows 40 characters of it";
 
   rig.key(key::enter);
-  EXPECT_EQ(pick(), PadRight(" WORD", ' ', 40));
+  EXPECT_EQ(pick(), padRight(" WORD", ' ', 40));
 }
 
 TEST_F(ListPickBoxTest, AListOfOneOrNoneAndAMissingFile) {
   rig.writeLines("DIR.LST", {"only"});
   keys("PHOG");
   rig.key(key::enter);
-  EXPECT_EQ(pick(), PadRight(" only", ' ', 40));
+  EXPECT_EQ(pick(), padRight(" only", ' ', 40));
   EXPECT_EQ(seen.back().cursor, 1);
 
   rig.writeLines("DIR.LST", {});

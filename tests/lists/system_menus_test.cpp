@@ -42,11 +42,11 @@ struct SystemMenusTest : ::testing::Test {
   SystemMenus& menus = rig.menus;
 
   int popup(const std::string& header = "[ML.06]", const std::string& file = "T.MNU", const std::string& key = "TOL") {
-    return menus.PickFromPopup(true, true, 1, file, header, key);
+    return menus.pickFromPopup(true, true, 1, file, header, key);
   }
   int bar(int first = 1, const std::string& header = "[ML.00]", const std::string& file = "T.MNU",
           const std::string& key = "UPA") {
-    return menus.PickFromMenuBar(true, true, first, file, header, key);
+    return menus.pickFromMenuBar(true, true, first, file, header, key);
   }
   // Runs `look` each time the menu takes a key, that is, while it waits.
   void whileWaiting(std::function<void()> look) { rig.m.input.onKeyRead = std::move(look); }
@@ -126,7 +126,7 @@ TEST_F(SystemMenusTest, EscRestoresTheScreenUnderThePopupAndItsMemory) {
   EXPECT_EQ(rig.kit.memory().freeBytes(), freeBefore);
   // Everything as it was but the free-memory figure and the help line.
   auto after = rig.m.video.cells();
-  EXPECT_EQ(rig.text(1, 24, 9), PadLeft(std::to_string(freeBefore), ' ', 8) + " ");
+  EXPECT_EQ(rig.text(1, 24, 9), padLeft(std::to_string(freeBefore), ' ', 8) + " ");
   rig.kit.video().writeAt(1, 24, 0x07, std::string(9, 'x'));
   after = rig.m.video.cells();
   for (int r = 1; r <= 24; ++r) {
@@ -143,7 +143,7 @@ TEST_F(SystemMenusTest, F1InAPopupAsksForTheTopicOfTheKeyAndTheItem) {
   rig.press(scan::f1);
   rig.key(';');  // F1 too
   rig.key(key::esc);
-  EXPECT_EQ(menus.PickFromPopup(true, true, 1, "QV.MNU", "[ML.01]", "MAK"), 0);
+  EXPECT_EQ(menus.pickFromPopup(true, true, 1, "QV.MNU", "[ML.01]", "MAK"), 0);
   ASSERT_EQ(rig.help.calls.size(), 2u);
   EXPECT_EQ(rig.help.calls[0].key, "MAK11");
   EXPECT_EQ(rig.help.calls[0].modeLabel, "   HELP   ");
@@ -154,7 +154,7 @@ TEST_F(SystemMenusTest, F1InAPopupAsksForTheTopicOfTheKeyAndTheItem) {
   rig.press(scan::down);
   rig.press(scan::f1);
   rig.key(key::esc);
-  EXPECT_EQ(menus.PickFromPopup(true, true, 1, "QV.MNU", "[ML.06]", "TOL"), 0);
+  EXPECT_EQ(menus.pickFromPopup(true, true, 1, "QV.MNU", "[ML.06]", "TOL"), 0);
   EXPECT_EQ(rig.help.calls.back().key, "TOL02");
 }
 

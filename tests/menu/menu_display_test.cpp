@@ -146,7 +146,7 @@ TEST_F(MenuDisplayTest, InformativeTextOfTheHighlightedOptionFillsRow23) {
   rig.display.drawOptionLine(1, 2, true);
   EXPECT_EQ(video.rowBytes(23), std::string(80, ' '));
   EXPECT_EQ(rig.uniformAttr(1, 23, 80), notice);
-  EXPECT_EQ(rig.text(4, 5, 26), PadRight(" Second", ' ', 26));
+  EXPECT_EQ(rig.text(4, 5, 26), padRight(" Second", ' ', 26));
 }
 
 TEST_F(MenuDisplayTest, OpeningOnAnOptionBeyondTheListHighlightsTheFirstInsideIt) {

@@ -69,9 +69,9 @@ TEST(UserRecords, AnonymousUserMatchesTheRecordTable) {
   EXPECT_EQ(bytes.substr(0, 7), std::string("\x06NoUser", 7));
   EXPECT_EQ(static_cast<unsigned char>(bytes[185]), 10);  // AccLevel
   EXPECT_EQ(static_cast<unsigned char>(bytes[186]), 0);   // Deleted
-  user.PassWord = "SECRET";
+  user.passWord = "SECRET";
   EXPECT_EQ(bytesOf(user).substr(178, 7), std::string("\x06SECRET", 7));
-  user.Ext = "1234";
+  user.ext = "1234";
   EXPECT_EQ(bytesOf(user).substr(173, 5), std::string("\x04" "1234", 5));
 }
 

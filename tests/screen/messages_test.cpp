@@ -53,7 +53,7 @@ TEST_F(MessagesTest, ShowMessageBlinksTheTextForThreeSecondsWithThreeBeeps) {
   }
   EXPECT_EQ(rig.m.clock.now() - start, 3345u);
 
-  EXPECT_EQ(seenText(19, 19, 54), Centre("Help File Not Found.", ' ', 54));
+  EXPECT_EQ(seenText(19, 19, 54), centre("Help File Not Found.", ' ', 54));
   EXPECT_EQ(seenText(36, 19, 20), "Help File Not Found.");
   EXPECT_EQ(seenAttr(36, 19), InputRig::noticeAttr | 0x80);
   EXPECT_EQ(seenAttr(19, 19), InputRig::noticeAttr | 0x80);
@@ -69,7 +69,7 @@ TEST_F(MessagesTest, ShowMessageIsSilentWithSwitch5Off) {
   rig.kit.settings().setSwitch(5, false);
   rig.messages.showMessage(1);
   EXPECT_TRUE(rig.m.speaker.sounds.empty());
-  EXPECT_EQ(seenText(19, 19, 54), Centre("File READ Error Occurred.", ' ', 54));
+  EXPECT_EQ(seenText(19, 19, 54), centre("File READ Error Occurred.", ' ', 54));
 }
 
 TEST_F(MessagesTest, AKeyTypedDuringAMessageIsReadAfterIt) {
@@ -103,7 +103,7 @@ TEST_F(MessagesTest, AskYesNoIgnoresEverythingButTheAnswer) {
   EXPECT_TRUE(rig.m.input.empty());
 
   const std::string question = "Print File TEST.TXT? (Y/N) ";
-  EXPECT_EQ(seenText(29, 19, 44), Centre(question, ' ', 44));
+  EXPECT_EQ(seenText(29, 19, 44), centre(question, ' ', 44));
   EXPECT_EQ(seenAttr(29 + 8, 19), InputRig::noticeAttr);
   EXPECT_EQ(rig.kit.windows().windowDef(13), (WindowDef{13, 26, 18, 75, 21}));
   EXPECT_EQ(rig.cells(), before);
@@ -122,7 +122,7 @@ TEST_F(MessagesTest, AskYesNoCutsTheQuestionTo40Characters) {
   rig.m.input.type("Y");
   EXPECT_TRUE(rig.messages.askYesNo(7, name));
   const std::string shown = "Save Changes to " + name.substr(0, 24);
-  EXPECT_EQ(seenText(29, 19, 44), Centre(shown, ' ', 44));
+  EXPECT_EQ(seenText(29, 19, 44), centre(shown, ' ', 44));
   EXPECT_EQ(Messages::questionText(2, std::string(60, 'x')), "Delete File " + std::string(28, 'x'));
   EXPECT_EQ(Messages::questionText(13, "x"), "");
 }

@@ -76,7 +76,7 @@ std::vector<std::string> fixtureLines() {
 class InitializationFileTest : public ::testing::Test {
  protected:
   void writeFile(const std::vector<std::string>& lines) { machine.ownDirectory->write("QVC.INI", joinLines(lines)); }
-  void read() { ReadInitializationFile("QVC.INI", tables, machine.disk, kit); }
+  void read() { readInitializationFile("QVC.INI", tables, machine.disk, kit); }
   // Reads a file that must stop the run; returns row 2 of the halt screen.
   std::string readExpectingHalt() {
     std::uint32_t lastPause = 0;
@@ -129,7 +129,7 @@ TEST_F(InitializationFileTest, ReadsTheTablesAndWritesThemBackByteForByte) {
   EXPECT_EQ(tables.string(10), "tenth");
   EXPECT_EQ(tables.activePaletteRow(), 1);
 
-  ASSERT_EQ(WriteInitializationFile("QVC.INI", tables, machine.disk), dos::ok);
+  ASSERT_EQ(writeInitializationFile("QVC.INI", tables, machine.disk), dos::ok);
   EXPECT_EQ(machine.ownDirectory->read("QVC.INI"), joinLines(fixtureLines()));
   EXPECT_FALSE(machine.ownDirectory->exists("QVC.$$$"));
 }
@@ -223,7 +223,7 @@ TEST_F(InitializationFileTest, AFailedWriteLeavesTheOldFile) {
   for (ScriptedDisk::Operation step : {ScriptedDisk::Operation::create, ScriptedDisk::Operation::write,
                                        ScriptedDisk::Operation::replace}) {
     machine.disk.failNext(step, step == ScriptedDisk::Operation::write ? dos::diskWriteError : dos::accessDenied);
-    EXPECT_NE(WriteInitializationFile("QVC.INI", tables, machine.disk), dos::ok);
+    EXPECT_NE(writeInitializationFile("QVC.INI", tables, machine.disk), dos::ok);
     EXPECT_EQ(machine.ownDirectory->read("QVC.INI"), before);
     EXPECT_FALSE(machine.ownDirectory->exists("QVC.$$$"));
   }
@@ -236,9 +236,9 @@ TEST_F(InitializationFileTest, NumbersThatDoNotFitThreeCharactersAreClampedSoThe
   tables.setNumeric(1, 1500);
   tables.setNumeric(2, -300);
   tables.setString(3, "line\r\nbreak\x1a");
-  ASSERT_EQ(WriteInitializationFile("QVC.INI", tables, machine.disk), dos::ok);
+  ASSERT_EQ(writeInitializationFile("QVC.INI", tables, machine.disk), dos::ok);
   SettingsTables again;
-  ReadInitializationFile("QVC.INI", again, machine.disk, kit);
+  readInitializationFile("QVC.INI", again, machine.disk, kit);
   EXPECT_EQ(again.numeric(1), 999);
   EXPECT_EQ(again.numeric(2), -99);
   EXPECT_EQ(again.numeric(3), 99);
@@ -253,12 +253,12 @@ TEST_F(InitializationFileTest, WritesOfTwoSessionsKeepEachOthersChanges) {
   read();
   SettingsTables asRead = tables;
   SettingsTables other, otherAsRead;
-  ReadInitializationFile("QVC.INI", other, machine.disk, kit);
+  readInitializationFile("QVC.INI", other, machine.disk, kit);
   otherAsRead = other;
 
   other.setNumeric(1, 30);
   other.colourSet(2).bodyFore = 14;
-  ASSERT_EQ(WriteInitializationFile("QVC.INI", other, otherAsRead, machine.disk), dos::ok);
+  ASSERT_EQ(writeInitializationFile("QVC.INI", other, otherAsRead, machine.disk), dos::ok);
   tables.setSwitch(2, true);
   tables.colourSet(2).bodyBack = 4;
   machine.disk.holdLockAsAnotherSession([this] {
@@ -266,11 +266,11 @@ TEST_F(InitializationFileTest, WritesOfTwoSessionsKeepEachOthersChanges) {
     lines[33] = "/bin/bash";  // string 2, as their write left it
     writeFile(lines);
   });
-  ASSERT_EQ(WriteInitializationFile("QVC.INI", tables, asRead, machine.disk), dos::ok);
+  ASSERT_EQ(writeInitializationFile("QVC.INI", tables, asRead, machine.disk), dos::ok);
   EXPECT_EQ(machine.disk.lockWaits(), 1);
 
   SettingsTables again;
-  ReadInitializationFile("QVC.INI", again, machine.disk, kit);
+  readInitializationFile("QVC.INI", again, machine.disk, kit);
   EXPECT_TRUE(again.switchOn(2));
   EXPECT_EQ(again.numeric(1), 30);
   EXPECT_EQ(again.colourSet(2).bodyBack, 4);
@@ -283,8 +283,8 @@ TEST_F(InitializationFileTest, WritesOfTwoSessionsKeepEachOthersChanges) {
   // A file gone meanwhile is written from our tables alone.
   std::remove(machine.ownDirectory->file("QVC.INI").c_str());
   tables.setNumeric(2, 7);
-  ASSERT_EQ(WriteInitializationFile("QVC.INI", tables, asRead, machine.disk), dos::ok);
-  ReadInitializationFile("QVC.INI", again, machine.disk, kit);
+  ASSERT_EQ(writeInitializationFile("QVC.INI", tables, asRead, machine.disk), dos::ok);
+  readInitializationFile("QVC.INI", again, machine.disk, kit);
   EXPECT_EQ(again.numeric(2), 7);
   EXPECT_EQ(again.numeric(1), 30);
 }
@@ -296,14 +296,14 @@ TEST(SuppliedSettingsFiles, ReadAndWriteBackUnchanged) {
     machine.ownDirectory->copyFrom(std::string(QV_SOURCE_DIR) + "/data/" + name, name);
     ScreenKit kit{machine.machine()};
     SettingsTables tables;
-    ReadInitializationFile(name, tables, machine.disk, kit);
+    readInitializationFile(name, tables, machine.disk, kit);
     EXPECT_EQ(machine.clock.elapsedMilliseconds(), 0u) << "no conversion message";
     EXPECT_EQ(tables.string(2), "/bin/sh");
     EXPECT_GE(tables.numeric(1), 1);
     EXPECT_EQ(tables.numeric(4), 50);
     EXPECT_EQ(tables.numeric(5), 90);
     const std::string original = machine.ownDirectory->read(name);
-    ASSERT_EQ(WriteInitializationFile(name, tables, machine.disk), dos::ok);
+    ASSERT_EQ(writeInitializationFile(name, tables, machine.disk), dos::ok);
     EXPECT_EQ(machine.ownDirectory->read(name), original);
   }
 }

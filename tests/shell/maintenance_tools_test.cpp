@@ -92,7 +92,7 @@ TEST_F(MaintenanceToolsTest, ACurrentPageThatHeldNothingComesBackEmptyAtTheSameL
   // Gone, then created again with default records by the menus' own loading.
   EXPECT_EQ(rig.dir().size("QV024.POD"), 132);
   EXPECT_EQ(rig.dir().size("QV024.MOD"), 33600);
-  EXPECT_EQ(Trim(video.text(56, 1, 15), ' '), "L02 M4 B3 O01");
+  EXPECT_EQ(trim(video.text(56, 1, 15), ' '), "L02 M4 B3 O01");
   EXPECT_EQ(rig.m.audit.text(), "purged user=NoUser at=024301 level=2 erased=QV02.BOD QV024.POD QV024.MOD\n");
 }
 

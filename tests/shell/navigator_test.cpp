@@ -38,12 +38,12 @@ struct NavigatorTest : ::testing::Test {
   void aliceIsCurrent() {
     std::string bytes = rig.dir().read("QV.USR");
     rig.dir().write("QV.USR", bytes.substr(2 * 187, 187) + bytes.substr(187));
-    rig.users.OpenUserFile();
-    rig.users.ReadCurrentUser();
-    rig.users.CloseUserFile();
+    rig.users.openUserFile();
+    rig.users.readCurrentUser();
+    rig.users.closeUserFile();
     rig.state.loggedOn = true;
   }
-  std::string userLine() const { return Trim(video.text(2, 4, 43), ' '); }
+  std::string userLine() const { return trim(video.text(2, 4, 43), ' '); }
 
   void start(int level, int page, int box, int option) {
     rig.load(level, page, box, option);
@@ -71,8 +71,8 @@ struct NavigatorTest : ::testing::Test {
   // The menu state: the page drawn, the current box open with its option highlighted.
   void expectMenuShown() {
     const MenuLocation l = at();
-    EXPECT_EQ(video.text(58, 1, 12), PadLeft(IntToStr(l.level), '0', 2) + " M" + IntToStr(l.page) + " B" +
-                                         IntToStr(l.box) + " O" + PadLeft(IntToStr(l.option), '0', 2));
+    EXPECT_EQ(video.text(58, 1, 12), padLeft(intToStr(l.level), '0', 2) + " M" + intToStr(l.page) + " B" +
+                                         intToStr(l.box) + " O" + padLeft(intToStr(l.option), '0', 2));
     EXPECT_EQ(modeLabel(), "   MENU   ");
     EXPECT_EQ(helpLine(), "F1=HELP  F2=EDIT  F3=USER  F4/F5  F6=DOS  F7=JUMP  F8=TOOLS  F10=MENU  <ESC> ");
     const MenuBox& b = rig.tables.box(l.box);
@@ -83,7 +83,7 @@ struct NavigatorTest : ::testing::Test {
     }
     EXPECT_TRUE(rig.kit.windows().isOpen(5));
     EXPECT_EQ(rig.kit.windows().windowDef(5).left, b.listLeft);
-    EXPECT_EQ(video.text(b.listLeft + 2, 3 + l.option, 26), PadRight(" " + rig.tables.option(l.box, l.option).optionText.str(), ' ', 26));
+    EXPECT_EQ(video.text(b.listLeft + 2, 3 + l.option, 26), padRight(" " + rig.tables.option(l.box, l.option).optionText.str(), ' ', 26));
     EXPECT_EQ(rig.uniformAttr(b.listLeft + 2, 3 + l.option, 26), rig.attrOf(5, &C::accentFore, &C::accentBack));
   }
 };
@@ -214,7 +214,7 @@ TEST_F(NavigatorTest, AClickOnAnOptionLineMakesItCurrentAndPicksIt) {
     click(c.column, c.row);
     EXPECT_EQ(nav.runNavigator(), c.choice);
     EXPECT_EQ(at().option, (c.choice - 1) % 16 + 1);
-    EXPECT_EQ(video.text(58, 1, 12).substr(10), PadLeft(IntToStr(at().option), '0', 2));
+    EXPECT_EQ(video.text(58, 1, 12).substr(10), padLeft(intToStr(at().option), '0', 2));
     EXPECT_FALSE(rig.kit.windows().isOpen(5));
   }
 }
@@ -256,7 +256,7 @@ TEST_F(NavigatorTest, EscThenNoReturnsToTheSameBoxAndOption) {
   key('\x1b');
   in.type("xN");
   runOut();
-  EXPECT_EQ(Trim(question, ' '), "Exit...   Are you SURE? (Y/N)");
+  EXPECT_EQ(trim(question, ' '), "Exit...   Are you SURE? (Y/N)");
   EXPECT_EQ(at(), (MenuLocation{1, 1, 6, 2}));
   EXPECT_FALSE(rig.state.leaveRequested);
   EXPECT_FALSE(rig.kit.windows().isOpen(13));
@@ -407,7 +407,7 @@ TEST_P(PageMoves, LoadAndShowTheNewPage) {
   press(c.scanCode);
   runOut();
   EXPECT_EQ(at(), c.to);
-  EXPECT_EQ(Trim(video.text(1, 1, 55), ' '), "Level " + std::to_string(c.to.level) + " page " + std::to_string(c.to.page));
+  EXPECT_EQ(trim(video.text(1, 1, 55), ' '), "Level " + std::to_string(c.to.level) + " page " + std::to_string(c.to.page));
   expectMenuShown();
 }
 
@@ -593,7 +593,7 @@ TEST_F(NavigatorTest, PageSelectionShowsTheColumnAndFollowsTheHighlight) {
   std::vector<std::string> seen;
   in.onKeyRead = [&] {
     if (rig.kit.windows().isOpen(6))
-      seen.push_back(modeLabel() + "|" + Trim(video.text(1, 1, 55), ' ') + "|" + video.text(65, 5, 14) + "|" +
+      seen.push_back(modeLabel() + "|" + trim(video.text(1, 1, 55), ' ') + "|" + video.text(65, 5, 14) + "|" +
                      video.text(65, 7, 14) + "|" + std::to_string(video.attr(65, 7)));
   };
   press(scan::f10);
@@ -643,7 +643,7 @@ TEST_F(NavigatorTest, F1InThePageSelectionShowsItsTopicAndThePageNumber) {
   EXPECT_EQ(rig.help.calls[0].key, "SEL03");
   EXPECT_EQ(rig.help.calls[0].modeLabel, "   HELP   ");
   EXPECT_EQ(rig.help.calls[0].screen.substr(67, 3), " 2 ");
-  EXPECT_EQ(afterHelp, "  SELECT  |" + PadRight("F1=HELP  <ESC>", ' ', 77));
+  EXPECT_EQ(afterHelp, "  SELECT  |" + padRight("F1=HELP  <ESC>", ' ', 77));
   EXPECT_EQ(at(), (MenuLocation{1, 2, 1, 1}));
 }
 
@@ -659,7 +659,7 @@ TEST_F(NavigatorTest, DosShellRunsTheCommandProcessorAndPutsTheMenusBack) {
   ASSERT_EQ(rig.m.programs.runs.size(), 1u);
   EXPECT_EQ(rig.m.programs.runs[0].path, rig.kit.settings().string(2));
   EXPECT_EQ(rig.m.programs.runs[0].commandTail, "");
-  EXPECT_EQ(banner, PadRight(" Type EXIT to Return to QUORVANTELLIS... ", ' ', 80) + std::to_string(0x61));
+  EXPECT_EQ(banner, padRight(" Type EXIT to Return to QUORVANTELLIS... ", ' ', 80) + std::to_string(0x61));
   EXPECT_EQ(video.cells(), before);
   EXPECT_FALSE(rig.kit.windows().isOpen(1));
 }
@@ -704,7 +704,7 @@ TEST_F(NavigatorTest, LogOnAndLogOffChangeTheUserAndPutTheBoxBack) {
   runOut();
   EXPECT_EQ(label, "  LogON   ");
   EXPECT_TRUE(rig.state.loggedOn);
-  EXPECT_EQ(rig.users.CurrentUser.Name.str(), "ALICE");
+  EXPECT_EQ(rig.users.currentUser.name.str(), "ALICE");
   EXPECT_FALSE(rig.kit.windows().isOpen(16));
   expectMenuShown();
 

@@ -273,7 +273,7 @@ TEST_F(PassLoopTest, FirstStartMakesTheAnonymousUserCurrent) {
   leave();
   system.run();
   EXPECT_FALSE(system.state().loggedOn);
-  EXPECT_EQ(system.users().CurrentUser.Name.str(), "NoUser");
+  EXPECT_EQ(system.users().currentUser.name.str(), "NoUser");
   std::string usr = dir().read("QV.USR");
   EXPECT_EQ(usr.substr(0, 187), testing::userRecordBytes("NoUser", "", 10));
   EXPECT_EQ(usr.substr(187), testing::userRecordBytes("ALICE", "SECRET", 50));
@@ -284,8 +284,8 @@ TEST_F(PassLoopTest, OtherStartsKeepTheCurrentUserLoggedOn) {
   leave();
   system.run();
   EXPECT_TRUE(system.state().loggedOn);
-  EXPECT_EQ(system.users().CurrentUser.Name.str(), "ALICE");
-  EXPECT_EQ(system.users().CurrentUser.AccLevel, 50);
+  EXPECT_EQ(system.users().currentUser.name.str(), "ALICE");
+  EXPECT_EQ(system.users().currentUser.accLevel, 50);
 }
 
 TEST_F(PassLoopTest, LaunchCodesOfAnyShape) {

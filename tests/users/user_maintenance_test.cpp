@@ -37,19 +37,19 @@ struct UserMaintenanceTest : ::testing::Test {
 };
 
 TEST_F(UserMaintenanceTest, RecordScreenShowsTheLabelsAndTheValuesInTheirColumns) {
-  UserRecord& r = users.UserBuffer;
-  r.Name = "ALICE SMITH";
-  r.Title = "CLERK";
-  r.Addr = "1 MAIN STREET";
-  r.Addr2 = "FLOOR 2";
-  r.City = "SPRINGFIELD";
-  r.State = "IL";
-  r.ZipCode = "62701";
-  r.Phone = "555-0100";
-  r.Ext = "12";
-  r.Employee = "E-7";
-  r.PassWord = "SECRET";
-  r.AccLevel = 5;
+  UserRecord& r = users.userBuffer;
+  r.name = "ALICE SMITH";
+  r.title = "CLERK";
+  r.addr = "1 MAIN STREET";
+  r.addr2 = "FLOOR 2";
+  r.city = "SPRINGFIELD";
+  r.state = "IL";
+  r.zipCode = "62701";
+  r.phone = "555-0100";
+  r.ext = "12";
+  r.employee = "E-7";
+  r.passWord = "SECRET";
+  r.accLevel = 5;
   maintenance.showRecordScreen();
   EXPECT_TRUE(rig.kit.windows().isOpen(16));
   const std::vector<std::string> expected = {
@@ -65,16 +65,16 @@ TEST_F(UserMaintenanceTest, RecordScreenShowsTheLabelsAndTheValuesInTheirColumns
     EXPECT_EQ(rig.uniformAttr(column, row, width), rig.attrOf(16, &C::accentFore, &C::bodyBack)) << column << "," << row;
 
   // No password, nothing in its field.
-  r.PassWord = "";
+  r.passWord = "";
   maintenance.showRecordScreen();
   EXPECT_EQ(recordRow(17), "PassWord>        AccLevel> 05              ");
 }
 
 TEST_F(UserMaintenanceTest, TypedTextIsStoredInUpperCaseAndALoneDotClearsAField) {
-  UserRecord& r = users.UserBuffer;
-  r.Name = "BOB";
-  r.Title = "CLERK";
-  r.City = "york";  // as it stood in the file: what is not typed is not changed
+  UserRecord& r = users.userBuffer;
+  r.name = "BOB";
+  r.title = "CLERK";
+  r.city = "york";  // as it stood in the file: what is not typed is not changed
   maintenance.showRecordScreen();
   auto entries = keepAll();
   entries[0] = "alice smith";
@@ -86,11 +86,11 @@ TEST_F(UserMaintenanceTest, TypedTextIsStoredInUpperCaseAndALoneDotClearsAField)
   in.onKeyRead = [&] { helpLineWhileTyping = rig.text(3, 25, 19); };
   maintenance.editRecord();
   EXPECT_TRUE(in.empty());
-  EXPECT_EQ(r.Name.str(), "ALICE SMITH");
-  EXPECT_EQ(r.Title.str(), "");
-  EXPECT_EQ(r.Addr.str(), "A.");
-  EXPECT_EQ(r.City.str(), "york");
-  EXPECT_EQ(r.State.str(), "IL");
+  EXPECT_EQ(r.name.str(), "ALICE SMITH");
+  EXPECT_EQ(r.title.str(), "");
+  EXPECT_EQ(r.addr.str(), "A.");
+  EXPECT_EQ(r.city.str(), "york");
+  EXPECT_EQ(r.state.str(), "IL");
   EXPECT_EQ(helpLineWhileTyping, "F1=HELP  F8=CLR EOL");
   EXPECT_EQ(rig.text(3, 25, 16), "F1=HELP  <ESC>  ");  // the bars' again
   EXPECT_EQ(recordRow(9), "    Name> ALICE SMITH                      ");
@@ -104,9 +104,9 @@ TEST_F(UserMaintenanceTest, TheNameTakes28CharactersAndEveryFieldItsOwnWidth) {
   entries[8] = "123456";  // Ext: 4
   typeRecord(entries, 'Y');
   maintenance.editRecord();
-  EXPECT_EQ(users.UserBuffer.Name.str(), std::string(28, 'N'));
-  EXPECT_EQ(users.UserBuffer.State.str(), "AB");
-  EXPECT_EQ(users.UserBuffer.Ext.str(), "1234");
+  EXPECT_EQ(users.userBuffer.name.str(), std::string(28, 'N'));
+  EXPECT_EQ(users.userBuffer.state.str(), "AB");
+  EXPECT_EQ(users.userBuffer.ext.str(), "1234");
 }
 
 TEST_F(UserMaintenanceTest, ThePasswordStartsEmptyAndIsNeverDrawn) {
@@ -115,17 +115,17 @@ TEST_F(UserMaintenanceTest, ThePasswordStartsEmptyAndIsNeverDrawn) {
     std::string stored;
   } cases[] = {{std::nullopt, "SECRET"}, {".", ""}, {"new1", "NEW1"}};
   for (const Case& c : cases) {
-    users.UserBuffer.PassWord = "SECRET";
+    users.userBuffer.passWord = "SECRET";
     maintenance.showRecordScreen();
     auto entries = keepAll();
     entries[10] = c.typed;
     typeRecord(entries, 'y');
     maintenance.editRecord();
-    EXPECT_EQ(users.UserBuffer.PassWord.str(), c.stored) << c.stored;
+    EXPECT_EQ(users.userBuffer.passWord.str(), c.stored) << c.stored;
   }
 
   // While it is typed: a mark for each character, in a field that started blank.
-  users.UserBuffer.PassWord = "SECRET";
+  users.userBuffer.passWord = "SECRET";
   maintenance.showRecordScreen();
   for (int i = 0; i < 10; ++i) in.byte(key::enter);
   in.type("ab");
@@ -148,14 +148,14 @@ TEST_F(UserMaintenanceTest, TheLevelIsANumberOfTwoDigitsFrom0To99) {
     int stored;
   } cases[] = {{std::nullopt, 46}, {"7", 7}, {"99", 99}, {"123", 12}, {"-5", 0}};
   for (const Case& c : cases) {
-    users.UserBuffer.AccLevel = 46;
-    users.UserBuffer.PassWord = "PW";
+    users.userBuffer.accLevel = 46;
+    users.userBuffer.passWord = "PW";
     maintenance.showRecordScreen();
     auto entries = keepAll();
     entries[11] = c.typed;
     typeRecord(entries, 'y');
     maintenance.editRecord();
-    EXPECT_EQ(users.UserBuffer.AccLevel, c.stored) << c.stored;
+    EXPECT_EQ(users.userBuffer.accLevel, c.stored) << c.stored;
     EXPECT_TRUE(in.empty());
   }
   EXPECT_EQ(rig.text(47, 17, 2), "-5");  // as typed; what is stored is shown when the record is drawn again
@@ -172,8 +172,8 @@ TEST_F(UserMaintenanceTest, NoStartsAgainAtTheFirstFieldWithTheValuesAsEdited) {
   maintenance.showRecordScreen();
   maintenance.editRecord();
   EXPECT_TRUE(in.empty());
-  EXPECT_EQ(users.UserBuffer.Name.str(), "ANN");
-  EXPECT_EQ(users.UserBuffer.Title.str(), "BOSS");
+  EXPECT_EQ(users.userBuffer.name.str(), "ANN");
+  EXPECT_EQ(users.userBuffer.title.str(), "BOSS");
 }
 
 // The user screens as F3 opens them, over the supplied internal menu file.
@@ -222,10 +222,10 @@ struct UserScreensTest : UserMaintenanceTest {
   }
   static bool showsUser(const std::string& screen, const std::string& name, int level) {
     return screen.find("Name> " + name + " ") != std::string::npos &&
-           screen.find("AccLevel> " + PadLeft(IntToStr(level), '0', 2)) != std::string::npos;
+           screen.find("AccLevel> " + padLeft(intToStr(level), '0', 2)) != std::string::npos;
   }
   void run() {
-    maintenance.UserFileMenu();
+    maintenance.userFileMenu();
     EXPECT_TRUE(in.empty());
     for (int w : {4, 5, 16}) EXPECT_FALSE(rig.kit.windows().isOpen(w)) << w;
     EXPECT_FALSE(users.isOpen());
@@ -266,14 +266,14 @@ TEST_F(UserScreensTest, DeletingOneOfTwoUsersLeavesTheOtherAtLevel99AsTheCurrent
   EXPECT_EQ(usersBytes(), slot + withLevel(bob, 99));
   ASSERT_EQ(lookedAt().size(), 1u);
   EXPECT_TRUE(showsUser(lookedAt()[0], "BOB", 99));
-  EXPECT_EQ(users.CurrentUser.Name.str(), "BOB");
-  EXPECT_EQ(users.CurrentUser.AccLevel, 99);
+  EXPECT_EQ(users.currentUser.name.str(), "BOB");
+  EXPECT_EQ(users.currentUser.accLevel, 99);
   EXPECT_EQ(rig.text(2, 4, 16), "CurrentUser> BOB");
 }
 
 TEST_F(UserScreensTest, StepsStopAtTheEndsWithTheirMessages) {
   std::string bytes = slot;
-  for (int i = 1; i <= 12; ++i) bytes += userRecordBytes("U" + PadLeft(IntToStr(i), '0', 2), "", i);
+  for (int i = 1; i <= 12; ++i) bytes += userRecordBytes("U" + padLeft(intToStr(i), '0', 2), "", i);
   usersFile(bytes);
   press(scan::right);
   enter();                 // browse: U01
@@ -337,7 +337,7 @@ TEST_F(UserScreensTest, EveryChangeIsRecordedUnderTheAdministratorWithoutThePass
   std::string gone = userRecordBytes("GONE", "", 5);
   gone.back() = 1;  // marked deleted
   usersFile(slot + alice + bob + gone);
-  users.CurrentUser.Name = "ADMIN";
+  users.currentUser.name = "ADMIN";
   rig.state.location = {1, 1, 1, 1};
   enter();  // add
   auto added = keepAll();
@@ -481,7 +481,7 @@ TEST_F(UserScreensTest, AnAddToAFullFileIsRefusedBeforeAnythingIsTyped) {
 }
 
 TEST_F(UserScreensTest, WithoutAUserFileThereIsNothingToMaintain) {
-  maintenance.UserFileMenu();  // no bar waits for keys
+  maintenance.userFileMenu();  // no bar waits for keys
   EXPECT_EQ(rig.shownMessages, std::vector<std::string>{"Unable to Open Specified Data File!"});
   EXPECT_FALSE(rig.dir().exists("QV.USR"));
 }
@@ -502,12 +502,12 @@ TEST_F(UserScreensTest, F3OpensTheUserScreensOnlyForTheLevelOfNumericSetting5) {
   EXPECT_THROW(rig.navigator.runNavigator(), ScriptExhausted);
   EXPECT_EQ(rig.shownMessages, std::vector<std::string>{"You Are NOT Authorized to Access This Operation!"});
   EXPECT_EQ(rig.text(3, 25, 9), std::string(9, ' ')) << "a refusal leaves row 25 blank";
-  EXPECT_TRUE(users.CurrentUser.Name == "NoUser");
+  EXPECT_TRUE(users.currentUser.name == "NoUser");
 
   usersFile(alice + alice);  // ALICE, level 50, in the slot
-  users.OpenUserFile();
-  users.ReadCurrentUser();
-  users.CloseUserFile();
+  users.openUserFile();
+  users.readCurrentUser();
+  users.closeUserFile();
   labels.clear();
   press(scan::f3);
   esc();
