@@ -52,8 +52,8 @@ Frame menuScreen(int highlighted = 1) {
       if (r == 12 && c == 30) ch = 0xBC;
       put(f, c, r, ch, 0x1F);
     }
-  const char* options[] = {"Directory listing", "Disk space", "Who is logged in", "Calendar", "Date and time",
-                           "Processes", "Uptime", "Log off"};
+  const char* options[] = {"Directory listing", "Disk space", "Who is logged in", "Calendar",
+                           "Date and time",     "Processes",  "Uptime",           "Log off"};
   for (int o = 0; o < 8; ++o) text(f, 5, 4 + o, o + 1 == highlighted ? 0x71 : 0x1F, options[o]);
   text(f, 1, 25, 0x30, " F1 Help  F2 Edit  F3 Users  F4 Logon  F5 Logoff  F6 DOS  F7 Jump  F10 Page");
   return f;

@@ -2,7 +2,6 @@
 // directory tree of a drive that holds 255 directories, and the programs of
 // a directory of 2,000 files.
 #include <benchmark/benchmark.h>
-
 #include <sys/stat.h>
 
 #include <string>

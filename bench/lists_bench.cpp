@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
+#include "../tests/support/supplied_files.h"
 #include "lists/list_pick_box.h"
 #include "lists/system_menus.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/testing/scripted_machine.h"
 #include "shell/subsystems.h"
-#include "../tests/support/supplied_files.h"
 
 namespace {
 
@@ -56,9 +56,7 @@ struct Rig {
   }
 };
 
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Opening a menu: from the call to its first key read, and the bytes of that
 // paint; then Esc and the bytes that take it away again.

@@ -5,7 +5,6 @@
 // for) and, at the end, removed. The first pass then starts as a child of
 // qvl's image.
 #include <benchmark/benchmark.h>
-
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -27,7 +26,8 @@ int noMenus(int, char**) { return 0; }
 void BM_LoginStart(benchmark::State& state) {
   TemporaryDirectory root;
   const std::string data = root.file("data");
-  const std::string init = "'" + std::string(QV_BINARY_DIR) + "/qvl' --init '" + data + "' --demo --generate-password > /dev/null";
+  const std::string init =
+      "'" + std::string(QV_BINARY_DIR) + "/qvl' --init '" + data + "' --demo --generate-password > /dev/null";
   if (std::system(init.c_str()) != 0) {
     state.SkipWithError("qvl --init failed");
     return;

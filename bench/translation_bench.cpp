@@ -1,16 +1,15 @@
 // Translating a full command string, and one whole qv run in mode X.
 #include <benchmark/benchmark.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "platform/testing/scripted_machine.h"
-#include "shell/system.h"
 #include "../tests/support/menu_fixture.h"
 #include "../tests/support/supplied_files.h"
+#include "platform/testing/scripted_machine.h"
+#include "shell/system.h"
 
 namespace {
 
@@ -20,7 +19,9 @@ using qv::testing::cmds;
 // 255 characters: a repeat, two includes and plain lines.
 std::string fullCommandString() {
   std::string s = cmds({"[M] 3 9", "COPY A.TXT B.TXT", "[I] 011102", "ECHO step", "[I] 011103"});
-  while (s.size() < 250) s += "\xFE" "REM padding line";
+  while (s.size() < 250)
+    s += "\xFE"
+         "REM padding line";
   return s.substr(0, 255);
 }
 

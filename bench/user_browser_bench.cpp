@@ -6,10 +6,10 @@
 #include <array>
 #include <string>
 
-#include "platform/testing/scripted_machine.h"
-#include "shell/subsystems.h"
 #include "../tests/support/menu_fixture.h"
 #include "../tests/support/supplied_files.h"
+#include "platform/testing/scripted_machine.h"
+#include "shell/subsystems.h"
 
 namespace {
 
@@ -35,8 +35,10 @@ struct Browser {
 
   void key(std::uint8_t code, bool extended = false) {
     m.input.idle(1);
-    if (extended) m.input.extended(code);
-    else m.input.byte(code);
+    if (extended)
+      m.input.extended(code);
+    else
+      m.input.byte(code);
   }
   // Browse, then Next from the first user to the last, then out of both bars.
   void scriptWalk() {
@@ -61,8 +63,8 @@ void BM_BrowseThrough255Users(benchmark::State& state) {
     b.s.userMaintenance.userFileMenu();
   }
   if (!b.m.input.empty()) state.SkipWithError("the walk did not use its keys");
-  state.counters["steps"] = benchmark::Counter(static_cast<double>(state.iterations()) * (users - 1),
-                                               benchmark::Counter::kIsRate);
+  state.counters["steps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * (users - 1), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BrowseThrough255Users)->Unit(benchmark::kMillisecond);
 

@@ -26,9 +26,9 @@ namespace fs = std::filesystem;
 const std::vector<std::string> layers = {
     "main",      // the programs: arguments and nothing else
     "launcher",  // a host program beside the system
-    "shell", "editor", "users", "command", "menu",
+    "shell",    "editor", "users",  "command",  "menu",
     "session",  // the run's shared record, under every layer that acts on it
-    "lists", "fields", "screen", "settings", "text",
+    "lists",    "fields", "screen", "settings", "text",
     "platform",  // the machine's interfaces
 };
 
@@ -41,12 +41,8 @@ const std::vector<Pair> allowedPairs = {
     // The two machines lie below the interfaces they implement; the portable
     // terminal core lies under the host's console. Only the
     // programs, the launcher and the scripted machine reach the real one.
-    {"platform/host", "platform"},
-    {"platform/host", "platform/terminal"},
-    {"platform/terminal", "platform"},
-    {"platform/testing", "platform"},
-    {"platform/testing", "platform/host"},
-    {"main", "platform/host"},
+    {"platform/host", "platform"},    {"platform/host", "platform/terminal"}, {"platform/terminal", "platform"},
+    {"platform/testing", "platform"}, {"platform/testing", "platform/host"},  {"main", "platform/host"},
     {"launcher", "platform/host"},
 };
 

@@ -7,8 +7,7 @@
 
 namespace qv {
 
-LineFlow writePlainLine(BatchFile& batch, Messages& messages, const std::string& line,
-                        TranslationState& translation) {
+LineFlow writePlainLine(BatchFile& batch, Messages& messages, const std::string& line, TranslationState& translation) {
   const GuardedLine guarded = batchLineFor(substituteReferences(line, translation.variables));
   if (!guarded.text) {
     // Half of what the command string asks for is never handed to the launcher.

@@ -12,8 +12,7 @@ class Messages;
 // and results replaced. A line whose typed text cannot be kept from the shell
 // within a batch line ends the translation with no batch at all, and the user
 // is told.
-LineFlow writePlainLine(BatchFile& batch, Messages& messages, const std::string& line,
-                        TranslationState& translation);
+LineFlow writePlainLine(BatchFile& batch, Messages& messages, const std::string& line, TranslationState& translation);
 
 // Codes that go into the batch as a fixed line: [*] (REM), [-] and [+] (ECHO
 // OFF and ON), [E] (ECHO).

@@ -20,7 +20,8 @@ namespace {
 using Unit = std::unique_ptr<CodeFamilyUnit>;
 
 constexpr CodeTableRow rows[] = {
-    {"batch lines", "*-+E", [](const CodeUnitParts& p) -> Unit { return std::make_unique<BatchLines>(p.system.batch); }},
+    {"batch lines", "*-+E",
+     [](const CodeUnitParts& p) -> Unit { return std::make_unique<BatchLines>(p.system.batch); }},
     {"relaunch and jumps", "J~LX",
      [](const CodeUnitParts& p) -> Unit {
        const CommandParts& s = p.system;

@@ -38,7 +38,8 @@ void CommandLineTable::removeAfter(int after, int howMany) {
   if (howMany <= 0) return;
   for (int n = after + 1; n <= commandLineLimit; ++n) {
     int from = n + howMany;
-    lines_[static_cast<std::size_t>(n)] = from <= commandLineLimit ? std::move(lines_[static_cast<std::size_t>(from)]) : std::string();
+    lines_[static_cast<std::size_t>(n)] =
+        from <= commandLineLimit ? std::move(lines_[static_cast<std::size_t>(from)]) : std::string();
   }
   count_ = std::max(after, count_ - howMany);
 }

@@ -90,20 +90,21 @@ void PromptsAndVariables::ask(const std::string& line, TranslationState& transla
   std::string answer;
   switch (upperCaseChar(charAt(line, 5))) {
     case 'S':
-      fields_.editTextField(answer, {.column = textFieldColumn, .row = row, .window = promptWindow, .width = 50,
-                                     .helpKey = helpKey});
+      fields_.editTextField(
+          answer, {.column = textFieldColumn, .row = row, .window = promptWindow, .width = 50, .helpKey = helpKey});
       break;
     case 'N': {
       std::int16_t number = 0;
-      numbers_.editIntegerField(number, {.column = integerLastColumn, .row = row, .window = promptWindow,
-                                         .width = 5, .helpKey = helpKey});
+      numbers_.editIntegerField(
+          number, {.column = integerLastColumn, .row = row, .window = promptWindow, .width = 5, .helpKey = helpKey});
       answer = intToStr(number);
       break;
     }
     case 'R': {
       double number = 0;
-      numbers_.editDecimalField(number, {.column = decimalPoint, .row = row, .window = promptWindow, .width = 8,
-                                         .fracWidth = 6, .helpKey = helpKey});
+      numbers_.editDecimalField(
+          number,
+          {.column = decimalPoint, .row = row, .window = promptWindow, .width = 8, .fracWidth = 6, .helpKey = helpKey});
       answer = formatReal(number);
       break;
     }

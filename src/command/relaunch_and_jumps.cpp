@@ -29,8 +29,8 @@ LineFlow RelaunchAndJumps::jump(const std::string& line, TranslationState& trans
   files_.loadBoxes(level, page);
   int option = std::max(1, digitsAt(line, 9, 2));
   option = std::min(option, tables_.box(box).shownOptions());
-  state_.location = MenuLocation{static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(page), static_cast<std::uint8_t>(box),
-                           static_cast<std::uint8_t>(option)};
+  state_.location = MenuLocation{static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(page),
+                                 static_cast<std::uint8_t>(box), static_cast<std::uint8_t>(option)};
   return LineFlow::end;
 }
 

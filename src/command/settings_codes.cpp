@@ -61,8 +61,7 @@ LineFlow SettingsCodes::processLine(char, const std::string& line, TranslationSt
   // goes by it, so it is recorded either way.
   const bool saved = kit_.writeInitializationFile() == dos::ok;
   if (!made.setting.empty()) {
-    std::vector<AuditField> fields{
-        {"setting", made.setting}, {"old-value", made.oldValue}, {"value", made.newValue}};
+    std::vector<AuditField> fields{{"setting", made.setting}, {"old-value", made.oldValue}, {"value", made.newValue}};
     if (!saved) fields.push_back({"saved", "no"});
     audit_.record(AuditEvent::settingChanged, std::move(fields));
   }

@@ -102,12 +102,19 @@ class LineReader {
   bool inDoubleQuotes(std::size_t& i) {
     before_ = Before::other;
     switch (line_[i]) {
-      case '"': open_.pop_back(); take(i, 1); return true;
+      case '"':
+        open_.pop_back();
+        take(i, 1);
+        return true;
       case '\\':
         if (typedAt(i + 1)) return false;
-        take(i, i + 1 < line_.size() && std::string_view("$`\"\\").find(line_[i + 1]) != std::string_view::npos ? 2 : 1);
+        take(i,
+             i + 1 < line_.size() && std::string_view("$`\"\\").find(line_[i + 1]) != std::string_view::npos ? 2 : 1);
         return true;
-      case '`': unsure_ = true; take(i, 1); return true;
+      case '`':
+        unsure_ = true;
+        take(i, 1);
+        return true;
       case '$': return dollar(i);
       default: take(i, 1); return true;
     }
@@ -131,16 +138,31 @@ class LineReader {
         if (typedAt(i + 1)) return false;
         take(i, i + 1 < line_.size() ? 2 : 1);
         return true;
-      case '\'': open_.push_back({Frame::singleQuoted}); take(i, 1); return true;
-      case '"': open_.push_back({Frame::doubleQuoted}); take(i, 1); return true;
-      case '`': unsure_ = true; take(i, 1); return true;
+      case '\'':
+        open_.push_back({Frame::singleQuoted});
+        take(i, 1);
+        return true;
+      case '"':
+        open_.push_back({Frame::doubleQuoted});
+        take(i, 1);
+        return true;
+      case '`':
+        unsure_ = true;
+        take(i, 1);
+        return true;
       case '$': return dollar(i);
       case '#':
         comment_ = wasWordStart;
         take(i, 1);
         return true;
-      case '~': before_ = Before::tilde; take(i, 1); return true;
-      case '{': braceInWord_ = true; take(i, 1); return true;
+      case '~':
+        before_ = Before::tilde;
+        take(i, 1);
+        return true;
+      case '{':
+        braceInWord_ = true;
+        take(i, 1);
+        return true;
       case '(':
         if (frame() == Frame::substitution) ++open_.back().parentheses;
         endOfWord();
@@ -163,7 +185,12 @@ class LineReader {
         endOfWord();
         take(i, 1);
         return true;
-      case ' ': case '\t': case ';': case '&': case '|': case '>':
+      case ' ':
+      case '\t':
+      case ';':
+      case '&':
+      case '|':
+      case '>':
         endOfWord();
         take(i, 1);
         return true;

@@ -71,9 +71,9 @@ void TimerCodes::readTimer(const std::string& line) {
   const std::string rest = tail(line, 5);
   const std::string time = head(rest, 8);
   // Without a date the timer waits for today; the character between the two is not looked at.
-  const std::string date = rest.size() > 8 ? head(tail(rest, 10), 8)
-                                           : twoDigits(today.month) + ":" + twoDigits(today.day) + ":" +
-                                                 twoDigits(today.year % 100);
+  const std::string date =
+      rest.size() > 8 ? head(tail(rest, 10), 8)
+                      : twoDigits(today.month) + ":" + twoDigits(today.day) + ":" + twoDigits(today.year % 100);
   timer_ = {};
   timer_.hours = twoDigitField(time, 1);
   timer_.minutes = twoDigitField(time, 4);
@@ -98,8 +98,8 @@ CancelSequence TimerCodes::cancelSequence() const {
 }
 
 std::string TimerCodes::startText() const {
-  return "Start: " + twoDigits(timer_.hours) + ":" + twoDigits(timer_.minutes) + ":" + twoDigits(timer_.seconds) +
-         " " + twoDigits(timer_.month) + "/" + twoDigits(timer_.day) + "/" + twoDigits(timer_.year);
+  return "Start: " + twoDigits(timer_.hours) + ":" + twoDigits(timer_.minutes) + ":" + twoDigits(timer_.seconds) + " " +
+         twoDigits(timer_.month) + "/" + twoDigits(timer_.day) + "/" + twoDigits(timer_.year);
 }
 
 bool TimerCodes::runCommandTimer() {

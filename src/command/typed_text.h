@@ -28,5 +28,4 @@ struct GuardedLine {
 // another control character in typed text, which would split or end the batch.
 GuardedLine batchLineFor(const SubstitutedLine& line);
 
-
 }  // namespace qv

@@ -29,7 +29,9 @@ const std::string& VariableTable::variable(int n) const {
   return n >= 1 && n <= variableLimit ? variables_[static_cast<std::size_t>(n)].text : nothing;
 }
 
-bool VariableTable::typed(int n) const { return n >= 1 && n <= variableLimit && variables_[static_cast<std::size_t>(n)].typed; }
+bool VariableTable::typed(int n) const {
+  return n >= 1 && n <= variableLimit && variables_[static_cast<std::size_t>(n)].typed;
+}
 
 const std::string& VariableTable::result(int n) const {
   return n >= 1 && n <= resultLimit ? results_[static_cast<std::size_t>(n)] : nothing;
@@ -57,7 +59,8 @@ SubstitutedLine substituteReferences(std::string_view line, const VariableTable&
     // A reference that was typed brings in what it names as typed text too.
     const bool typed = (variable && table.typed(n)) || out.typed[i] || out.typed[i + 1];
     out.text.replace(i, 2, replacement);
-    out.typed.erase(out.typed.begin() + static_cast<std::ptrdiff_t>(i), out.typed.begin() + static_cast<std::ptrdiff_t>(i + 2));
+    out.typed.erase(out.typed.begin() + static_cast<std::ptrdiff_t>(i),
+                    out.typed.begin() + static_cast<std::ptrdiff_t>(i + 2));
     out.typed.insert(out.typed.begin() + static_cast<std::ptrdiff_t>(i), replacement.size(), typed);
     if (out.text.size() > commandLineWidth) {
       out.text.resize(commandLineWidth);

@@ -17,7 +17,6 @@ struct Texts {
 };
 constexpr Texts texts{};
 
-
 bool plainInShell(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
          std::string_view("/._-+,:@%=").find(c) != std::string_view::npos;

@@ -101,10 +101,10 @@ ListBuild buildFileList(Disk& disk, const BrowsePlace& place) {
 
 ListBuild buildDirectoryList(Disk& disk, const BrowsePlace& place) {
   struct Directory {
-    std::string name;      // as the disk spells it, to search it
-    std::string text;      // as the list says it
-    std::size_t parent;    // 1-based place in the tree; 0: the root
-    bool walkedInto;       // on the root's file system, and no kernel's view
+    std::string name;    // as the disk spells it, to search it
+    std::string text;    // as the list says it
+    std::size_t parent;  // 1-based place in the tree; 0: the root
+    bool walkedInto;     // on the root's file system, and no kernel's view
   };
   std::vector<Directory> tree;
   tree.reserve(directoryTreeLimit);

@@ -14,9 +14,9 @@ inline const std::string directoryListFile = "DIR.LST";
 
 // Where the lists look: the run's browse drive and directory.
 struct BrowsePlace {
-  std::string drive;               // "C:"
-  std::string directory;           // "\UTIL"; empty for the root
-  std::uint8_t driveNumber = 0;    // 1 = A:, 3 = C:; 0 = the current drive
+  std::string drive;             // "C:"
+  std::string directory;         // "\UTIL"; empty for the root
+  std::uint8_t driveNumber = 0;  // 1 = A:, 3 = C:; 0 = the current drive
 };
 
 // noMatch: the program or file list found nothing to list (the list file is

@@ -25,15 +25,14 @@ struct Texts {
 constexpr Texts texts{};
 
 // The operations as the audit record names them, in the order of the pop-up.
-constexpr const char* operationNames[] = {"",           "add-option", "edit-option", "insert-option",
-                                          "delete-option", "cut-option", "copy-option", "paste-option",
-                                          "delete-box",    "cut-box",    "copy-box",    "paste-box"};
+constexpr const char* operationNames[] = {"",           "add-option",  "edit-option",  "insert-option", "delete-option",
+                                          "cut-option", "copy-option", "paste-option", "delete-box",    "cut-box",
+                                          "copy-box",   "paste-box"};
 
 }  // namespace
 
-MenuMaker::MenuMaker(MenuTables& tables, MenuFiles& files, MenuDisplay& display, SystemMenus& menus,
-                     Messages& messages, ScreenKit& kit, ShellState& state, OptionEditor& optionEditor,
-                     AuditLog& audit)
+MenuMaker::MenuMaker(MenuTables& tables, MenuFiles& files, MenuDisplay& display, SystemMenus& menus, Messages& messages,
+                     ScreenKit& kit, ShellState& state, OptionEditor& optionEditor, AuditLog& audit)
     : tables_(tables),
       files_(files),
       display_(display),
@@ -165,7 +164,8 @@ void MenuMaker::carryOut(int operation) {
   if (saves_ != savesBefore) recordSave(operation, operation == addOption ? current : actedOn, textBefore, padBefore);
 }
 
-void MenuMaker::recordSave(int operation, int optionNumber, const std::string& textBefore, const std::string& padBefore) {
+void MenuMaker::recordSave(int operation, int optionNumber, const std::string& textBefore,
+                           const std::string& padBefore) {
   MenuLocation at = state_.location;
   at.option = static_cast<std::uint8_t>(optionNumber);
   std::vector<AuditField> fields{{"operation", operationNames[operation]}};

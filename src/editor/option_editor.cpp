@@ -129,10 +129,12 @@ void OptionEditor::editFields() {
   MenuOption& option = tables_.option(l.box, l.option);
   const int x = left_, y = top_;
   editText(fields_, page.title, {.column = x + 16, .row = y + 1, .window = editor, .width = 50, .helpKey = "TTL01"});
-  editText(fields_, page.buttonText, {.column = x + 16, .row = y + 2, .window = editor, .width = 12, .helpKey = "BTN01"});
+  editText(fields_, page.buttonText,
+           {.column = x + 16, .row = y + 2, .window = editor, .width = 12, .helpKey = "BTN01"});
   editText(fields_, tables_.box(l.box).padText,
            {.column = x + 16, .row = y + 3, .window = editor, .width = 10, .helpKey = "PAD01"});
-  editText(fields_, option.optionText, {.column = x + 16, .row = y + 4, .window = editor, .width = 24, .helpKey = "OPT01"});
+  editText(fields_, option.optionText,
+           {.column = x + 16, .row = y + 4, .window = editor, .width = 24, .helpKey = "OPT01"});
   editText(fields_, option.informativeText,
            {.column = x + 4, .row = y + 6, .window = editor, .width = 60, .helpKey = "INS01"});
 

@@ -48,7 +48,12 @@ bool beyondSixteenBits(const std::string& text) {
 
 NumberFieldEditor::NumberFieldEditor(VideoKit& video, const SettingsTables& settings, MainScreen& mainScreen,
                                      KeyboardInput& input, Clock& clock, ShowHelpTopic help)
-    : video_(video), settings_(settings), mainScreen_(mainScreen), input_(input), clock_(clock), help_(std::move(help)) {}
+    : video_(video),
+      settings_(settings),
+      mainScreen_(mainScreen),
+      input_(input),
+      clock_(clock),
+      help_(std::move(help)) {}
 
 NumberFieldEditor::Key NumberFieldEditor::readKey(std::string_view helpKey) {
   const std::uint8_t c = input_.readKey();
@@ -87,8 +92,10 @@ std::uint8_t NumberFieldEditor::runIntegerEditor(std::string& result, int lastCo
           !decimalPart && isDigit(key.code) && beyondSixteenBits(removeChar(text, ' ') + static_cast<char>(key.code));
       if (count < width && !tooLarge) {
         ++count;
-        if (count > 1) text.erase(0, 1);
-        else text.pop_back();
+        if (count > 1)
+          text.erase(0, 1);
+        else
+          text.pop_back();
         text.push_back(static_cast<char>(key.code));
         video_.writeAt(firstColumn, row, editing, text);
       }

@@ -64,7 +64,9 @@ std::uint8_t TextFieldEditor::runLineEditor(std::string& value, const Field& fie
   std::size_t cursorPos = 0;
   std::uint8_t key = 0;
 
-  auto redraw = [&] { video_.writeAt(column, row, editing, padRight(shownText(text, hidden, cursorPos), ' ', fieldWidth)); };
+  auto redraw = [&] {
+    video_.writeAt(column, row, editing, padRight(shownText(text, hidden, cursorPos), ' ', fieldWidth));
+  };
 
   video_.setFullWindow();
   // The caret shows only while a field edits.
@@ -131,11 +133,8 @@ std::uint8_t TextFieldEditor::runLineEditor(std::string& value, const Field& fie
           if (cursorPos < text.size()) text.erase(cursorPos);
           redraw();
           break;
-        case scan::f1:
-          showFieldHelp(mainScreen_, video_, help_, field.helpKey);
-          break;
-        default:
-          break;
+        case scan::f1: showFieldHelp(mainScreen_, video_, help_, field.helpKey); break;
+        default: break;
       }
     }
   } while (!endsEdit(key));

@@ -115,8 +115,9 @@ bool runBatch(const TranslatedBatch& batch, const BatchShell& shell, ChildEnd& e
     if (!directory.empty() && directory.back() == '\n') directory.pop_back();
     writeEchoOutput(batch.echoOutputs[index], directory, errors);
   };
-  ChildSpec child{shell.program, {"sh", "-c", batch.script, batchFileName}, shell.directory, 0, shell.environment,
-                 request[1], echoRequestFd};
+  ChildSpec child{
+      shell.program, {"sh", "-c", batch.script, batchFileName}, shell.directory, 0, shell.environment, request[1],
+      echoRequestFd};
   child.whileRunning = whileRunning;
   std::string error;
   bool started = runChild(child, end, error, answer);

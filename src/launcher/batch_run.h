@@ -12,7 +12,7 @@ namespace qv {
 
 struct BatchShell {
   std::string program = "/bin/sh";
-  std::string directory;  // where the batch starts
+  std::string directory;                                         // where the batch starts
   std::vector<std::pair<std::string, std::string>> environment;  // set for the batch's programs
 };
 

@@ -27,8 +27,8 @@ using batch::trimLeft;
 // A redirected ECHO line with its redirections taken out of the text, as
 // COMMAND.COM takes them out before it runs the command.
 struct EchoParts {
-  std::string rest;                    // what follows ECHO, without redirections
-  std::optional<std::string> output;   // the file after > or >>
+  std::string rest;                   // what follows ECHO, without redirections
+  std::optional<std::string> output;  // the file after > or >>
   bool append = false;
   std::optional<std::string> pipeline;  // the commands after the first |
 };

@@ -7,13 +7,13 @@
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -156,7 +156,9 @@ bool takeField(std::string_view& in, std::string& field) {
   return true;
 }
 
-std::uintptr_t numberOf(const std::string& field) { return static_cast<std::uintptr_t>(std::strtoull(field.c_str(), nullptr, 10)); }
+std::uintptr_t numberOf(const std::string& field) {
+  return static_cast<std::uintptr_t>(std::strtoull(field.c_str(), nullptr, 10));
+}
 
 // What the child tells: it could not start ('E', errno), it started ('S'), it
 // ended with an exit code ('X', the code) and only has to go.
@@ -234,8 +236,10 @@ void touchHeap(std::size_t bytes) {
   for (std::uintptr_t i = 0; whole && i < count; ++i) whole = takeField(in, argv.emplace_back());
   int error = whole ? 0 : EINVAL;
   for (std::string name, value; error == 0 && !in.empty();) {
-    if (!takeField(in, name) || !takeField(in, value)) error = EINVAL;
-    else if (::setenv(name.c_str(), value.c_str(), 1) != 0) error = errno;
+    if (!takeField(in, name) || !takeField(in, value))
+      error = EINVAL;
+    else if (::setenv(name.c_str(), value.c_str(), 1) != 0)
+      error = errno;
   }
   ::umask(static_cast<mode_t>(mask));
   if (error == 0 && !directory.empty() && ::chdir(directory.c_str()) != 0) error = errno;
@@ -264,7 +268,8 @@ std::vector<std::string> childEnvironment(const std::vector<std::pair<std::strin
     std::string_view variable = *entry;
     bool replaced = false;
     for (const auto& [name, value] : overrides) {
-      if (variable.size() > name.size() && variable.compare(0, name.size(), name) == 0 && variable[name.size()] == '=') {
+      if (variable.size() > name.size() && variable.compare(0, name.size(), name) == 0 &&
+          variable[name.size()] == '=') {
         replaced = true;
       }
     }
@@ -337,8 +342,8 @@ void ChildInWaiting::dismiss() {
     if (handle_ >= 0) {
       ::syscall(SYS_pidfd_send_signal, handle_, SIGKILL, nullptr, 0);
       siginfo_t info{};
-      while (::waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(handle_), &info, WEXITED) != 0 && errno == EINTR) {
-      }
+      while (::waitid(static_cast<idtype_t>(P_PIDFD), static_cast<id_t>(handle_), &info, WEXITED) != 0 &&
+             errno == EINTR) {}
     }
   }
   if (handle_ >= 0) ::close(handle_);
@@ -392,8 +397,7 @@ int freshChildState(const std::vector<std::pair<std::string, std::string>>& envi
   for (int signal = 1; signal < NSIG; ++signal) {
     struct sigaction now {};
     if (::sigaction(signal, nullptr, &now) != 0) continue;
-    const bool caught =
-        (now.sa_flags & SA_SIGINFO) != 0 || (now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN);
+    const bool caught = (now.sa_flags & SA_SIGINFO) != 0 || (now.sa_handler != SIG_DFL && now.sa_handler != SIG_IGN);
     if (caught) ::sigaction(signal, &standard, nullptr);
   }
   for (int signal : defaultedSignals) ::sigaction(signal, &standard, nullptr);

@@ -96,8 +96,7 @@ int freshChildState(const std::vector<std::pair<std::string, std::string>>& envi
 // (EndRequestWatch) it returns at once, with `end` untouched and the child
 // perhaps still running: ending it goes with the whole login
 // (LoginProcesses::endAll); a child is not started at all then.
-bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error,
-              const std::function<void()>& onStopped = {});
+bool runChild(const ChildSpec& request, ChildEnd& end, std::string& error, const std::function<void()>& onStopped = {});
 
 // Two signals handled by `handler` while it lives, without SA_RESTART (a
 // signal also ends a wait of ours that could last, such as opening a FIFO that
@@ -111,7 +110,7 @@ class SignalPair {
 
  private:
   int signals_[2];
-  struct sigaction old_[2] {};
+  struct sigaction old_[2]{};
 };
 
 // While it lives, Ctrl-C and Ctrl-\ reach only the child: the launcher, like a

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string_view>
 
-#include "menu/menu_description.h"
 #include "launcher/admin_password.h"
 #include "launcher/init_next_step.h"
+#include "menu/menu_description.h"
 #include "platform/host/host_disk.h"
 #include "users/user_record.h"
 
@@ -311,7 +311,8 @@ bool DataDirectoryInit::writeMark(const std::string& directory) {
   const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
   const int savedErrno = errno;
   ::close(fd);
-  if (!ok || !syncDirectory(directory)) return fail(std::string(texts.cannotCreate) + path + ": " + std::strerror(savedErrno));
+  if (!ok || !syncDirectory(directory))
+    return fail(std::string(texts.cannotCreate) + path + ": " + std::strerror(savedErrno));
   return true;
 }
 
@@ -349,7 +350,8 @@ bool DataDirectoryInit::writeFirstPage(const std::string& directory) {
   std::vector<std::string> names;
   DosError error = read ? writeMenuFiles(disk, reader.description(), names) : dos::generalFailure;
   for (const std::string& name : names) written_.push_back(directory + "/" + name);
-  if (error) return fail(std::string(texts.cannotWriteMenus) + directory + " (DOS error " + std::to_string(error) + ")");
+  if (error)
+    return fail(std::string(texts.cannotWriteMenus) + directory + " (DOS error " + std::to_string(error) + ")");
   return true;
 }
 

@@ -7,7 +7,7 @@ namespace qv {
 // Who runs qvl --init, and on whose terminal: root's, through runuser, is the
 // usual way to make a service account's data directory.
 struct InitCaller {
-  std::string account;                    // the account that runs it
+  std::string account;  // the account that runs it
   unsigned accountId = 0;
   std::string loginShell;                 // that account's
   std::string home;                       // that account's home directory

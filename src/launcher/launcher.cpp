@@ -137,8 +137,8 @@ bool acceptDataDirectory(const std::string& directory, std::string& resolved, st
     return isCheckedName(name) || name.rfind(sessionDirectoryPrefix, 0) == 0;
   });
   names = listed ? std::move(*listed) : std::vector<std::string>();
-  std::optional<std::string> problem = listed ? checkDataDirectory(resolved, ::geteuid(), names)
-                                              : checkDataDirectory(resolved, ::geteuid());
+  std::optional<std::string> problem =
+      listed ? checkDataDirectory(resolved, ::geteuid(), names) : checkDataDirectory(resolved, ::geteuid());
   if (problem) {
     error = *problem;
     return false;
@@ -160,7 +160,8 @@ bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& en
                      std::string& error) {
   std::vector<AuditField> ssh = sshCommandFields(env);
   setup.sshCommand = ssh.empty() ? std::string() : ssh.front().value;
-  if (!acceptDataDirectory(chooseDataDirectory(options, env), setup.dataDirectory, error, setup.dataNames)) return false;
+  if (!acceptDataDirectory(chooseDataDirectory(options, env), setup.dataDirectory, error, setup.dataNames))
+    return false;
   std::optional<std::string> bin = env.variable ? env.variable("QV_BIN") : std::nullopt;
   setup.qvProgram = bin ? *bin : env.executableDirectory + "/qv";
   if (bin) setup.menuShell = nullptr;

@@ -32,8 +32,7 @@ bool readEntry(const std::string& pid, ProcessEntry& entry) {
   if (fd < 0) return false;
   char buffer[1024];
   ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer - 1)) < 0 && errno == EINTR) {
-  }
+  while ((n = ::read(fd, buffer, sizeof buffer - 1)) < 0 && errno == EINTR) {}
   ::close(fd);
   if (n <= 0) return false;
   const std::string stat(buffer, static_cast<std::size_t>(n));
@@ -62,8 +61,7 @@ std::unordered_map<pid_t, ProcessEntry> allProcesses() {
 
 void reapChildren() {
   int status = 0;
-  while (::waitpid(-1, &status, WNOHANG) > 0) {
-  }
+  while (::waitpid(-1, &status, WNOHANG) > 0) {}
 }
 
 // Sends `signal` to each process of the login; false when none was left.

@@ -87,9 +87,9 @@ int PasswordChange::run(const LaunchOptions& options, int terminal) {
   const std::string name = upperCase(utf8ToCp437(options.userName));
   const std::string shownName = cp437ToUtf8(name);
   auto unknown = [&] {
-    return fail(name == anonymousName ? std::string(texts.anonymous)
-                                      : std::string(texts.noUser) + shownName + std::string(texts.in) + directory +
-                                            "/" + userFileName);
+    return fail(name == anonymousName
+                    ? std::string(texts.anonymous)
+                    : std::string(texts.noUser) + shownName + std::string(texts.in) + directory + "/" + userFileName);
   };
 
   // Whom we are to change is made sure of before anything is asked.

@@ -119,7 +119,8 @@ std::unique_ptr<SessionDirectory> SessionDirectory::create(const std::string& da
   if (int dataFd = ::open(dataDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dataFd >= 0) {
     // One listing for both clean-ups.
     std::vector<std::string> own;
-    if (names == nullptr) own = namesIn(dataFd, [](const std::string& name) { return isSessionName(name) || isCopyName(name); });
+    if (names == nullptr)
+      own = namesIn(dataFd, [](const std::string& name) { return isSessionName(name) || isCopyName(name); });
     const std::vector<std::string>& listed = names != nullptr ? *names : own;
     removeStaleIn(dataFd, listed);
     // A save cut short between its renames is finished first: its copies are

@@ -14,11 +14,11 @@ namespace {
 
 // Written before the modes go back, while the terminal still takes them raw.
 constexpr std::string_view putBack =
-    "\x1b[m"                                         // attributes
+    "\x1b[m"                                        // attributes
     "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l"  // mouse reports
-    "\x1b[?1l\x1b>"                                  // cursor keys and keypad
-    "\x1b[?1049l"                                    // the normal screen, with its cursor
-    "\x1b[?25h";                                     // the cursor shown
+    "\x1b[?1l\x1b>"                                 // cursor keys and keypad
+    "\x1b[?1049l"                                   // the normal screen, with its cursor
+    "\x1b[?25h";                                    // the cursor shown
 
 bool sameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
@@ -27,8 +27,7 @@ bool sameModes(const termios& a, const termios& b) {
 
 }  // namespace
 
-TerminalState::TerminalState(int fd, const std::string& type)
-    : fd_(fd), sequences_(!type.empty() && type != "dumb") {
+TerminalState::TerminalState(int fd, const std::string& type) : fd_(fd), sequences_(!type.empty() && type != "dumb") {
   saved_ = fd_ >= 0 && ::tcgetattr(fd_, &modes_) == 0;
   if (saved_) foreground_ = ::tcgetpgrp(fd_);
 }
@@ -58,8 +57,7 @@ void TerminalState::putBackModes() const {
   }
   // TCSAFLUSH: the sequences go out first, and keys or mouse reports still
   // pending are dropped instead of reaching the next program.
-  while (::tcsetattr(fd_, TCSAFLUSH, &modes_) != 0 && errno == EINTR) {
-  }
+  while (::tcsetattr(fd_, TCSAFLUSH, &modes_) != 0 && errno == EINTR) {}
 }
 
 int openControllingTerminal() { return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }

@@ -51,9 +51,10 @@ void writeCaption(ScreenKit& kit, const BarEntry& entry, bool highlighted) {
 
 // A pop-up's items, all shown, the cursor going round.
 ScrollingList itemList(ScreenKit& kit, KeyboardInput& input, const PopupMenu& menu) {
-  return ScrollingList(menu.itemCount, menu.itemCount,
-                       {.entry = [&kit, &menu](int, int item, bool highlighted) { writeItem(kit, menu, item, highlighted); },
-                        .click = [&input] { input.keyClick(); }});
+  return ScrollingList(
+      menu.itemCount, menu.itemCount,
+      {.entry = [&kit, &menu](int, int item, bool highlighted) { writeItem(kit, menu, item, highlighted); },
+       .click = [&input] { input.keyClick(); }});
 }
 
 // A menu bar while it is shown: its captions, and the items of the pull-down

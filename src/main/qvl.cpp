@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
   qv::ChildInWaiting firstPass(parsed.ok && options.action == qv::LauncherAction::run ? qv::runMenuShell : nullptr);
   qv::LauncherEnvironment env = qv::LauncherEnvironment::ofThisProcess(argc > 0 ? argv[0] : "");
   // Named as the programs started elsewhere will find it.
-  const std::string audit = qv::AuditDestination::named(qv::chooseAuditDestination(options, env)).value(workingDirectory());
+  const std::string audit =
+      qv::AuditDestination::named(qv::chooseAuditDestination(options, env)).value(workingDirectory());
   qv::HostAuditLog record(qv::AuditDestination::named(audit), qv::AuditIdentity::ofThisProcess("qvl", ""));
 
   // Every refusal says what was refused, and what an SSH client asked for instead.
@@ -60,12 +61,8 @@ int main(int argc, char** argv) {
   }
 
   switch (options.action) {
-    case qv::LauncherAction::help:
-      out << qv::usageText();
-      return 0;
-    case qv::LauncherAction::version:
-      out << qv::versionText();
-      return 0;
+    case qv::LauncherAction::help: out << qv::usageText(); return 0;
+    case qv::LauncherAction::version: out << qv::versionText(); return 0;
     case qv::LauncherAction::init: {
       int terminal = options.passwordSource == qv::PasswordSource::terminal ? qv::openControllingTerminal() : -1;
       qv::DescriptorBuffer outBuffer(1), errorBuffer(2);
@@ -76,8 +73,7 @@ int main(int argc, char** argv) {
       return status;
     }
     case qv::LauncherAction::passwd:
-    case qv::LauncherAction::run:
-      break;
+    case qv::LauncherAction::run: break;
   }
   // Nothing happens that is not recorded.
   if (std::optional<std::string> problem = record.problem()) {

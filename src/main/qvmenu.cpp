@@ -99,9 +99,9 @@ int importDescription(const std::string& source, const std::string& directory, M
     return 1;
   }
   std::cout << "qvmenu: " << written.size() << " menu data files written to " << directory << "\n";
-  const bool recorded = record.record(qv::AuditEvent::menusImported, {{"dir", absolute(directory)},
-                                                                      {"source", absolute(source)},
-                                                                      {"files", std::to_string(written.size())}});
+  const bool recorded = record.record(
+      qv::AuditEvent::menusImported,
+      {{"dir", absolute(directory)}, {"source", absolute(source)}, {"files", std::to_string(written.size())}});
   return recorded ? 0 : 1;
 }
 

@@ -25,7 +25,8 @@ struct Texts {
   const char* controlCharacter = " holds a control character";
   const char* tooLong = " characters long; at most ";
   const char* emptyCommand = "an empty command would end the command list; leave the line out";
-  const char* separatorInCommand = "a command cannot hold \"\xE2\x96\xA0\"; give each command its own \"command =\" line";
+  const char* separatorInCommand =
+      "a command cannot hold \"\xE2\x96\xA0\"; give each command its own \"command =\" line";
   const char* commandsTooLong = "the commands of this option come to more than 255 characters";
   const char* levelValue = "\"level\" is a number from 0 to 99";
   const char* byteValue = " is a number from 0 to 255";
@@ -296,8 +297,10 @@ class DescriptionWriter {
     lines.push_back(header);
   }
   void text(const std::string& key, const std::string& cp437, bool plainAllowed = true) {
-    if (plainAllowed && plainWritable(cp437)) lines.push_back(key + " = " + cp437ToUtf8(cp437));
-    else lines.push_back(key + exactSuffix + " = " + exactForm(cp437));
+    if (plainAllowed && plainWritable(cp437))
+      lines.push_back(key + " = " + cp437ToUtf8(cp437));
+    else
+      lines.push_back(key + exactSuffix + " = " + exactForm(cp437));
   }
 
   void page(int level, int p, const MenuPage& page) {
@@ -348,8 +351,10 @@ class DescriptionWriter {
       if (end == std::string::npos) break;
       begin = end + 1;
     }
-    if (o.securityLevel > highestSecurityLevel) lines.push_back("level" + exactSuffix + " = " + std::to_string(o.securityLevel));
-    else if (o.securityLevel != 0) lines.push_back("level = " + std::to_string(o.securityLevel));
+    if (o.securityLevel > highestSecurityLevel)
+      lines.push_back("level" + exactSuffix + " = " + std::to_string(o.securityLevel));
+    else if (o.securityLevel != 0)
+      lines.push_back("level = " + std::to_string(o.securityLevel));
     // A plain code is read upper-cased.
     if (!o.accessCode.empty()) text("code", o.accessCode.str(), upperCase(o.accessCode.str()) == o.accessCode.str());
   }
@@ -509,8 +514,7 @@ void MenuDescriptionReader::entry(int line, const std::string& written, const st
   }
 }
 
-void MenuDescriptionReader::layoutEntry(int line, const std::string& key, std::size_t count,
-                                        const std::string& value) {
+void MenuDescriptionReader::layoutEntry(int line, const std::string& key, std::size_t count, const std::string& value) {
   const auto values = byteNumbers(value, count);
   if (!values) {
     error(line, quoted(key) + " takes " + std::to_string(count) + texts.numbersValue);
@@ -529,8 +533,10 @@ void MenuDescriptionReader::numberEntry(int line, const std::string& written, co
     error(line, key == "level" && !exact ? std::string(texts.levelValue) : quoted(written) + texts.byteValue);
     return;
   }
-  if (key == "level") optionRecord().securityLevel = static_cast<std::uint8_t>(n);
-  else boxFacts_[{section_.level, section_.page, section_.box}].options = n;
+  if (key == "level")
+    optionRecord().securityLevel = static_cast<std::uint8_t>(n);
+  else
+    boxFacts_[{section_.level, section_.page, section_.box}].options = n;
 }
 
 void MenuDescriptionReader::textEntry(int line, const std::string& written, const std::string& key, bool exact,
@@ -653,7 +659,8 @@ DosError readMenuFiles(Disk& disk, MenuDescription& description, std::string& fa
   for (int l = 1; l <= 99; ++l) {
     DescribedLevel level = defaultLevel();
     bool any = false, present = false;
-    if (DosError e = load(menuDataFileName(MenuFileKind::buttons, l, 0), level.pages.data(), sizeof level.pages, present))
+    if (DosError e =
+            load(menuDataFileName(MenuFileKind::buttons, l, 0), level.pages.data(), sizeof level.pages, present))
       return e;
     any = present;
     for (int p = 1; p <= pagesPerLevel; ++p) {
@@ -661,7 +668,8 @@ DosError readMenuFiles(Disk& disk, MenuDescription& description, std::string& fa
       bool boxes = false, options = false;
       if (DosError e = load(menuDataFileName(MenuFileKind::boxes, l, p), page.boxes.data(), sizeof page.boxes, boxes))
         return e;
-      if (DosError e = load(menuDataFileName(MenuFileKind::options, l, p), page.options.data(), sizeof page.options, options))
+      if (DosError e =
+              load(menuDataFileName(MenuFileKind::options, l, p), page.options.data(), sizeof page.options, options))
         return e;
       if (boxes || options) level.describedPages.emplace(p, page);
       any = any || boxes || options;

@@ -2,8 +2,8 @@
 #include <array>
 #include <map>
 #include <optional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "menu/menu_records.h"
@@ -52,7 +52,7 @@ class MenuDescriptionReader {
     int level = 0, page = 0, box = 0, option = 0;
     int line = 0;
     std::map<std::string, int> keysSeen;  // key -> line
-    std::string commands;  // the option's command lines so far, joined
+    std::string commands;                 // the option's command lines so far, joined
     int commandLines = 0;
   };
   // What a box's option count and list depend on.
@@ -82,7 +82,7 @@ class MenuDescriptionReader {
   MenuDescription description_;
   std::vector<DescriptionError> errors_;
   Section section_;
-  std::map<std::string, int> sectionsSeen_;  // canonical header -> line
+  std::map<std::string, int> sectionsSeen_;                 // canonical header -> line
   std::map<std::tuple<int, int, int>, BoxFacts> boxFacts_;  // by (level, page, box)
 };
 

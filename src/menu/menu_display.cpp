@@ -98,9 +98,10 @@ void MenuDisplay::drawBoxButton(int box, bool highlighted) {
     const MenuBox& b = tables_.box(box);
     windows_.defineWindow(b.buttonWindow, b.buttonWindow, b.buttonLeft, b.buttonTop, b.buttonRight, b.buttonBottom);
     const ColourSet& c = settings_.colourSet(b.buttonWindow);
-    const std::string label = b.padText.empty() ? std::string(buttonWidth, ' ')
-                                                : centred(" " + b.padText.str() + " ", buttonWidth);
-    put(b.buttonLeft, b.buttonTop, highlighted ? attr(c.accentFore, c.accentBack) : attr(c.bodyFore, c.bodyBack), label);
+    const std::string label =
+        b.padText.empty() ? std::string(buttonWidth, ' ') : centred(" " + b.padText.str() + " ", buttonWidth);
+    put(b.buttonLeft, b.buttonTop, highlighted ? attr(c.accentFore, c.accentBack) : attr(c.bodyFore, c.bodyBack),
+        label);
   }
   drawLocationDisplay();
 }
@@ -112,8 +113,8 @@ void MenuDisplay::drawOptionLine(int box, int option, bool highlighted) {
     const ColourSet& c = settings_.colourSet(b.listWindow);
     const std::string line = o.optionText.empty() ? std::string(optionLineWidth, ' ')
                                                   : padRight(" " + o.optionText.str(), ' ', optionLineWidth);
-    put(b.listLeft + 2, b.listTop + option, highlighted ? attr(c.accentFore, c.accentBack) : attr(c.bodyFore, c.bodyBack),
-        line);
+    put(b.listLeft + 2, b.listTop + option,
+        highlighted ? attr(c.accentFore, c.accentBack) : attr(c.bodyFore, c.bodyBack), line);
     if (highlighted) {
       const ColourSet& one = settings_.colourSet(1);
       const std::uint8_t notice = attr(one.noticeFore, one.noticeBack);

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "menu/edit_merge.h"
-
 #include "platform/run_end.h"
 #include "platform/text_file.h"
 #include "screen/messages.h"
@@ -133,14 +132,16 @@ void MenuFiles::loadPages(int level) {
   FileHandle handle = openOrCreate(MenuFileKind::buttons, level, 0);
   readRecords(handle, sizeof(MenuPage) * pagesPerLevel, pages_, level, 0);
   for (int p = 1; p <= pagesPerLevel; ++p)
-    std::memcpy(&tables_.page(p), pages_.bytes.data() + sizeof(MenuPage) * static_cast<std::size_t>(p - 1), sizeof(MenuPage));
+    std::memcpy(&tables_.page(p), pages_.bytes.data() + sizeof(MenuPage) * static_cast<std::size_t>(p - 1),
+                sizeof(MenuPage));
 }
 
 void MenuFiles::loadBoxes(int level, int page) {
   FileHandle handle = openOrCreate(MenuFileKind::boxes, level, page);
   readRecords(handle, sizeof(MenuBox) * boxesPerPage, boxes_, level, page);
   for (int b = 1; b <= boxesPerPage; ++b)
-    std::memcpy(&tables_.box(b), boxes_.bytes.data() + sizeof(MenuBox) * static_cast<std::size_t>(b - 1), sizeof(MenuBox));
+    std::memcpy(&tables_.box(b), boxes_.bytes.data() + sizeof(MenuBox) * static_cast<std::size_t>(b - 1),
+                sizeof(MenuBox));
 }
 
 void MenuFiles::loadOptions(int level, int page) {
@@ -149,9 +150,10 @@ void MenuFiles::loadOptions(int level, int page) {
   readRecords(handle, sizeof(MenuOption) * optionsPerPage, options_, level, page);
   for (int b = 1; b <= boxesPerPage; ++b)
     for (int o = 1; o <= optionsPerBox; ++o)
-      std::memcpy(&tables_.option(b, o),
-                  options_.bytes.data() + sizeof(MenuOption) * static_cast<std::size_t>((b - 1) * optionsPerBox + (o - 1)),
-                  sizeof(MenuOption));
+      std::memcpy(
+          &tables_.option(b, o),
+          options_.bytes.data() + sizeof(MenuOption) * static_cast<std::size_t>((b - 1) * optionsPerBox + (o - 1)),
+          sizeof(MenuOption));
 }
 
 void MenuFiles::finishInterruptedSaves() {
@@ -263,12 +265,14 @@ DosError MenuFiles::saveEdits(int level, int page, int box, SavedEdits* saved) {
   std::string& options = files[1].bytes;
   std::string& pages = files[2].bytes;
   std::string baseBoxes, baseOptions, basePages;
-  if (DosError error = readForMerge(files[0].name, sizeof(MenuBox) * boxesPerPage, boxes_, level, page, boxes, baseBoxes))
+  if (DosError error =
+          readForMerge(files[0].name, sizeof(MenuBox) * boxesPerPage, boxes_, level, page, boxes, baseBoxes))
     return error;
-  if (DosError error = readForMerge(files[1].name, sizeof(MenuOption) * optionsPerPage, options_, level, page, options,
-                                    baseOptions))
+  if (DosError error =
+          readForMerge(files[1].name, sizeof(MenuOption) * optionsPerPage, options_, level, page, options, baseOptions))
     return error;
-  if (DosError error = readForMerge(files[2].name, sizeof(MenuPage) * pagesPerLevel, pages_, level, 0, pages, basePages))
+  if (DosError error =
+          readForMerge(files[2].name, sizeof(MenuPage) * pagesPerLevel, pages_, level, 0, pages, basePages))
     return error;
 
   // The current box: ours merged with theirs.
@@ -284,7 +288,8 @@ DosError MenuFiles::saveEdits(int level, int page, int box, SavedEdits* saved) {
   const BoxMerge merge = mergeBox(base, ours, theirs);
   putRecord(boxes, b, merge.result.box);
   for (int o = 1; o <= optionsPerBox; ++o) {
-    putRecord(options, b * optionsPerBox + static_cast<std::size_t>(o - 1), merge.result.options[static_cast<std::size_t>(o - 1)]);
+    putRecord(options, b * optionsPerBox + static_cast<std::size_t>(o - 1),
+              merge.result.options[static_cast<std::size_t>(o - 1)]);
   }
   outcome.conflict = merge.conflict;
   outcome.conflictOption = merge.conflictOption;
@@ -296,12 +301,14 @@ DosError MenuFiles::saveEdits(int level, int page, int box, SavedEdits* saved) {
   for (int other = 1; other <= boxesPerPage; ++other) {
     const auto i = static_cast<std::size_t>(other - 1);
     if (other == box || sameRecord(tables_.box(other), recordAt<MenuBox>(baseBoxes, i))) continue;
-    if (sameRecord(recordAt<MenuBox>(boxes, i), recordAt<MenuBox>(baseBoxes, i))) putRecord(boxes, i, tables_.box(other));
+    if (sameRecord(recordAt<MenuBox>(boxes, i), recordAt<MenuBox>(baseBoxes, i)))
+      putRecord(boxes, i, tables_.box(other));
   }
   bool pageConflict = false;
   for (int p = 1; p <= pagesPerLevel; ++p) {
     const auto i = static_cast<std::size_t>(p - 1);
-    putRecord(pages, i, mergePage(recordAt<MenuPage>(basePages, i), tables_.page(p), recordAt<MenuPage>(pages, i), pageConflict));
+    putRecord(pages, i,
+              mergePage(recordAt<MenuPage>(basePages, i), tables_.page(p), recordAt<MenuPage>(pages, i), pageConflict));
   }
   if (pageConflict && !outcome.conflict) outcome.conflict = true;
 
@@ -329,7 +336,8 @@ DosError MenuFiles::readOneOption(int level, int page, int box, int option) {
   } else {
     MenuOption record;
     std::uint32_t got = 0;
-    error = disk_.seek(handle, static_cast<std::uint32_t>((box - 1) * optionsPerBox + (option - 1)) * sizeof(MenuOption));
+    error =
+        disk_.seek(handle, static_cast<std::uint32_t>((box - 1) * optionsPerBox + (option - 1)) * sizeof(MenuOption));
     if (!error) error = disk_.read(handle, &record, sizeof record, got);
     if (!error && got < sizeof record) error = dos::readPastEnd;
     if (!error) tables_.optionBuffer = record;

@@ -11,18 +11,18 @@ namespace qv {
 // what was refused, what ran, and what administrators changed. Never a
 // password or an access code.
 enum class AuditEvent : std::uint8_t {
-  start,           // a launcher run (one login) begins
-  end,             // it ends
-  refused,         // a command handed to the launcher, an unknown option, no terminal, a data directory it will not use
-  logon,           // a password matched a user
-  logonFailed,     // an empty or unknown password: whoever was current is logged off
+  start,        // a launcher run (one login) begins
+  end,          // it ends
+  refused,      // a command handed to the launcher, an unknown option, no terminal, a data directory it will not use
+  logon,        // a password matched a user
+  logonFailed,  // an empty or unknown password: whoever was current is logged off
   logOff,
-  accessRefused,   // a function or an option refused: no logon, a level too low, a wrong access code
-  option,          // an option picked (or chained) and translated
-  program,         // a program the system runs itself: the host shell of F6, the run-now codes
-  run,             // a line of the batch, as the launcher hands it to the host shell
-  passwordSet,     // a password set from outside the menus
-  userAdded,       // user maintenance (F3)
+  accessRefused,  // a function or an option refused: no logon, a level too low, a wrong access code
+  option,         // an option picked (or chained) and translated
+  program,        // a program the system runs itself: the host shell of F6, the run-now codes
+  run,            // a line of the batch, as the launcher hands it to the host shell
+  passwordSet,    // a password set from outside the menus
+  userAdded,      // user maintenance (F3)
   userChanged,
   userCopied,
   userDeleted,     // with the records marked deleted that went with it

@@ -16,7 +16,7 @@ enum class OpenMode : std::uint8_t { read, write, readWrite };
 
 // One entry found by findFirst / findNext.
 struct FoundFile {
-  std::string name;        // DOS name as found, upper case
+  std::string name;  // DOS name as found, upper case
   std::uint8_t attributes = 0;
   std::uint32_t size = 0;
   // What a host file system adds: the name as the host spells it (a command

@@ -11,7 +11,8 @@ std::string temporaryNameFor(const std::string& name, const std::string& extensi
   // Same directory, DOS-shaped: the base name with an extension of its own.
   std::string::size_type slash = name.find_last_of("\\/");
   std::string::size_type dot = name.find_last_of('.');
-  std::string base = (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? name.substr(0, dot) : name;
+  std::string base =
+      (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? name.substr(0, dot) : name;
   return base + "." + extension;
 }
 
@@ -25,7 +26,8 @@ enum class Durable { no, yes };
 DosError writeTemporary(Disk& disk, const std::string& temporary, const std::string& bytes, Readers readers,
                         Durable durable = Durable::no) {
   FileHandle handle;
-  DosError created = readers == Readers::ownerOnly ? disk.createPrivate(temporary, handle) : disk.create(temporary, handle);
+  DosError created =
+      readers == Readers::ownerOnly ? disk.createPrivate(temporary, handle) : disk.create(temporary, handle);
   if (created) return created;
   DosError error = bytes.empty() ? dos::ok : disk.write(handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   if (!error && durable == Durable::yes) error = disk.flush(handle);

@@ -22,16 +22,8 @@ constexpr std::array<const char*, MainScreen::helpLineCount> helpLines{
 };
 
 constexpr std::array<const char*, MainScreen::modeLabelCount> modeLabels{
-    "   MENU   ",
-    "   HELP   ",
-    "   EDIT   ",
-    "   USER   ",
-    "  LogON   ",
-    "   DOS    ",
-    "   JUMP   ",
-    "   TOOL   ",
-    "   TIME   ",
-    "  SELECT  ",
+    "   MENU   ", "   HELP   ", "   EDIT   ", "   USER   ", "  LogON   ",
+    "   DOS    ", "   JUMP   ", "   TOOL   ", "   TIME   ", "  SELECT  ",
 };
 
 constexpr char lowerHalfBlock = '\xDC';

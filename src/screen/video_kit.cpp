@@ -88,7 +88,8 @@ bool VideoKit::setTextWindow(int left, int top, int right, int bottom) {
 }
 
 void VideoKit::setFullWindow() {
-  if (!setTextWindow(limits_.left, limits_.top, limits_.right, limits_.bottom)) setTextWindow(1, 1, screenColumns, screenRows);
+  if (!setTextWindow(limits_.left, limits_.top, limits_.right, limits_.bottom))
+    setTextWindow(1, 1, screenColumns, screenRows);
 }
 
 void VideoKit::clearWindow() {
@@ -139,7 +140,8 @@ void VideoKit::scrollWindowUp() {
       cells[to + 1] = cells[from + 1];
     }
   }
-  writeAt(window_.left, window_.bottom, textAttr_, std::string(static_cast<std::size_t>(window_.right - window_.left + 1), ' '));
+  writeAt(window_.left, window_.bottom, textAttr_,
+          std::string(static_cast<std::size_t>(window_.right - window_.left + 1), ' '));
 }
 
 void VideoKit::writeText(std::string_view text) {
@@ -151,8 +153,10 @@ void VideoKit::writeText(std::string_view text) {
     row = window_.top;
   }
   auto lineFeed = [&] {
-    if (row < window_.bottom) ++row;
-    else scrollWindowUp();
+    if (row < window_.bottom)
+      ++row;
+    else
+      scrollWindowUp();
   };
   for (char c : text) {
     switch (c) {

@@ -20,16 +20,15 @@ constexpr std::array<FrameStyle, 5> frameStyles{{
 
 // Texts of the window error box by code; code 3 has none.
 constexpr std::array<const char*, 5> windowErrorTexts{
-    "",
-    "Window Out of Limits Error          ",
-    "Out of Window Memory Error          ",
-    "",
-    "Window NOT DEFINED Error            ",
+    "", "Window Out of Limits Error          ", "Out of Window Memory Error          ",
+    "", "Window NOT DEFINED Error            ",
 };
 
 constexpr WindowDef noWindow{};
 
-std::string repeated(char c, int count) { return count > 0 ? repeatChar(c, static_cast<std::size_t>(count)) : std::string(); }
+std::string repeated(char c, int count) {
+  return count > 0 ? repeatChar(c, static_cast<std::size_t>(count)) : std::string();
+}
 
 // What a rectangle's cells take saved: two bytes each, none when it is empty.
 std::size_t bytesUnder(int left, int top, int right, int bottom) {
@@ -141,7 +140,8 @@ void Windows::openWindow(int n, bool errorBoxAllowed) {
   const int left = d.left, top = d.top, right = d.right, bottom = d.bottom;
   const ScreenLimits& limits = video_.screenLimits();
 
-  if (c.shadow == 1 && right <= limits.right && bottom <= limits.bottom) video_.colourBlock(left + 2, top + 1, right, bottom, 8, 0);
+  if (c.shadow == 1 && right <= limits.right && bottom <= limits.bottom)
+    video_.colourBlock(left + 2, top + 1, right, bottom, 8, 0);
 
   const FrameStyle& style = frameStyle(c.frameStyle);
   const std::uint8_t frameAttr = VideoKit::makeAttr(c.frameFore, c.frameBack);
@@ -186,7 +186,8 @@ void Windows::paintDesktop(int n) {
 void Windows::showFreeMemory() {
   if (!settings_.switchOn(10)) return;
   const ColourSet& c = settings_.colourSet(3);
-  video_.writeAt(1, 24, VideoKit::makeAttr(c.accentFore, c.bodyBack), padLeft(intToStr(memory_.freeBytes()), ' ', 8) + " ");
+  video_.writeAt(1, 24, VideoKit::makeAttr(c.accentFore, c.bodyBack),
+                 padLeft(intToStr(memory_.freeBytes()), ' ', 8) + " ");
 }
 
 void Windows::showWindowError(std::uint8_t code) {

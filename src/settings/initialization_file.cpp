@@ -85,7 +85,9 @@ void mergeTables(const SettingsTables& asRead, const SettingsTables& theirs, Set
   mergeEntries<std::uint8_t>(
       0, colourBytes - 1,
       [](const SettingsTables& t, int n) { return t.colourSet(n / ColourSet::size + 1).byte(n % ColourSet::size); },
-      [](SettingsTables& t, int n, std::uint8_t v) { t.colourSet(n / ColourSet::size + 1).byte(n % ColourSet::size) = v; },
+      [](SettingsTables& t, int n, std::uint8_t v) {
+        t.colourSet(n / ColourSet::size + 1).byte(n % ColourSet::size) = v;
+      },
       asRead, theirs, ours);
   mergeEntries<std::uint8_t>(
       0, 31, [](const SettingsTables& t, int n) { return t.paletteRow(n / 16)[static_cast<std::size_t>(n % 16)]; },
@@ -104,13 +106,15 @@ void mergeTables(const SettingsTables& asRead, const SettingsTables& theirs, Set
 }
 
 std::string field(int value) {
-  int clamped = std::clamp(value, static_cast<int>(SettingsTables::numericMin), static_cast<int>(SettingsTables::numericMax));
+  int clamped =
+      std::clamp(value, static_cast<int>(SettingsTables::numericMin), static_cast<int>(SettingsTables::numericMax));
   return padLeft(intToStr(clamped), ' ', fieldWidth);
 }
 
 }  // namespace
 
-void readInitializationFile(const std::string& fileName, SettingsTables& tables, Disk& disk, SettingsFileScreen& screen) {
+void readInitializationFile(const std::string& fileName, SettingsTables& tables, Disk& disk,
+                            SettingsFileScreen& screen) {
   std::vector<std::string> lines;
   if (!readFileLines(disk, fileName, lineLimit, lines)) screen.halt(missingText);
   SectionReader reader(lines, screen);
@@ -126,7 +130,8 @@ void readInitializationFile(const std::string& fileName, SettingsTables& tables,
   reader.findSection(paletteHeader);
   for (int row = 0; row <= 1; ++row) {
     const std::string& line = reader.nextLine();
-    for (int k = 0; k < 16; ++k) tables.paletteRow(row)[k] = static_cast<std::uint8_t>(reader.number(line, k, false) & 0xFF);
+    for (int k = 0; k < 16; ++k)
+      tables.paletteRow(row)[k] = static_cast<std::uint8_t>(reader.number(line, k, false) & 0xFF);
   }
 
   reader.findSection(switchHeader);
@@ -217,8 +222,7 @@ DosError writeInitializationFile(const std::string& fileName, SettingsTables& ta
     mergeTables(asRead, theirs, merged);
   } catch (const QuietScreen::Unreadable&) {
     // Gone or spoilt: ours is all there is.
-  } catch (const RuntimeError&) {
-  }
+  } catch (const RuntimeError&) {}
   DosError error = writeInitializationFile(fileName, merged, disk);
   if (error) return error;
   tables = merged;

@@ -22,7 +22,8 @@ class SettingsFileScreen {
 // that is absent or the file's last line, halts the run on `screen`; a read
 // error inside the file ends it with the run-time error report. A colour or
 // numeric field that is not a number reads as 0 with the conversion notice.
-void readInitializationFile(const std::string& fileName, SettingsTables& tables, Disk& disk, SettingsFileScreen& screen);
+void readInitializationFile(const std::string& fileName, SettingsTables& tables, Disk& disk,
+                            SettingsFileScreen& screen);
 
 // String setting n as the settings file holds it now; nothing when the file
 // cannot be read whole. It shows nothing and ends no run.

@@ -65,8 +65,8 @@ void HelpViewer::showHelpTopic(const std::string& fileName, const std::string& t
                       }});
   shown.drawRows();
   video.writeAt(w.right - 27, w.bottom - 1, VideoKit::makeAttr(c.noticeFore, c.noticeBack), texts.notice);
-  video.writeAt(w.right - 20, w.bottom - 1, static_cast<std::uint8_t>(VideoKit::makeAttr(c.accentFore, c.accentBack) | blink),
-                texts.escape);
+  video.writeAt(w.right - 20, w.bottom - 1,
+                static_cast<std::uint8_t>(VideoKit::makeAttr(c.accentFore, c.accentBack) | blink), texts.escape);
 
   for (;;) {
     const std::uint8_t code = input_.readEvent();

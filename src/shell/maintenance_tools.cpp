@@ -263,10 +263,9 @@ void MaintenanceTools::printMenuReport() {
   }
   windows.closeWindow(window::dataEntry);
   windows.restoreWindowDef(window::dataEntry);
-  audit_.record(AuditEvent::reportPrinted,
-                {{"result", result == PrintResult::done    ? texts.printed
-                            : result == PrintResult::gaveUp ? texts.printGivenUp
-                                                            : texts.printFailed}});
+  audit_.record(AuditEvent::reportPrinted, {{"result", result == PrintResult::done     ? texts.printed
+                                                       : result == PrintResult::gaveUp ? texts.printGivenUp
+                                                                                       : texts.printFailed}});
   // A printer that fails half-way is told like one that is not there; the
   // run goes on.
   if (result != PrintResult::done) messages_.showMessage(message::printerNotResponding);
@@ -277,7 +276,8 @@ PrintResult MaintenanceTools::printCells(std::uint8_t attribute, int column, int
   Report report(tables_, location_.level, location_.page);
   for (int box = 1; box <= boxesPerPage; ++box) {
     for (int option = 1; option <= optionsPerBox; ++option) {
-      const std::string cellCode = twoDigits(location_.level) + intToStr(location_.page) + intToStr(box) + twoDigits(option);
+      const std::string cellCode =
+          twoDigits(location_.level) + intToStr(location_.page) + intToStr(box) + twoDigits(option);
       kit_.video().writeAt(column, row, attribute, cellCode);
       report.cell(box, option, cellCode);
       const PrintResult result = printer_.write(report.take(), keepWaiting);

@@ -25,8 +25,7 @@ struct MenuTables;
 class MaintenanceTools {
  public:
   MaintenanceTools(Disk& disk, Clock& clock, Keyboard& keyboard, Printer& printer, ScreenKit& kit, Messages& messages,
-                   MenuTables& tables, MenuFiles& files, MenuDisplay& display, MenuLocation& location,
-                   AuditLog& audit);
+                   MenuTables& tables, MenuFiles& files, MenuDisplay& display, MenuLocation& location, AuditLog& audit);
 
   // Over all 99 levels and their pages: a button data file whose pages have
   // neither button text nor title goes, and so do the box and option data

@@ -23,11 +23,11 @@ void InputSubsystems::buildCalendarNames() { dateTime.buildCalendarNames(); }
 bool InputSubsystems::resetMouse() { return input.resetMouse(); }
 
 Subsystems::Subsystems(Machine m, ShowHelpTopic showHelp)
-    : InputSubsystems(m, [this] { return interpreter.timerArmed(); },
-                      showHelp ? std::move(showHelp)
-                           : ShowHelpTopic([this](const std::string& topic) {
-                               helpViewer.showHelpTopic(state.helpFileName, topic);
-                             })),
+    : InputSubsystems(
+          m, [this] { return interpreter.timerArmed(); },
+          showHelp ? std::move(showHelp) : ShowHelpTopic([this](const std::string& topic) {
+            helpViewer.showHelpTopic(state.helpFileName, topic);
+          })),
       helpViewer(m.disk, kit, input, messages),
       files(m.disk, tables, [this](int number) { messages.fatalFileError(number); }),
       batch(m.session, m.dos),
@@ -57,9 +57,11 @@ Subsystems::Subsystems(Machine m, ShowHelpTopic showHelp)
       tools(m.disk, m.clock, m.keyboard, m.printer, kit, messages, tables, files, display, state.location, m.audit),
       timeScreen(dateTime, input, kit.settings(), kit.video(), kit.windows(), kit.mainScreen(),
                  [this] { display.closeBox(); }),
-      logon(users, fields, kit, tables, state, [this](int number) { messages.showMessage(number); }, m.audit),
+      logon(
+          users, fields, kit, tables, state, [this](int number) { messages.showMessage(number); }, m.audit),
       pickLists(m.disk, menus, pickBox, messages, state),
-      commandLines(kit.video(), kit.windows(), kit.settings(), kit.mainScreen(), input, messages, showHelpTopic, pickLists),
+      commandLines(kit.video(), kit.windows(), kit.settings(), kit.mainScreen(), input, messages, showHelpTopic,
+                   pickLists),
       optionEditor(tables, state, kit, messages, fields, numbers, m.clock, commandLines),
       menuMaker(tables, files, display, menus, messages, kit, state, optionEditor, m.audit),
       userMaintenance(users, fields, numbers, menus, kit, messages, state, m.audit),
@@ -75,7 +77,9 @@ Subsystems::Subsystems(Machine m, ShowHelpTopic showHelp)
                                  .pageSelection = pageSelection}),
       navigator(menuParts(), messages, functionKeys) {
   // Every line of the record names the user current then and where the run stands.
-  machine.audit.identifyBy([this] { return AuditContext{users.currentUser.name.str(), locationDigits(state.location)}; });
+  machine.audit.identifyBy([this] {
+    return AuditContext{users.currentUser.name.str(), locationDigits(state.location)};
+  });
 }
 
 Subsystems::~Subsystems() { machine.audit.identifyBy({}); }

@@ -15,8 +15,7 @@ bool isMode(char letter, char mode) { return upperCaseChar(letter) == mode; }
 
 }  // namespace
 
-System::System(Machine machine, std::vector<std::string> arguments)
-    : arguments_(std::move(arguments)), s_(machine) {}
+System::System(Machine machine, std::vector<std::string> arguments) : arguments_(std::move(arguments)), s_(machine) {}
 
 int System::run() {
   if (arguments_.size() != 1) return 0;
@@ -75,7 +74,9 @@ void System::passLoop() {
   // without leaving anything for the launcher would repeat without end, so the
   // run ends instead.
   std::set<std::tuple<int, int, int, int>> executedInModeX;
-  auto key = [](const MenuLocation& l) { return std::make_tuple(int{l.level}, int{l.page}, int{l.box}, int{l.option}); };
+  auto key = [](const MenuLocation& l) {
+    return std::make_tuple(int{l.level}, int{l.page}, int{l.box}, int{l.option});
+  };
 
   enum class Step { readLocation, prepare, choose };
   Step step = Step::readLocation;

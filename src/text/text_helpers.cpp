@@ -103,7 +103,9 @@ std::string trimRight(std::string_view text, char c) {
 
 std::string trim(std::string_view text, char c) { return trimRight(trimLeft(text, c), c); }
 
-std::string head(std::string_view text, std::size_t count) { return std::string(text.substr(0, std::min(count, text.size()))); }
+std::string head(std::string_view text, std::size_t count) {
+  return std::string(text.substr(0, std::min(count, text.size())));
+}
 
 std::string tail(std::string_view text, std::size_t position) {
   if (position < 1) position = 1;
@@ -177,8 +179,8 @@ std::int16_t shortStrToInt(std::string_view text, bool* conversionError) {
   std::size_t start = 0;
   while (start < text.size() && text[start] == ' ') ++start;
   long value = 0;
-  bool ok = parseInteger(text.substr(start, 5), value) &&
-            value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max();
+  bool ok = parseInteger(text.substr(start, 5), value) && value >= std::numeric_limits<std::int16_t>::min() &&
+            value <= std::numeric_limits<std::int16_t>::max();
   setFlag(conversionError, !ok);
   return ok ? static_cast<std::int16_t>(value) : 0;
 }

@@ -22,8 +22,7 @@ constexpr std::size_t userLineNameWidth = 30;
 UserFile::UserFile(Disk& disk, ScreenKit& kit, ShellState& state, std::function<void(int)> showMessage)
     : UserFile(disk, disk, kit, state, std::move(showMessage)) {}
 
-UserFile::UserFile(Disk& disk, Disk& slotDisk, ScreenKit& kit, ShellState& state,
-                   std::function<void(int)> showMessage)
+UserFile::UserFile(Disk& disk, Disk& slotDisk, ScreenKit& kit, ShellState& state, std::function<void(int)> showMessage)
     : disk_(disk), slotDisk_(slotDisk), kit_(kit), state_(state), showMessage_(std::move(showMessage)) {}
 
 bool UserFile::readOwnSlot() {
@@ -159,7 +158,8 @@ bool UserFile::validUser(const std::vector<UserRecord>& records, int& n) {
   // the change goes to that user wherever he stands now, or nowhere.
   auto same = [](const UserRecord& a, const UserRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
   if (lastRead_.index == n && n >= 1 && !(n < static_cast<int>(records.size()) && same(records[n], lastRead_.record))) {
-    auto found = std::find_if(records.begin() + 1, records.end(), [&](const UserRecord& r) { return same(r, lastRead_.record); });
+    auto found = std::find_if(records.begin() + 1, records.end(),
+                              [&](const UserRecord& r) { return same(r, lastRead_.record); });
     n = found == records.end() ? -1 : static_cast<int>(found - records.begin());
   }
   if (n >= 1 && n < static_cast<int>(records.size())) return true;

@@ -43,7 +43,12 @@ struct RecordField {
 
 template <auto member>
 constexpr RecordField textField(int column, int row, int width, const char* helpKey, const char* recordName) {
-  return {column, row, width, helpKey, recordName, [](const UserRecord& r) { return (r.*member).str(); },
+  return {column,
+          row,
+          width,
+          helpKey,
+          recordName,
+          [](const UserRecord& r) { return (r.*member).str(); },
           [](UserRecord& r, std::string_view text) { (r.*member).assign(text); }};
 }
 
@@ -144,8 +149,8 @@ void UserMaintenance::userFileMenu() {
   for (;;) {
     closeBarWindows();
     blankBarRow();
-    const int result = menus_.pickFromMenuBar(true, true, 1, state_.menuListFileName, maintenanceBar.header,
-                                              maintenanceBar.helpKey);
+    const int result =
+        menus_.pickFromMenuBar(true, true, 1, state_.menuListFileName, maintenanceBar.header, maintenanceBar.helpKey);
     if (result == maintenanceBar.add) {
       addUser();
       kit_.windows().closeWindow(recordWindow);
@@ -192,8 +197,8 @@ void UserMaintenance::browseUsers() {
   int lastChoice = 100;
   for (bool leaving = false; !leaving;) {
     closeBarWindows();
-    const int result = menus_.pickFromMenuBar(true, true, lastChoice / 100, state_.menuListFileName,
-                                              browserBar.header, browserBar.helpKey);
+    const int result = menus_.pickFromMenuBar(true, true, lastChoice / 100, state_.menuListFileName, browserBar.header,
+                                              browserBar.helpKey);
     blankBarRow();
     if (result == browserBar.change) {
       const UserRecord before = users_.userBuffer;
@@ -206,9 +211,9 @@ void UserMaintenance::browseUsers() {
     } else if (result == browserBar.copy) {
       const std::string name = users_.userBuffer.name.str();
       if (users_.copyUser(current)) {
-        audit_.record(AuditEvent::userCopied, {{"name", name},
-                                               {"record", std::to_string(current)},
-                                               {"copy", std::to_string(users_.recordCount() - 1)}});
+        audit_.record(
+            AuditEvent::userCopied,
+            {{"name", name}, {"record", std::to_string(current)}, {"copy", std::to_string(users_.recordCount() - 1)}});
         current = users_.recordCount() - 1;
       }
     } else if (result == browserBar.remove) {

@@ -1,7 +1,5 @@
 #include "users/user_record.h"
 
-
-
 namespace qv {
 
 UserRecord UserRecord::cleared() {

@@ -10,7 +10,10 @@ TEST(splitCommandString, CountsRunsAndDropsLeadingBlanks) {
   EXPECT_EQ(splitCommandString("  DIR /W \xFE  CLS", table), 2);
   EXPECT_EQ(table.line(1), "DIR /W ");  // trailing blanks stay
   EXPECT_EQ(table.line(2), "CLS");
-  EXPECT_EQ(splitCommandString("CD \\TOOLS\xFE\xFE" "DIR", table), 2);
+  EXPECT_EQ(splitCommandString("CD \\TOOLS\xFE\xFE"
+                               "DIR",
+                               table),
+            2);
   EXPECT_EQ(table.line(1), "CD \\TOOLS");
   EXPECT_EQ(table.line(2), "");  // the empty command ends the walk
   EXPECT_EQ(splitCommandString("", table), 0);

@@ -21,8 +21,10 @@ struct CommandRig : MenuRig {
   }
   void keys(const std::vector<int>& codes) {
     for (int c : codes) {
-      if (c < 0) m.input.extended(static_cast<std::uint8_t>(-c));
-      else m.input.byte(static_cast<std::uint8_t>(c));
+      if (c < 0)
+        m.input.extended(static_cast<std::uint8_t>(-c));
+      else
+        m.input.byte(static_cast<std::uint8_t>(c));
     }
   }
 };

@@ -134,9 +134,9 @@ TEST_F(SettingsCodesTest, NumbersOutsideTheTablesIgnoreTheLine) {
   editTitleByHand();
   const std::string file = dir().read("QVC.INI");
   const std::string inMemory = tablesInMemory();
-  for (const char* line : {"[V] T 00", "[V] T 11", "[V] T", "[V] N 00 %1", "[V] N 11 %1", "[V] C 00 01 07",
-                           "[V] C 17 01 07", "[V] C %1 01 07", "[V] P 16 %1", "[V] P -1 %1", "[V] S 00 %1",
-                           "[V] S 11 %1"}) {
+  for (const char* line :
+       {"[V] T 00", "[V] T 11", "[V] T", "[V] N 00 %1", "[V] N 11 %1", "[V] C 00 01 07", "[V] C 17 01 07",
+        "[V] C %1 01 07", "[V] P 16 %1", "[V] P -1 %1", "[V] S 00 %1", "[V] S 11 %1"}) {
     SCOPED_TRACE(line);
     EXPECT_EQ(translate(cmds({"[%] 20", line})), "<none>");
     EXPECT_EQ(dir().read("QVC.INI"), file);

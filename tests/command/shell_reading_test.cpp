@@ -49,7 +49,10 @@ const std::vector<AuthorContext>& authorContexts() {
        [](const std::string& v) { return Arguments{v == "%1" ? "%1%2" : v + v}; }},
       {"InSubstitution", "rec \"$(printf %s %1)\"", oneWord},
       {"QuotedInSubstitution", "rec \"$(printf %s \"%1\")\"", oneWord},
-      {"SingleQuotedInSubstitution", "rec \"$(printf %s '%1')\" x", [](const std::string& v) { return Arguments{v, "x"}; }},
+      {"SingleQuotedInSubstitution", "rec \"$(printf %s '%1')\" x",
+       [](const std::string& v) {
+         return Arguments{v, "x"};
+       }},
       // The launcher splits an ECHO line at its first "|" and its redirections, quotes or not.
       {"AfterEchoPipe", "ECHO text | rec %1",
        [](const std::string& v) -> std::optional<Arguments> {
@@ -142,7 +145,8 @@ TEST(TypedTextInTheShell, ReachesTheProgramAsTypedOrIsRefused) {
     for (const std::string& program : testing::batchShells()) {
       const std::vector<ShellStandIns::Outcome> outcomes = shell.run(lines, program);
       for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string where = std::string(context.name) + " x " + values[i]->name + " in " + program + ": " + lines[i];
+        const std::string where =
+            std::string(context.name) + " x " + values[i]->name + " in " + program + ": " + lines[i];
         // What the shell shows is an echo line's text fed to rec, nothing more.
         EXPECT_EQ(outcomes[i].output, "") << where;
         EXPECT_EQ(outcomes[i].calls, ShellStandIns::callWith(*context.arguments(values[i]->typed))) << where;
@@ -195,7 +199,8 @@ TEST(TypedTextInTheShell, TakesTheFormOfItsPlace) {
 TEST(TypedTextInTheShell, TextTheAuthorWroteAloneIsNeverTouched) {
   const std::vector<bool> none(40, false);
   for (const char* line : {"rec `date` \"${x:-y}\" $((1+2)) <<EOF", "rec \"unclosed", "rec \\%1 $'a'"})
-    EXPECT_EQ(shellLiteralLine(line, std::vector<bool>(std::string(line).size(), false)), std::optional<std::string>(line));
+    EXPECT_EQ(shellLiteralLine(line, std::vector<bool>(std::string(line).size(), false)),
+              std::optional<std::string>(line));
 }
 
 // The launcher starts qv with the first word after "QVL": typed text may give

@@ -163,7 +163,7 @@ TEST(CommandTimer, TheCancelWordIsStringSetting4) {
       {"HALT", {esc, 'h', 'a', 'L', 't', esc}, true},
       {"HALT", {esc, 'S', 'T', 'O', 'P', esc}, false},
       {"  halt  ", {esc, 'H', 'A', 'L', 'T', esc}, true},  // blanks around the word are no keys
-      {"", {esc, 's', 't', 'o', 'p', esc}, true},         // an older settings file has none
+      {"", {esc, 's', 't', 'o', 'p', esc}, true},          // an older settings file has none
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);

@@ -71,8 +71,8 @@ TEST_F(ListBuildersTest, ProgramsAreDosProgramsWithoutTheirExtensionAndRunnableF
   // In the order the disk returns them; a program as COM and EXE is there twice.
   EXPECT_EQ(list("PRG.LST"), (std::vector<std::string>{"BAR", "FOO", "FOO", "Mixed", "run.sh", "runLink", "tool"}));
   // Each line's own file, for the command line.
-  EXPECT_EQ(build.files, (std::vector<std::string>{"BAR.BAT", "FOO.COM", "FOO.EXE", "Mixed.Exe", "run.sh", "runLink",
-                                                   "tool"}));
+  EXPECT_EQ(build.files,
+            (std::vector<std::string>{"BAR.BAT", "FOO.COM", "FOO.EXE", "Mixed.Exe", "run.sh", "runLink", "tool"}));
 }
 
 TEST_F(ListBuildersTest, FilesAreEveryFileByItsWholeName) {

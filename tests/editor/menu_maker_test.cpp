@@ -95,27 +95,68 @@ TEST_P(OptionOperations, ChangeTheBoxAndSaveItAtOnce) {
 const auto typedNew = [](MenuMakerTest& t) { t.newOption("New", "echo new"); };
 const auto yes = [](MenuMakerTest& t) { t.rig.key('y'); };
 
-INSTANTIATE_TEST_SUITE_P(
-    Maker, OptionOperations,
-    ::testing::Values(
-        OptionCase{"AddPutsTheNewOptionLast", 1, 2, Op::addOption, typedNew, {"A1", "A2", "A3", "A4", "A5", "New"}, 6,
-                   "011106 operation=add-option text=New"},
-        OptionCase{"InsertAtThreeOfFiveMovesThreeToFiveDown", 1, 3, Op::insertOption, typedNew,
-                   {"A1", "A2", "New", "A3", "A4", "A5"}, 3, "011103 operation=insert-option text=New"},
-        OptionCase{"InsertIntoAnEmptyBox", 3, 1, Op::insertOption, typedNew, {"New"}, 1,
-                   "011301 operation=insert-option text=New"},
-        OptionCase{"EditChangesTheOptionInPlace", 1, 4, Op::editOption,
-                   [](MenuMakerTest& test) { test.newOption("Four", "echo four"); }, {"A1", "A2", "A3", "Four", "A5"}, 4,
-                   "011104 operation=edit-option text=Four"},
-        OptionCase{"DeleteTwoOfFiveMovesTheRestUp", 1, 2, Op::deleteOption, yes, {"A1", "A3", "A4", "A5"}, 1,
-                   "011102 operation=delete-option text=A2"},
-        OptionCase{"DeleteTheLast", 1, 5, Op::deleteOption, yes, {"A1", "A2", "A3", "A4"}, 1,
-                   "011105 operation=delete-option text=A5"},
-        OptionCase{"CutTakesTheOptionOut", 2, 1, Op::cutOption, nullptr, {"B2", "B3", "B4", "B5"}, 1,
-                   "011201 operation=cut-option text=B1"},
-        OptionCase{"AddToAFullBoxDoesNothing", 4, 3, Op::addOption, nullptr, named("D", 16), 3, ""},
-        OptionCase{"InsertIntoAFullBoxDoesNothing", 4, 3, Op::insertOption, nullptr, named("D", 16), 3, ""}),
-    [](const ::testing::TestParamInfo<OptionCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Maker, OptionOperations,
+                         ::testing::Values(OptionCase{"AddPutsTheNewOptionLast",
+                                                      1,
+                                                      2,
+                                                      Op::addOption,
+                                                      typedNew,
+                                                      {"A1", "A2", "A3", "A4", "A5", "New"},
+                                                      6,
+                                                      "011106 operation=add-option text=New"},
+                                           OptionCase{"InsertAtThreeOfFiveMovesThreeToFiveDown",
+                                                      1,
+                                                      3,
+                                                      Op::insertOption,
+                                                      typedNew,
+                                                      {"A1", "A2", "New", "A3", "A4", "A5"},
+                                                      3,
+                                                      "011103 operation=insert-option text=New"},
+                                           OptionCase{"InsertIntoAnEmptyBox",
+                                                      3,
+                                                      1,
+                                                      Op::insertOption,
+                                                      typedNew,
+                                                      {"New"},
+                                                      1,
+                                                      "011301 operation=insert-option text=New"},
+                                           OptionCase{"EditChangesTheOptionInPlace",
+                                                      1,
+                                                      4,
+                                                      Op::editOption,
+                                                      [](MenuMakerTest& test) { test.newOption("Four", "echo four"); },
+                                                      {"A1", "A2", "A3", "Four", "A5"},
+                                                      4,
+                                                      "011104 operation=edit-option text=Four"},
+                                           OptionCase{"DeleteTwoOfFiveMovesTheRestUp",
+                                                      1,
+                                                      2,
+                                                      Op::deleteOption,
+                                                      yes,
+                                                      {"A1", "A3", "A4", "A5"},
+                                                      1,
+                                                      "011102 operation=delete-option text=A2"},
+                                           OptionCase{"DeleteTheLast",
+                                                      1,
+                                                      5,
+                                                      Op::deleteOption,
+                                                      yes,
+                                                      {"A1", "A2", "A3", "A4"},
+                                                      1,
+                                                      "011105 operation=delete-option text=A5"},
+                                           OptionCase{"CutTakesTheOptionOut",
+                                                      2,
+                                                      1,
+                                                      Op::cutOption,
+                                                      nullptr,
+                                                      {"B2", "B3", "B4", "B5"},
+                                                      1,
+                                                      "011201 operation=cut-option text=B1"},
+                                           OptionCase{"AddToAFullBoxDoesNothing", 4, 3, Op::addOption, nullptr,
+                                                      named("D", 16), 3, ""},
+                                           OptionCase{"InsertIntoAFullBoxDoesNothing", 4, 3, Op::insertOption, nullptr,
+                                                      named("D", 16), 3, ""}),
+                         [](const ::testing::TestParamInfo<OptionCase>& p) { return std::string(p.param.name); });
 
 TEST_F(MenuMakerTest, TheNewOptionCarriesWhatWasTyped) {
   at(1, 3);
@@ -235,13 +276,14 @@ TEST_P(Refusals, SayWhyAndChangeNothing) {
   EXPECT_EQ(rig.dataFiles(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Maker, Refusals,
-    ::testing::Values(RefusalCase{"PasteOptionWithNothingCopied", 1, Op::pasteOption, "Menu Option Paste Buffer is Empty!"},
-                      RefusalCase{"PasteBoxWithNothingCopied", 1, Op::pasteBox, "Menu Box Paste Buffer is Empty!"},
-                      RefusalCase{"EditInAnEmptyBox", 3, Op::editOption,
-                                  "This Menu Box is Empty...  No Option Exists to Edit!"}),
-    [](const ::testing::TestParamInfo<RefusalCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Maker, Refusals,
+                         ::testing::Values(RefusalCase{"PasteOptionWithNothingCopied", 1, Op::pasteOption,
+                                                       "Menu Option Paste Buffer is Empty!"},
+                                           RefusalCase{"PasteBoxWithNothingCopied", 1, Op::pasteBox,
+                                                       "Menu Box Paste Buffer is Empty!"},
+                                           RefusalCase{"EditInAnEmptyBox", 3, Op::editOption,
+                                                       "This Menu Box is Empty...  No Option Exists to Edit!"}),
+                         [](const ::testing::TestParamInfo<RefusalCase>& p) { return std::string(p.param.name); });
 
 // The option buffer is also where an include reads the option it takes in.
 TEST_F(MenuMakerTest, AnIncludeAfterACopyFillsTheBufferThatIsPasted) {
@@ -354,7 +396,8 @@ TEST_F(MenuMakerTest, F2OpensTheMakerUnderItsModeLabelAndTheMenusComeBack) {
   std::string seen;
   rig.m.input.onKeyRead = [&] {
     // The pop-up's window, from the internal menu file.
-    if (seen.empty() && rig.kit.windows().isOpen(9)) seen = rig.text(71, 1, 10) + "|" + trim(rig.text(3, 25, 77), ' ') + "|" + trim(rig.text(57, 7, 20), ' ');
+    if (seen.empty() && rig.kit.windows().isOpen(9))
+      seen = rig.text(71, 1, 10) + "|" + trim(rig.text(3, 25, 77), ' ') + "|" + trim(rig.text(57, 7, 20), ' ');
   };
   rig.press(scan::f2);
   rig.key('\x1b');

@@ -23,7 +23,11 @@ struct OptionEditorTest : ::testing::Test {
 
   void SetUp() override {
     writeBoxFile(rig.dir(), 1, 1, {1});
-    writeOptionFile(rig.dir(), 1, 1, {{1, 1, "Greet", "echo one\xFE" "echo two", 5, "SECRET"}});
+    writeOptionFile(rig.dir(), 1, 1,
+                    {{1, 1, "Greet",
+                      "echo one\xFE"
+                      "echo two",
+                      5, "SECRET"}});
     rig.writePages(1, {"Welcome"}, {"Start"});
     rig.load(1, 1, 1, 1);
     rig.tables.box(1).padText = "Session";
@@ -87,7 +91,9 @@ TEST_F(OptionEditorTest, EachFieldIsStoredWhereTheMenusReadIt) {
   EXPECT_EQ(option.informativeText.str(), "Opens the editor");
   EXPECT_EQ(option.securityLevel, 7);
   EXPECT_EQ(option.accessCode.str(), "SECRET");
-  EXPECT_EQ(option.commandString.str(), "echo one\xFE" "echo two\xFE");
+  EXPECT_EQ(option.commandString.str(),
+            "echo one\xFE"
+            "echo two\xFE");
   // Row 1 shows the new title as the menus do, and both windows are closed.
   EXPECT_EQ(rig.text(1, 1, 55), centre("Tools of the trade", ' ', 55));
   EXPECT_FALSE(rig.kit.windows().isOpen(8));
@@ -115,13 +121,13 @@ TEST_P(LevelAndCode, AreStoredAsTheMenusCheckThem) {
   EXPECT_EQ(option.accessCode.str(), c.codeAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, LevelAndCode,
-    ::testing::Values(LevelAndCodeCase{"NothingTypedKeepsBoth", "", "", 5, "SECRET"},
-                      LevelAndCodeCase{"ATypedCodeReplacesTheStoredOneInCapitals", "12", "new1", 12, "NEW1"},
-                      LevelAndCodeCase{"ADotStandsForNoCode", "0", ".", 0, "."},
-                      LevelAndCodeCase{"ANegativeLevelIsLevelZero", "-5", "", 0, "SECRET"}),
-    [](const ::testing::TestParamInfo<LevelAndCodeCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fields, LevelAndCode,
+                         ::testing::Values(LevelAndCodeCase{"NothingTypedKeepsBoth", "", "", 5, "SECRET"},
+                                           LevelAndCodeCase{"ATypedCodeReplacesTheStoredOneInCapitals", "12", "new1",
+                                                            12, "NEW1"},
+                                           LevelAndCodeCase{"ADotStandsForNoCode", "0", ".", 0, "."},
+                                           LevelAndCodeCase{"ANegativeLevelIsLevelZero", "-5", "", 0, "SECRET"}),
+                         [](const ::testing::TestParamInfo<LevelAndCodeCase>& p) { return std::string(p.param.name); });
 
 TEST_F(OptionEditorTest, NAtThePromptKeepsTheFieldsAndDropsTheLineEdits) {
   rig.passFields("Other");
@@ -147,7 +153,9 @@ TEST_F(OptionEditorTest, NAtThePromptKeepsTheFieldsAndDropsTheLineEdits) {
   edit();
   EXPECT_EQ(option.optionText.str(), "Other");
   EXPECT_EQ(option.accessCode.str(), "NEW");
-  EXPECT_EQ(option.commandString.str(), "echo one\xFE" "echo two\xFE");
+  EXPECT_EQ(option.commandString.str(),
+            "echo one\xFE"
+            "echo two\xFE");
   ASSERT_FALSE(lineOne.empty());
   EXPECT_EQ(lineOne.front(), "echo one");
   // The stored code stands as six marks after the first round.
@@ -186,46 +194,47 @@ const std::string forty = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, Commands,
-    ::testing::Values(
-        CommandCase{"EnterAtTheStartOfLineOneLeavesNoCommand", "echo one\xFE" "echo two",
-                    [](OptionEditorTest& test) { test.rig.key('\r'); }, ""},
-        CommandCase{"EndAndEnterKeepLinesAndEnterAtTheStartOfLineThreeEnds", "one\xFEtwo\xFEthree",
-                    [](OptionEditorTest& test) {
-                      for (int i = 0; i < 2; ++i) {
-                        test.rig.press(scan::end);
-                        test.rig.key('\r');
-                      }
-                      test.rig.key('\r');
-                    },
-                    "one\xFEtwo\xFE"},
-        CommandCase{"TypingOnAFortyCharacterLineDropsItsLast", forty,
-                    [](OptionEditorTest& test) {
-                      test.rig.key('X');
-                      test.keepLines(1);
-                    },
-                    "X" + forty.substr(0, 39) + "\xFE"},
-        CommandCase{"UpFromLineOneGoesToNineteenWhoseEndMakesAllNineteenTheCommand", "one",
-                    [](OptionEditorTest& test) {
-                      test.rig.key('q');
-                      test.rig.press(scan::up);
-                      test.rig.type("z\r");
-                    },
-                    "qone" + std::string(18, '\xFE') + "z\xFE"},
-        CommandCase{"TwentyFiveCommandsLoseTwentyToTwentyFive", numbered(25, false),
-                    [](OptionEditorTest& test) { test.keepLines(19); }, numbered(19, true)},
-        CommandCase{"F8ClearsFromTheCursorAndTheLineStartsAgain", "echo one two",
-                    [](OptionEditorTest& test) {
-                      for (int i = 0; i < 8; ++i) test.rig.press(scan::right);
-                      test.rig.press(scan::f8);
-                      test.keepLines(1);
-                    },
-                    "echo one\xFE"},
-        CommandCase{"TabAndTypingPastTheEndPutsTheCharacterWhereTheCursorIs", "ab",
-                    [](OptionEditorTest& test) {
-                      test.rig.key('\t');
-                      test.rig.type("c\r\r");
-                    },
-                    "ab   c\xFE"}),
+    ::testing::Values(CommandCase{"EnterAtTheStartOfLineOneLeavesNoCommand",
+                                  "echo one\xFE"
+                                  "echo two",
+                                  [](OptionEditorTest& test) { test.rig.key('\r'); }, ""},
+                      CommandCase{"EndAndEnterKeepLinesAndEnterAtTheStartOfLineThreeEnds", "one\xFEtwo\xFEthree",
+                                  [](OptionEditorTest& test) {
+                                    for (int i = 0; i < 2; ++i) {
+                                      test.rig.press(scan::end);
+                                      test.rig.key('\r');
+                                    }
+                                    test.rig.key('\r');
+                                  },
+                                  "one\xFEtwo\xFE"},
+                      CommandCase{"TypingOnAFortyCharacterLineDropsItsLast", forty,
+                                  [](OptionEditorTest& test) {
+                                    test.rig.key('X');
+                                    test.keepLines(1);
+                                  },
+                                  "X" + forty.substr(0, 39) + "\xFE"},
+                      CommandCase{"UpFromLineOneGoesToNineteenWhoseEndMakesAllNineteenTheCommand", "one",
+                                  [](OptionEditorTest& test) {
+                                    test.rig.key('q');
+                                    test.rig.press(scan::up);
+                                    test.rig.type("z\r");
+                                  },
+                                  "qone" + std::string(18, '\xFE') + "z\xFE"},
+                      CommandCase{"TwentyFiveCommandsLoseTwentyToTwentyFive", numbered(25, false),
+                                  [](OptionEditorTest& test) { test.keepLines(19); }, numbered(19, true)},
+                      CommandCase{"F8ClearsFromTheCursorAndTheLineStartsAgain", "echo one two",
+                                  [](OptionEditorTest& test) {
+                                    for (int i = 0; i < 8; ++i) test.rig.press(scan::right);
+                                    test.rig.press(scan::f8);
+                                    test.keepLines(1);
+                                  },
+                                  "echo one\xFE"},
+                      CommandCase{"TabAndTypingPastTheEndPutsTheCharacterWhereTheCursorIs", "ab",
+                                  [](OptionEditorTest& test) {
+                                    test.rig.key('\t');
+                                    test.rig.type("c\r\r");
+                                  },
+                                  "ab   c\xFE"}),
     [](const ::testing::TestParamInfo<CommandCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -28,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!picked.empty() && picked[0] != ' ') qv::fuzz::found();
   } catch (const qv::RunEnded&) {
   } catch (const qv::RuntimeError&) {
-  } catch (const qv::testing::ScriptExhausted&) {
-  }
+  } catch (const qv::testing::ScriptExhausted&) {}
   return 0;
 }

@@ -37,10 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto shown = [&](const auto& show) {
     try {
       show();
-    } catch (const qv::RunEnded&) {     // a section the file lacks
+    } catch (const qv::RunEnded&) {  // a section the file lacks
     } catch (const qv::RuntimeError&) {
-    } catch (const qv::testing::ScriptExhausted&) {
-    }
+    } catch (const qv::testing::ScriptExhausted&) {}
   };
   shown([&] {
     lineUp(machine, input[4]);

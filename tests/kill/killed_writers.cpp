@@ -73,8 +73,10 @@ std::string textAt(const std::string& bytes, std::size_t at) {
 
 std::string name(int level, int page, const char* extension) {
   char text[16];
-  if (page) std::snprintf(text, sizeof text, "QV%02d%d.%s", level, page, extension);
-  else std::snprintf(text, sizeof text, "QV%02d.%s", level, extension);
+  if (page)
+    std::snprintf(text, sizeof text, "QV%02d%d.%s", level, page, extension);
+  else
+    std::snprintf(text, sizeof text, "QV%02d.%s", level, extension);
   return text;
 }
 
@@ -200,8 +202,8 @@ void killedSaves(const fs::path& root, int kills, std::mt19937& random) {
     ++outcomes[intent ? "save killed between its renames" : "save killed before or after its renames"];
     nextStart(dir);
     const std::vector<std::string> after = versionsIn(dir, 1);
-    check(allSame(after), "save " + std::to_string(i) + ": the page is one version: " + after[0] + " " + after[1] +
-                              " " + after[2]);
+    check(allSame(after),
+          "save " + std::to_string(i) + ": the page is one version: " + after[0] + " " + after[1] + " " + after[2]);
     check(after[0] >= before[0], "save " + std::to_string(i) + ": no version went back");
     check(leftovers(dir).empty(), "save " + std::to_string(i) + ": the next start leaves no copies");
   }
@@ -233,15 +235,17 @@ void killedImports(const fs::path& root, const fs::path& build, int kills, std::
   for (int i = 1; i <= kills; ++i) {
     const std::string before = versionsIn(dir, 2)[0];
     writeFile(source, description(i));
-    const bool killed =
-        killAfter(std::chrono::microseconds(delay(random)), [&] { runProgram({qvmenu, source.string(), dir.string()}); });
+    const bool killed = killAfter(std::chrono::microseconds(delay(random)), [&] {
+      runProgram({qvmenu, source.string(), dir.string()});
+    });
     const bool intent = fs::exists(dir / "QVSAVE.$$I");
-    ++outcomes[!killed ? "import ended before the kill" : intent ? "import killed between its renames"
-                                                                  : "import killed before or after its renames"];
+    ++outcomes[!killed  ? "import ended before the kill"
+               : intent ? "import killed between its renames"
+                        : "import killed before or after its renames"];
     nextStart(dir);
     const std::vector<std::string> after = versionsIn(dir, 2);
-    check(allSame(after), "import " + std::to_string(i) + ": both pages are one version, " + after[0] + " .. " +
-                              after[5]);
+    check(allSame(after),
+          "import " + std::to_string(i) + ": both pages are one version, " + after[0] + " .. " + after[5]);
     check(after[0] == before || after[0] == versionText(i), "import " + std::to_string(i) + ": old or new");
     check(leftovers(dir).empty(), "import " + std::to_string(i) + ": the next start leaves no copies");
   }
@@ -319,8 +323,10 @@ int main(int argc, char** argv) {
 
   for (const auto& [what, count] : outcomes) std::cout << count << " " << what << "\n";
   std::error_code ignored;
-  if (failed == 0) fs::remove_all(root, ignored);
-  else std::cout << "left for a look: " << root << "\n";
+  if (failed == 0)
+    fs::remove_all(root, ignored);
+  else
+    std::cout << "left for a look: " << root << "\n";
   std::cout << passed << " passed, " << failed << " failed\n";
   return failed == 0 ? 0 : 1;
 }

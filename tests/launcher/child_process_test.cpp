@@ -71,7 +71,8 @@ TEST(ChildOfOurImage, BeginsAsANewProcessWould) {
   struct sigaction handler {};
   handler.sa_handler = ignoreSignal;
   sigemptyset(&handler.sa_mask);
-  struct sigaction oldUser1 {}, oldInterrupt {}, oldUser2 {};
+  struct sigaction oldUser1 {
+  }, oldInterrupt{}, oldUser2{};
   ::sigaction(SIGUSR1, &handler, &oldUser1);
   ::sigaction(SIGINT, &handler, &oldInterrupt);
   struct sigaction ignore {};
@@ -86,8 +87,11 @@ TEST(ChildOfOurImage, BeginsAsANewProcessWould) {
   const mode_t ownUmask = ::umask(020);
   std::memset(titleArea, 'x', sizeof titleArea);
 
-  ChildSpec child{"/bin/qv", {"/bin/qv", dir.path(), std::to_string(ours), std::to_string(inherited)}, dir.path(),
-                  007, {{"QV_TEST_SESSION", "here"}}};
+  ChildSpec child{"/bin/qv",
+                  {"/bin/qv", dir.path(), std::to_string(ours), std::to_string(inherited)},
+                  dir.path(),
+                  007,
+                  {{"QV_TEST_SESSION", "here"}}};
   child.entry = inspect;
   child.title = ArgumentArea{titleArea, sizeof titleArea};
   ChildEnd end;
@@ -116,7 +120,8 @@ char shortArea[] = "-qvl";
 int inspectName(int, char**) {
   char name[32] = {};
   std::FILE* comm = std::fopen("/proc/self/comm", "r");
-  const bool named = comm != nullptr && std::fgets(name, sizeof name, comm) != nullptr && std::strcmp(name, "qv\n") == 0;
+  const bool named =
+      comm != nullptr && std::fgets(name, sizeof name, comm) != nullptr && std::strcmp(name, "qv\n") == 0;
   if (comm != nullptr) std::fclose(comm);
   return (named ? 0 : 1) | (std::strcmp(shortArea, "-qvl") == 0 ? 0 : 2);
 }

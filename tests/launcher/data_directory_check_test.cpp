@@ -68,15 +68,18 @@ TEST_F(DataDirectoryCheck, WhatBelongsToAnotherUserIsRefused) {
   ASSERT_EQ(::chown((dir / "QV011.MOD").c_str(), 65534, 65534), 0);
   std::optional<std::string> problem = check();
   ASSERT_TRUE(problem);
-  EXPECT_EQ(*problem, (dir / "QV011.MOD") + " belongs to another user (uid 65534), not to you or root; refused. "
-                                           "Mend it with: chown root '" + (dir / "QV011.MOD") + "', or remove it");
+  EXPECT_EQ(*problem, (dir / "QV011.MOD") +
+                          " belongs to another user (uid 65534), not to you or root; refused. "
+                          "Mend it with: chown root '" +
+                          (dir / "QV011.MOD") + "', or remove it");
   ::unlink((dir / "QV011.MOD").c_str());
   ASSERT_EQ(::chown(dir.path().c_str(), 65534, 65534), 0);
   problem = check();
   ASSERT_TRUE(problem);
   // Root is pointed to the account, not told to take its directory away from it.
-  EXPECT_EQ(*problem, dir.path() + " belongs to another user (uid 65534), not to you or root; refused. "
-                                   "Run qvl as its owner: runuser -u nobody -- qvl ...");
+  EXPECT_EQ(*problem, dir.path() +
+                          " belongs to another user (uid 65534), not to you or root; refused. "
+                          "Run qvl as its owner: runuser -u nobody -- qvl ...");
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include "launcher/data_directory_init.h"
-#include "launcher/init_next_step.h"
 
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -15,6 +14,7 @@
 #include <thread>
 
 #include "launcher/admin_password.h"
+#include "launcher/init_next_step.h"
 #include "launcher/launcher_fixtures.h"
 
 namespace qv {
@@ -118,7 +118,8 @@ TEST_F(DataDirectoryInitTest, DemoBringsTheDemonstrationMenus) {
   EXPECT_EQ(fixture::readFile(root / "demo/QVC.INI"), "[CLR]\r\n");
 
   errors.str("");
-  for (const char* name : {"QV01.BOD", "QV011.POD", "QV011.MOD", "QV012.MOD"}) ::unlink((root / "supplied/" + name).c_str());
+  for (const char* name : {"QV01.BOD", "QV011.POD", "QV011.MOD", "QV012.MOD"})
+    ::unlink((root / "supplied/" + name).c_str());
   EXPECT_NE(init({"--init", root / "bare", "--demo", "--password-file", root / "pw.txt"}), 0);
   EXPECT_NE(errors.str().find("no demonstration menus"), std::string::npos) << errors.str();
   EXPECT_FALSE(fixture::exists(root / "bare"));
@@ -236,7 +237,9 @@ TEST_F(DataDirectoryInitTest, AFullDiskLeavesNothingInTheWayOfTheNextTry) {
   if (child == 0) {
     // No file of more than 4 KB can be written, as on a nearly full disk.
     ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {4096, 4096};
+    struct rlimit limit {
+      4096, 4096
+    };
     ::setrlimit(RLIMIT_FSIZE, &limit);
     ::_exit(init({"--init", root / "new", "--password-file", root / "pw.txt"}) == 0 ? 0 : 1);
   }

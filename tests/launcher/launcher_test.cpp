@@ -39,7 +39,8 @@ class LauncherCycle : public ::testing::Test {
   std::string data(const std::string& name) const { return root / "data/" + name; }
 
   void fakeQv(const std::string& body) {
-    fixture::writeFile(root / "qv", "#!/bin/sh\necho \"$# $1\" >> calls.log\nB=\"$QV_SESSION/QVEXEC.BAT\"\n" + body, 0755);
+    fixture::writeFile(root / "qv", "#!/bin/sh\necho \"$# $1\" >> calls.log\nB=\"$QV_SESSION/QVEXEC.BAT\"\n" + body,
+                       0755);
   }
 
   LauncherEnvironment environment() const {
@@ -172,11 +173,11 @@ TEST_F(LauncherCycle, TheCommandAnSshClientAskedForIsRecordedWithTheStart) {
   options.dataDirectory = root / "data";
   LauncherSetup setup;
   std::string error;
-  ASSERT_TRUE(prepareLauncher(options,
-                              fixture::environmentWith({{"QV_BIN", root / "qv"},
-                                                        {"TMPDIR", root / "tmp"},
-                                                        {"SSH_ORIGINAL_COMMAND", "scp -t \"/srv/x y\"\nid"}}),
-                              setup, error))
+  ASSERT_TRUE(prepareLauncher(
+      options,
+      fixture::environmentWith(
+          {{"QV_BIN", root / "qv"}, {"TMPDIR", root / "tmp"}, {"SSH_ORIGINAL_COMMAND", "scp -t \"/srv/x y\"\nid"}}),
+      setup, error))
       << error;
   Launcher launcher(setup, errors, audit);
   EXPECT_EQ(launcher.run("~011101"), 0) << errors.str();
@@ -192,7 +193,7 @@ TEST_F(LauncherCycle, ABatchThatCannotBeRecordedIsNotRun) {
   EXPECT_EQ(run(), 1);
   EXPECT_FALSE(fixture::exists(data("ran")));
   EXPECT_EQ(errors.str(), "qvl: the audit record " + (root / "audit.log") +
-                             " may be written by the group or others; chmod go-w it; QVEXEC.BAT is not run\n");
+                              " may be written by the group or others; chmod go-w it; QVEXEC.BAT is not run\n");
 }
 
 // qv writes the batch with the umask it gets: a lax one must not get every
@@ -236,7 +237,8 @@ TEST_F(LauncherCycle, ABatchKilledEndsTheLauncherButCtrlCStillReturnsToTheMenus)
 // The batch is read, then gone from the disk while it runs: a kill in the
 // middle leaves neither it nor a file of the launcher's own.
 TEST_F(LauncherCycle, TheBatchIsHeldInMemoryWhileItRuns) {
-  fakeQv("printf '@test -e %s && touch was-there\\r\\n@ls -A " + (root / "tmp") + " > tmp.txt\\r\\n' \"$B\" > \"$B\"\n");
+  fakeQv("printf '@test -e %s && touch was-there\\r\\n@ls -A " + (root / "tmp") +
+         " > tmp.txt\\r\\n' \"$B\" > \"$B\"\n");
   EXPECT_EQ(run(), 0);
   EXPECT_FALSE(fixture::exists(data("was-there")));
   EXPECT_EQ(fixture::readFile(data("tmp.txt")), "");
@@ -284,7 +286,8 @@ TEST_F(LauncherCycle, QvKilledLeavesTheTerminalAsTheLauncherFoundIt) {
   termios before{};
   ASSERT_EQ(::tcgetattr(terminal, &before), 0);
   TerminalState state(terminal, "xterm-256color");
-  fakeQv("stty raw -echo < " + std::string(::ttyname(terminal)) + "\nprintf '@touch ran\\r\\n' > \"$B\"\nkill -KILL $$\n");
+  fakeQv("stty raw -echo < " + std::string(::ttyname(terminal)) +
+         "\nprintf '@touch ran\\r\\n' > \"$B\"\nkill -KILL $$\n");
   EXPECT_EQ(run("~011101", &state), 128 + 9);
   termios after{};
   ASSERT_EQ(::tcgetattr(terminal, &after), 0);
@@ -433,9 +436,10 @@ bool processRuns(const std::string& pidFile) {
 // it.
 TEST_F(LauncherCycle, AnEndRequestEndsEveryProcessOfTheLogin) {
   enum class Ending { hangUp, terminate, terminalClosed };
-  fixture::writeFile(data("stray.sh"),
-                     "trap '' HUP TERM\nread pid rest < /proc/self/stat; echo $pid > stray.tmp; mv stray.tmp stray.txt\n"
-                     "exec sleep 30\n");
+  fixture::writeFile(
+      data("stray.sh"),
+      "trap '' HUP TERM\nread pid rest < /proc/self/stat; echo $pid > stray.tmp; mv stray.tmp stray.txt\n"
+      "exec sleep 30\n");
   for (Ending ending : {Ending::hangUp, Ending::terminate, Ending::terminalClosed}) {
     for (const char* where : {"qv", "batch"}) {
       const int signal = ending == Ending::terminate ? SIGTERM : SIGHUP;
@@ -496,9 +500,10 @@ TEST_F(LauncherCycle, AnEndRequestEndsEveryProcessOfTheLogin) {
       EXPECT_FALSE(childRuns);
       EXPECT_FALSE(strayRuns);
       EXPECT_FALSE(fixture::exists(session.substr(0, session.size() - 1)));
-      const std::string end = std::string(" status=") + std::to_string(128 + signal) + " signal=" +
-                              (signal == SIGHUP ? "SIGHUP" : "SIGTERM");
-      EXPECT_NE(lastLine(root / "audit.log").find("]: end session="), std::string::npos) << lastLine(root / "audit.log");
+      const std::string end = std::string(" status=") + std::to_string(128 + signal) +
+                              " signal=" + (signal == SIGHUP ? "SIGHUP" : "SIGTERM");
+      EXPECT_NE(lastLine(root / "audit.log").find("]: end session="), std::string::npos)
+          << lastLine(root / "audit.log");
       EXPECT_TRUE(lastLine(root / "audit.log").ends_with(end)) << lastLine(root / "audit.log");
     }
   }
@@ -511,7 +516,8 @@ TEST_F(LauncherCycle, ADataDirectoryOthersMayWriteIsRefused) {
   LauncherSetup setup;
   std::string error;
   EXPECT_FALSE(prepareLauncher(options, environment(), setup, error));
-  EXPECT_EQ(error, root / "data" + " may be written by the group or others (mode 0777); refused. Mend it with: chmod go-w '" +
+  EXPECT_EQ(error, root / "data" +
+                       " may be written by the group or others (mode 0777); refused. Mend it with: chmod go-w '" +
                        (root / "data") + "'");
 }
 
@@ -525,8 +531,7 @@ TEST(LauncherSetupTest, ALoginShellTakesQvFromBesideItself) {
   fixture::writeFile(root / "bin/qv", "#!/bin/sh\n", 0755);
   fixture::writeFile(root / "other-qv", "#!/bin/sh\n", 0755);
   LauncherEnvironment env = fixture::environmentWith(
-      {{"QV_BIN", root / "other-qv"}, {"QV_HOME", root / "data"}, {"TMPDIR", root.path()}},
-      root / "bin");
+      {{"QV_BIN", root / "other-qv"}, {"QV_HOME", root / "data"}, {"TMPDIR", root.path()}}, root / "bin");
   LauncherEnvironment login = env.asLoginShell();
   EXPECT_FALSE(login.variable("QV_BIN"));
   EXPECT_FALSE(login.variable("TMPDIR"));
@@ -589,8 +594,8 @@ namespace {
 
 // The built qvl itself.
 std::string qvlCommand(const fixture::TempDir& dir, const std::string& args, const std::string& wrapper = "") {
-  return "cd '" + dir.path() + "' && " + wrapper + "env QV_HOME='" + dir.path() + "' QV_BIN='" +
-         (dir / "qv") + "' '" + QV_BINARY_DIR + "/qvl' " + args;
+  return "cd '" + dir.path() + "' && " + wrapper + "env QV_HOME='" + dir.path() + "' QV_BIN='" + (dir / "qv") + "' '" +
+         QV_BINARY_DIR + "/qvl' " + args;
 }
 
 struct ProgramRun {
@@ -695,10 +700,10 @@ TEST(QvlProgram, InModeXItRunsWithoutATerminal) {
   fixture::writeFile(dir / "password", "SECRET\n", 0600);
   const std::string data = dir / "data";
   const std::string qvl = std::string(QV_BINARY_DIR) + "/qvl";
-  ASSERT_EQ(std::system(("'" + qvl + "' --init '" + data + "' --password-file '" + (dir / "password") +
-                         "' > /dev/null")
-                            .c_str()),
-            0);
+  ASSERT_EQ(
+      std::system(
+          ("'" + qvl + "' --init '" + data + "' --password-file '" + (dir / "password") + "' > /dev/null").c_str()),
+      0);
   auto runWithoutTerminal = [&](const std::string& code) {
     const std::string command = "cd '" + dir.path() + "' && QV_AUDIT='" + (dir / "audit.log") +
                                 "' timeout 60 setsid -w '" + qvl + "' -d '" + data + "' " + code +

@@ -120,7 +120,8 @@ TEST_F(InternalMenuFileTest, AMenuBarHoldsItsEntriesThenTheirPullDowns) {
   EXPECT_EQ(b.pullDowns[2].items[1].str(), "3.2");
 
   // Captions are held to 16 characters, descriptions to 40.
-  write({"[ML.00]", "1", "1", "1", "1", "1", "4", "\"" + std::string(20, 'c') + "\"", "\"" + std::string(50, 'd') + "\""});
+  write({"[ML.00]", "1", "1", "1", "1", "1", "4", "\"" + std::string(20, 'c') + "\"",
+         "\"" + std::string(50, 'd') + "\""});
   b = bar();
   EXPECT_EQ(b.entries[0].caption.size(), 16u);
   EXPECT_EQ(b.entries[0].description.size(), 40u);
@@ -174,7 +175,9 @@ TEST(MenuCellLookup, FindsTheItemOrCaptionUnderACell) {
 // The menus of the supplied file, checked against the screens they appear on.
 struct Rect {
   int left, top, right, bottom;
-  bool overlaps(const Rect& o) const { return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom; }
+  bool overlaps(const Rect& o) const {
+    return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+  }
 };
 Rect rectOf(const PopupMenu& p) { return {p.left, p.top, p.right, p.bottom}; }
 

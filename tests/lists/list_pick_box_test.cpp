@@ -113,11 +113,11 @@ TEST_F(ListPickBoxTest, FifteenEntriesFitAndSixteenShowTheLowerMarkerAtOnce) {
 TEST_F(ListPickBoxTest, EnterOnAMarkerScrollsByOneUntilTheEndComesIntoView) {
   writeEntries("DIR.LST", 17);
   keys(std::string(14, 'P'));  // to row 15
-  keys("P");                    // onto the lower marker
-  rig.key(key::enter);          // entries 2 to 16
-  rig.key(key::enter);          // 3 to 17: the marker goes
-  rig.key(key::enter);          // nothing more below
-  keys("H");                    // back on row 15, which holds entry 17
+  keys("P");                   // onto the lower marker
+  rig.key(key::enter);         // entries 2 to 16
+  rig.key(key::enter);         // 3 to 17: the marker goes
+  rig.key(key::enter);         // nothing more below
+  keys("H");                   // back on row 15, which holds entry 17
   rig.key(key::enter);
   EXPECT_EQ(pick(), entry(17));
   ASSERT_EQ(seen.size(), 20u);
@@ -171,7 +171,10 @@ TEST_F(ListPickBoxTest, PageKeysMoveByAPageAndStopAtTheEnds) {
   rig.key(key::esc);
   EXPECT_EQ(pick(), "");
   ASSERT_EQ(seen.size(), 7u);
-  auto at = [&](int i) { return seen[static_cast<std::size_t>(i)].rows.front() + " @" + std::to_string(seen[static_cast<std::size_t>(i)].cursor) + " " + seen[static_cast<std::size_t>(i)].markers; };
+  auto at = [&](int i) {
+    return seen[static_cast<std::size_t>(i)].rows.front() + " @" +
+           std::to_string(seen[static_cast<std::size_t>(i)].cursor) + " " + seen[static_cast<std::size_t>(i)].markers;
+  };
   EXPECT_EQ(at(3), "Entry 16 @3 ss");
   EXPECT_EQ(at(4), "Entry 26 @15 s-");
   EXPECT_EQ(at(5), "Entry 11 @15 ss");
@@ -186,19 +189,24 @@ TEST_F(ListPickBoxTest, KeysActAsTheirArrowsAndAClickPicksAnEntryOrScrollsAtAMar
     std::string result;
   };
   const std::vector<Case> cases = {
-      {"the scan codes", [](ListsRig& r) { r.press(scan::end), r.press(scan::up), r.press(scan::home), r.press(scan::down), r.key(key::enter); },
+      {"the scan codes",
+       [](ListsRig& r) {
+         r.press(scan::end), r.press(scan::up), r.press(scan::home), r.press(scan::down), r.key(key::enter);
+       },
        entry(2)},
       {"h as Up, in either case", [](ListsRig& r) { r.key('p'), r.key('p'), r.key('h'), r.key(key::enter); }, entry(2)},
-      {"g, o, i and q as Home, End, PgUp and PgDn", [](ListsRig& r) { r.key('q'), r.key('i'), r.key('o'), r.key('g'), r.key(key::enter); },
-       entry(1)},
+      {"g, o, i and q as Home, End, PgUp and PgDn",
+       [](ListsRig& r) { r.key('q'), r.key('i'), r.key('o'), r.key('g'), r.key(key::enter); }, entry(1)},
       {"the wheel down twice, then Enter",
-       [](ListsRig& r) { r.click(1, 1, Kind::wheelDown), r.click(1, 1, Kind::wheelDown), r.key(key::enter); }, entry(3)},
+       [](ListsRig& r) { r.click(1, 1, Kind::wheelDown), r.click(1, 1, Kind::wheelDown), r.key(key::enter); },
+       entry(3)},
       {"the right button", [](ListsRig& r) { r.click(6, 4, Kind::rightButton); }, ""},
       // Rows 4 to 18 hold the entries at columns 6 to 45; the markers are at columns 9 to 11 of rows 3 and 19.
       {"a click on row 3", [](ListsRig& r) { r.click(6, 6); }, entry(3)},
       {"a click on the last cell of row 15", [](ListsRig& r) { r.click(45, 18); }, entry(15)},
       {"clicks on the frame, beside the rows and outside the box do nothing",
-       [](ListsRig& r) { r.click(5, 6), r.click(46, 6), r.click(8, 19), r.click(60, 10), r.key(key::enter); }, entry(1)},
+       [](ListsRig& r) { r.click(5, 6), r.click(46, 6), r.click(8, 19), r.click(60, 10), r.key(key::enter); },
+       entry(1)},
       {"the lower marker scrolls by a line, the cursor staying on its row",
        [](ListsRig& r) { r.press(scan::down), r.click(10, 19), r.click(11, 19), r.key(key::enter); }, entry(4)},
       {"the upper marker scrolls back", [](ListsRig& r) { r.click(9, 19), r.click(10, 3), r.click(6, 5); }, entry(2)},
@@ -305,8 +313,17 @@ TEST(PickBoxLayout, FindsTheEntryOrMarkerUnderACell) {
   struct Case {
     int column, row, cursorRow;
   };
-  for (Case c : std::vector<Case>{{6, 4, 1}, {45, 18, 15}, {5, 4, -1}, {46, 4, -1}, {9, 3, 0}, {11, 3, 0},
-                                  {12, 3, -1}, {8, 3, -1}, {10, 19, 16}, {20, 19, -1}, {10, 20, -1}}) {
+  for (Case c : std::vector<Case>{{6, 4, 1},
+                                  {45, 18, 15},
+                                  {5, 4, -1},
+                                  {46, 4, -1},
+                                  {9, 3, 0},
+                                  {11, 3, 0},
+                                  {12, 3, -1},
+                                  {8, 3, -1},
+                                  {10, 19, 16},
+                                  {20, 19, -1},
+                                  {10, 20, -1}}) {
     EXPECT_EQ(box.cursorRowAt(c.column, c.row), c.cursorRow) << c.column << "," << c.row;
   }
 }

@@ -17,13 +17,16 @@ using Marker = ScrollingList::Marker;
 struct Recorder {
   std::vector<std::string> drawn;
   ScrollingList::Drawing drawing() {
-    return {.entry = [this](int row, int entry, bool on) {
-              drawn.push_back(std::to_string(row) + ":" + std::to_string(entry) + (on ? "*" : ""));
-            },
-            .marker = [this](Edge edge, Marker marker) {
-              drawn.push_back(std::string(edge == Edge::above ? "^" : "v") +
-                              (marker == Marker::hidden ? "-" : marker == Marker::shown ? "s" : "S"));
-            },
+    return {.entry =
+                [this](int row, int entry, bool on) {
+                  drawn.push_back(std::to_string(row) + ":" + std::to_string(entry) + (on ? "*" : ""));
+                },
+            .marker =
+                [this](Edge edge, Marker marker) {
+                  drawn.push_back(std::string(edge == Edge::above ? "^" : "v") + (marker == Marker::hidden  ? "-"
+                                                                                  : marker == Marker::shown ? "s"
+                                                                                                            : "S"));
+                },
             .click = [this] { drawn.push_back("c"); }};
   }
   std::string last(std::size_t n) const {
@@ -43,10 +46,10 @@ TEST(ScrollingList, MovesThroughALongerListAsItsKeysSay) {
   };
   const Case cases[] = {
       {"dd", 1, 3, "c 2:2 3:3* "},
-      {"ddd", 1, 4, "c 3:3 vS "},           // onto the lower marker
-      {"ddds", 2, 4, "1:2 2:3 3:4 "},       // Enter there scrolls one line, the cursor stays
-      {"dddu", 1, 3, "c 3:3* "},            // back off the marker
-      {"u", 1, 1, ""},                      // nothing above the first
+      {"ddd", 1, 4, "c 3:3 vS "},      // onto the lower marker
+      {"ddds", 2, 4, "1:2 2:3 3:4 "},  // Enter there scrolls one line, the cursor stays
+      {"dddu", 1, 3, "c 3:3* "},       // back off the marker
+      {"u", 1, 1, ""},                 // nothing above the first
       {"n", 4, 1, "1:4 2:5 3:6 1:4* "},
       {"nn", 5, 3, "1:5 2:6 3:7 3:7* v- "},  // the last page: the cursor on the last entry
       {"ep", 2, 3, "1:2 2:3 3:4 3:4* "},

@@ -23,7 +23,8 @@ BoxRecords boxOf(const Texts& texts, const std::string& pad = "Pad") {
 
 Texts textsOf(const BoxRecords& records) {
   Texts texts;
-  for (int i = 0; i < records.box.optionCount; ++i) texts.push_back(records.options[static_cast<std::size_t>(i)].optionText.str());
+  for (int i = 0; i < records.box.optionCount; ++i)
+    texts.push_back(records.options[static_cast<std::size_t>(i)].optionText.str());
   return texts;
 }
 
@@ -44,7 +45,8 @@ TEST_P(MergeBox, TheirsStandsAndOursGoesInWhereItOverwritesNothing) {
   const BoxMerge merge = mergeBox(boxOf(c.base), boxOf(c.ours), boxOf(c.theirs));
   EXPECT_EQ(textsOf(merge.result), c.result);
   EXPECT_EQ(merge.result.box.listBottom, merge.result.box.listTop + c.result.size() + 2);
-  for (std::size_t i = c.result.size(); i < optionsPerBox; ++i) EXPECT_TRUE(merge.result.options[i].optionText.empty()) << i;
+  for (std::size_t i = c.result.size(); i < optionsPerBox; ++i)
+    EXPECT_TRUE(merge.result.options[i].optionText.empty()) << i;
   EXPECT_EQ(merge.conflict, c.conflictOption >= 0);
   if (c.conflictOption >= 0) {
     EXPECT_EQ(merge.conflictOption, c.conflictOption);
@@ -65,17 +67,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MergeCase{"OnlyOursChanged", abc, {"A", "X", "C"}, abc, {"A", "X", "C"}, -1, "-", 0},
         MergeCase{"OnlyTheirsChanged", abc, abc, {"A", "B", "C", "T"}, {"A", "B", "C", "T"}, -1, "-", 0},
-        MergeCase{"BothAddedOursGoesAfterTheirs", abc, {"A", "B", "C", "O"}, {"A", "B", "C", "T"},
-                  {"A", "B", "C", "T", "O"}, -1, "-", 5},
+        MergeCase{"BothAddedOursGoesAfterTheirs",
+                  abc,
+                  {"A", "B", "C", "O"},
+                  {"A", "B", "C", "T"},
+                  {"A", "B", "C", "T", "O"},
+                  -1,
+                  "-",
+                  5},
         MergeCase{"AddedToABoxTheyFilled", abc, {"A", "B", "C", "O"}, sixteen(), sixteen(), 4, "O", 0},
-        MergeCase{"InsertedAmongTheirs", abc, {"A", "O", "B", "C"}, {"T", "A", "B", "C"}, {"T", "O", "A", "B", "C"}, -1,
-                  "-", 2},
+        MergeCase{"InsertedAmongTheirs",
+                  abc,
+                  {"A", "O", "B", "C"},
+                  {"T", "A", "B", "C"},
+                  {"T", "O", "A", "B", "C"},
+                  -1,
+                  "-",
+                  2},
         MergeCase{"InsertedBeyondWhatTheyLeft", abc, {"A", "B", "O", "C"}, {"A"}, {"A", "O"}, -1, "-", 2},
         MergeCase{"ChangedBesideTheirChange", abc, {"X", "B", "C"}, {"A", "B", "Y"}, {"X", "B", "Y"}, -1, "-", 1},
         MergeCase{"ChangedTheSameOption", abc, {"A", "X", "C"}, {"A", "Y", "C"}, {"A", "Y", "C"}, 2, "X", 0},
         MergeCase{"ChangedTheSameWay", abc, {"A", "X", "C"}, {"A", "X", "C"}, {"A", "X", "C"}, -1, "-", 0},
-        MergeCase{"ChangedAnOptionTheyMoved", abc, {"A", "X", "C"}, {"T", "A", "B", "C"}, {"T", "A", "B", "C"}, 2, "X",
-                  0},
+        MergeCase{
+            "ChangedAnOptionTheyMoved", abc, {"A", "X", "C"}, {"T", "A", "B", "C"}, {"T", "A", "B", "C"}, 2, "X", 0},
         MergeCase{"RemovedWhereItStandsNow", abc, {"A", "C"}, {"T", "A", "B", "C"}, {"T", "A", "C"}, -1, "-", 0},
         MergeCase{"RemovedAnOptionTheyChanged", abc, {"A", "C"}, {"A", "Y", "C"}, {"A", "Y", "C"}, 2, "-", 0},
         MergeCase{"EmptiedABoxTheyChanged", abc, {}, {"A", "B", "C", "T"}, {"A", "B", "C", "T"}, 0, "-", 0}),

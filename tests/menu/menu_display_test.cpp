@@ -71,8 +71,8 @@ TEST_F(MenuDisplayTest, PageTitleIsCentredInFiftyFiveColumnsOrBlank) {
     int page;
     std::string shown;
   };
-  for (const Case& c : {Case{1, std::string(23, ' ') + "Accounts" + std::string(24, ' ')}, Case{2, std::string(55, ' ')},
-                        Case{3, "  " + full + "  "}}) {
+  for (const Case& c : {Case{1, std::string(23, ' ') + "Accounts" + std::string(24, ' ')},
+                        Case{2, std::string(55, ' ')}, Case{3, "  " + full + "  "}}) {
     rig.load(1, c.page, 1, 1);
     paintBackground();
     rig.display.drawPage(false);

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "platform/run_end.h"
-#include "platform/text_file.h"
 #include "platform/testing/scripted_machine.h"
+#include "platform/text_file.h"
 #include "support/menu_fixture.h"
 
 namespace qv {
@@ -56,9 +56,9 @@ TEST_F(MenuFilesTest, LocationIsMadeValid) {
     MenuLocation in, out;
   } cases[] = {
       {{0, 0, 0, 0}, {1, 1, 1, 1}},
-      {{1, 1, 1, 12}, {1, 1, 1, 5}},   // past the box's options
-      {{1, 1, 2, 3}, {1, 1, 2, 1}},    // an empty box
-      {{1, 1, 8, 1}, {1, 1, 6, 1}},    // box above 6
+      {{1, 1, 1, 12}, {1, 1, 1, 5}},  // past the box's options
+      {{1, 1, 2, 3}, {1, 1, 2, 1}},   // an empty box
+      {{1, 1, 8, 1}, {1, 1, 6, 1}},   // box above 6
   };
   for (const Case& c : cases) {
     MenuLocation l = c.in;
@@ -232,7 +232,7 @@ TEST_F(MenuFilesTest, ASaveCutBetweenItsRenamesIsFinishedBeforeThePageIsRead) {
   tables.option(1, 2).optionText = "Two";
   m.disk.failNext(ScriptedDisk::Operation::replace, dos::generalFailure, "QV011.MOD");
   EXPECT_EQ(files.saveEdits(1, 1, 1), dos::generalFailure);
-  ASSERT_EQ(dir().read("QV011.POD")[10], 2);    // renamed
+  ASSERT_EQ(dir().read("QV011.POD")[10], 2);       // renamed
   ASSERT_EQ(dir().read("QV011.MOD"), oldOptions);  // not yet
   ASSERT_TRUE(dir().exists(saveIntentName));
 
@@ -242,7 +242,8 @@ TEST_F(MenuFilesTest, ASaveCutBetweenItsRenamesIsFinishedBeforeThePageIsRead) {
   EXPECT_EQ(reread.box(1).optionCount, 2);
   EXPECT_EQ(reread.option(1, 2).optionText.str(), "Two");
   EXPECT_EQ(reread.page(1).title.str(), "Edited");
-  for (const char* name : {saveIntentName, "QV011.$$P", "QV011.$$M", "QV01.$$B"}) EXPECT_FALSE(dir().exists(name)) << name;
+  for (const char* name : {saveIntentName, "QV011.$$P", "QV011.$$M", "QV01.$$B"})
+    EXPECT_FALSE(dir().exists(name)) << name;
 }
 
 // An intent record cut while it was written came before any rename: the

@@ -94,8 +94,9 @@ TEST(HostAuditLog, AFileLineHasTheTimeTheProgramAndWhoWhereAndWhat) {
   const std::regex stamp(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d{4} qvl\[)" + pid + R"(\]: (.*))");
   std::smatch m;
   ASSERT_TRUE(std::regex_match(lines[0], m, stamp)) << lines[0];
-  EXPECT_EQ(m[1], "run session=4711-Ab3xYz host=svc from=192.0.2.7 tty=pts/3 user=CLERK at=011203 "
-                  "line=\"COPY *.TXT C:\\\\DATA\"");
+  EXPECT_EQ(m[1],
+            "run session=4711-Ab3xYz host=svc from=192.0.2.7 tty=pts/3 user=CLERK at=011203 "
+            "line=\"COPY *.TXT C:\\\\DATA\"");
   ASSERT_TRUE(std::regex_match(lines[1], m, stamp)) << lines[1];
   EXPECT_EQ(m[1], "password-set session=4711-Ab3xYz host=svc from=192.0.2.7 tty=pts/3 user=BOB at=011203");
   ASSERT_TRUE(std::regex_match(lines[2], m, stamp)) << lines[2];
@@ -139,8 +140,9 @@ TEST(HostAuditLog, LinesOfSessionsWritingAtOnceStayWhole) {
       HostAuditLog log(AuditDestination::named(dir.file("audit.log")), identity());
       bool ok = true;
       for (int i = 0; i < each; ++i) {
-        ok = log.record(AuditEvent::run, {{"line", "writer " + std::to_string(w) + " line " + std::to_string(i) +
-                                                       " " + std::string(300, static_cast<char>('a' + w))}}) && ok;
+        ok = log.record(AuditEvent::run, {{"line", "writer " + std::to_string(w) + " line " + std::to_string(i) + " " +
+                                                       std::string(300, static_cast<char>('a' + w))}}) &&
+             ok;
       }
       ::_exit(ok ? 0 : 1);
     }
@@ -153,7 +155,8 @@ TEST(HostAuditLog, LinesOfSessionsWritingAtOnceStayWhole) {
   }
   const std::vector<std::string> lines = linesOf(dir.read("audit.log"));
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(writers * each));
-  const std::regex whole(R"re(.*\]: run session=\S+ host=svc from=192\.0\.2\.7 tty=pts/3 line="writer (\d) line (\d+) ([a-h]{300})")re");
+  const std::regex whole(
+      R"re(.*\]: run session=\S+ host=svc from=192\.0\.2\.7 tty=pts/3 line="writer (\d) line (\d+) ([a-h]{300})")re");
   std::set<std::string> seen;
   for (const std::string& line : lines) {
     std::smatch m;
@@ -173,7 +176,8 @@ TEST(HostAuditLog, ALineTheDiskTakesOnlyPartOfIsTakenBack) {
   const std::string before = dir.read("audit.log");
 
   // A file size limit stands for the disk: a write past it is cut short.
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &ignore, &previous);
   rlimit limit{}, saved{};
@@ -234,8 +238,9 @@ TEST(HostAuditLog, SyslogTakesLogonsAsAuthprivAndWhatRanAsUser) {
   EXPECT_EQ(sent[7].first, LOG_AUTHPRIV | LOG_WARNING);
   EXPECT_EQ(sent[8].first, LOG_USER | LOG_INFO);
   EXPECT_EQ(sent[9].first, LOG_USER | LOG_INFO);
-  EXPECT_EQ(sent[5].second, "user-changed session=4711-Ab3xYz host=svc from=192.0.2.7 tty=pts/3 user=CLERK "
-                            "name=\"JANE DOE\" changed=password");
+  EXPECT_EQ(sent[5].second,
+            "user-changed session=4711-Ab3xYz host=svc from=192.0.2.7 tty=pts/3 user=CLERK "
+            "name=\"JANE DOE\" changed=password");
   // syslog stamps the time and the program itself.
   EXPECT_EQ(sent[0].second, "logon session=4711-Ab3xYz host=svc from=192.0.2.7 tty=pts/3 user=CLERK level=10");
 }

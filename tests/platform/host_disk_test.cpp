@@ -1,7 +1,7 @@
 #include "platform/host/host_disk.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -266,7 +266,7 @@ TEST(DosPattern, WildcardsMatchNameAndExtension) {
     const char* pattern;
     const char* name;
     bool match;
-  } cases[] = {{"*.*", "ANY.TXT", true}, {"*.*", "NOEXT", true},   {"*.EXE", "a.exe", true},
+  } cases[] = {{"*.*", "ANY.TXT", true},   {"*.*", "NOEXT", true},       {"*.EXE", "a.exe", true},
                {"Q?.MOD", "QV.MOD", true}, {"Q?.MOD", "QVV.MOD", false}, {"*", "NOEXT", true},
                {"*", "A.TXT", false},      {"QV*.BOD", "QV01.BOD", true}};
   for (const Case& c : cases) EXPECT_EQ(matchesDosPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;

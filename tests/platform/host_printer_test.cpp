@@ -32,8 +32,10 @@ struct HostPrinterTest : ::testing::Test {
     ::unsetenv("QV_PRINTER");
   }
   void TearDown() override {
-    if (savedEnvironment) ::setenv("QV_PRINTER", savedEnvironment->c_str(), 1);
-    else ::unsetenv("QV_PRINTER");
+    if (savedEnvironment)
+      ::setenv("QV_PRINTER", savedEnvironment->c_str(), 1);
+    else
+      ::unsetenv("QV_PRINTER");
   }
   // Waits 10 ms a time, until `waitLimit` waits have passed.
   Printer::KeepWaiting keepWaiting() {

@@ -19,7 +19,8 @@ TEST(TemporaryDirectoryTest, ACopyGoesOnThroughSignals) {
   std::string bytes(4 << 20, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 4096);
   from.write("BIG.DAT", bytes);
-  struct sigaction tick {}, before {};
+  struct sigaction tick {
+  }, before{};
   tick.sa_handler = ignoreTick;  // no SA_RESTART: calls come back with EINTR
   ASSERT_EQ(::sigaction(SIGALRM, &tick, &before), 0);
   itimerval often{{0, 50}, {0, 50}}, off{};

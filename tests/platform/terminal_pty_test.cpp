@@ -1,6 +1,7 @@
 // The real terminal on a pseudo-terminal: bring-up, keys, and every way out
 // leaving the terminal as it was found.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -8,8 +9,6 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -84,14 +83,17 @@ class PtyRun {
   bool waitFor(const std::string& text, int milliseconds = 3000) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (output_.find(text) == std::string::npos) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+      auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
       if (left <= 0) return false;
       readOutput(static_cast<int>(left));
     }
     return true;
   }
 
-  void type(const std::string& bytes) { ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  void type(const std::string& bytes) {
+    ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
   // The terminal's window changes size; the child is told by SIGWINCH.
   void resize(int columns, int rows) {
     winsize size{};
@@ -117,7 +119,8 @@ class PtyRun {
   bool waitForAfter(const std::string& text, std::size_t from, int milliseconds = 3000) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (output_.find(text, from) == std::string::npos) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+      auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
       if (left <= 0) return false;
       readOutput(static_cast<int>(left));
     }
@@ -336,9 +339,9 @@ TEST(TerminalPty, AsksForButtonsAndTheWheelOnlyAndReportsTheCellOfAClick) {
     testing::VirtualClock clock;
     while (!t.eventWaiting()) t.waitForKey(Deadline::none(), clock, &t);
     std::optional<MouseEvent> e = t.nextEvent();
-    std::string text = e ? std::to_string(static_cast<int>(e->kind)) + " " + std::to_string(e->column) + " " +
-                               std::to_string(e->row)
-                         : "none";
+    std::string text =
+        e ? std::to_string(static_cast<int>(e->kind)) + " " + std::to_string(e->column) + " " + std::to_string(e->row)
+          : "none";
     [[maybe_unused]] ssize_t n = ::write(report, text.data(), text.size());
     return 0;
   });

@@ -2,9 +2,8 @@
 #include "platform/host/terminfo_controls.h"
 
 #include <curses.h>
-#include <term.h>
-
 #include <gtest/gtest.h>
+#include <term.h>
 
 #include <random>
 
@@ -31,7 +30,8 @@ Frame menuFrame() {
       put(f, c, r, ch, 0x70);
     }
   const std::string text = "Directory listing";
-  for (std::size_t i = 0; i < text.size(); ++i) put(f, 5 + static_cast<int>(i), 4, static_cast<std::uint8_t>(text[i]), 0x1F);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    put(f, 5 + static_cast<int>(i), 4, static_cast<std::uint8_t>(text[i]), 0x1F);
   return f;
 }
 
@@ -102,7 +102,8 @@ TEST(TerminfoControls, PlainParameterStringsExpandAsTiparmDoes) {
       EXPECT_TRUE(std::string(cap) != "cup" || parameters.plain()) << "cup of " << name;
       for (int a = 0; a <= 100; ++a)
         for (int b : {0, 1, 9, 10, 79, 99}) {
-          ASSERT_EQ(parameters.expand(a, b), withoutPadding(tiparm(source.c_str(), a, b))) << cap << " " << a << "," << b;
+          ASSERT_EQ(parameters.expand(a, b), withoutPadding(tiparm(source.c_str(), a, b)))
+              << cap << " " << a << "," << b;
         }
     }
   }

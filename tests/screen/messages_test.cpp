@@ -11,7 +11,7 @@ namespace {
 
 struct MessagesTest : ::testing::Test {
   InputRig rig;
-  std::string seen;                 // the screen as it was during the longest pause
+  std::string seen;  // the screen as it was during the longest pause
   std::array<std::uint8_t, videoBytes> seenCells{};
 
   void SetUp() override {
@@ -34,7 +34,8 @@ struct MessagesTest : ::testing::Test {
   std::uint8_t seenAttr(int column, int row) const { return seenCells[VideoMemory::offset(column, row) + 1]; }
   std::string seenText(int column, int row, int width) const {
     std::string out;
-    for (int c = column; c < column + width; ++c) out.push_back(static_cast<char>(seenCells[VideoMemory::offset(c, row)]));
+    for (int c = column; c < column + width; ++c)
+      out.push_back(static_cast<char>(seenCells[VideoMemory::offset(c, row)]));
     return out;
   }
 };
@@ -96,8 +97,8 @@ TEST_F(MessagesTest, AskYesNoIgnoresEverythingButTheAnswer) {
   rig.m.input.type("\x1b\r");
   rig.m.input.click(40, 19, MouseEvent::Kind::rightButton);  // as Esc elsewhere
   rig.m.input.click(40, 19);
-  rig.m.input.extended(89);    // Shift-F6 shares its code with "Y"
-  rig.m.input.extended(110);   // Alt-F7 shares its code with "n"
+  rig.m.input.extended(89);   // Shift-F6 shares its code with "Y"
+  rig.m.input.extended(110);  // Alt-F7 shares its code with "n"
   rig.m.input.type("xy");
   EXPECT_TRUE(rig.messages.askYesNo(1, "TEST.TXT"));
   EXPECT_TRUE(rig.m.input.empty());

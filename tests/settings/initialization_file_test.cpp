@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/run_end.h"
-#include "platform/text_file.h"
 #include "platform/testing/scripted_machine.h"
+#include "platform/text_file.h"
 #include "screen/screen_kit.h"
 #include "settings/settings_tables.h"
 
@@ -99,8 +99,7 @@ class InitializationFileTest : public ::testing::Test {
   SettingsTables tables;
 };
 
-const std::string corruptRow =
-    "Initialization Master File is Corrupt...    System Halted!!!                    ";
+const std::string corruptRow = "Initialization Master File is Corrupt...    System Halted!!!                    ";
 
 TEST_F(InitializationFileTest, ReadsTheTablesAndWritesThemBackByteForByte) {
   writeFile(fixtureLines());
@@ -176,7 +175,7 @@ TEST_F(InitializationFileTest, AHeaderThatIsAbsentOrLastMakesTheFileCorrupt) {
 
 TEST_F(InitializationFileTest, FieldsThatAreNotNumbersReadAsZeroWithTheConversionMessage) {
   std::vector<std::string> lines = fixtureLines();
-  lines[4] = "  1 x5  3  0  7  0  1 15  7  1  1  9  1176     0";  // field 2 and field 15 (margin) bad
+  lines[4] = "  1 x5  3  0  7  0  1 15  7  1  1  9  1176     0";   // field 2 and field 15 (margin) bad
   lines[22] = "  0  1  2  3  4  5 20  7 56 57 58 59 60 61 62 zz";  // palette: no message
   lines[26] = std::string("  0") + "0  " + "   " + " 0 " + "  0" + "  0  0  0  0  0";
   lines[29] = "  5  2 99 ab 90 10 10-12999  0";
@@ -220,8 +219,8 @@ TEST_F(InitializationFileTest, AFailedWriteLeavesTheOldFile) {
   read();
   tables.setNumeric(1, 30);
   const std::string before = machine.ownDirectory->read("QVC.INI");
-  for (ScriptedDisk::Operation step : {ScriptedDisk::Operation::create, ScriptedDisk::Operation::write,
-                                       ScriptedDisk::Operation::replace}) {
+  for (ScriptedDisk::Operation step :
+       {ScriptedDisk::Operation::create, ScriptedDisk::Operation::write, ScriptedDisk::Operation::replace}) {
     machine.disk.failNext(step, step == ScriptedDisk::Operation::write ? dos::diskWriteError : dos::accessDenied);
     EXPECT_NE(writeInitializationFile("QVC.INI", tables, machine.disk), dos::ok);
     EXPECT_EQ(machine.ownDirectory->read("QVC.INI"), before);

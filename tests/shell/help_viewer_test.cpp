@@ -53,7 +53,8 @@ struct HelpViewerTest : ::testing::Test {
   // Code page 437 characters of the screen as it was shown.
   std::string shownText(int column, int row, int width) const {
     std::string text;
-    for (int c = column; c < column + width; ++c) text.push_back(static_cast<char>((*shown)[VideoMemory::offset(c, row)]));
+    for (int c = column; c < column + width; ++c)
+      text.push_back(static_cast<char>((*shown)[VideoMemory::offset(c, row)]));
     return text;
   }
   // The 72 cells of topic line i.
@@ -142,17 +143,16 @@ TEST_P(TopicNotFound, ShowsMessage20AndNothingElse) {
   EXPECT_FALSE(rig.kit.windows().isOpen(window::help));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, TopicNotFound,
-    ::testing::Values(MissingCase{"AnotherKeyOnly", helpFile(topic("SEL03"))},
-                      MissingCase{"KeyInLowerCase", helpFile(topic("sel01"))},
-                      MissingCase{"KeyWithATrailingBlank", helpFile(topic("SEL01 "))},
-                      MissingCase{"KeyWithALeadingBlank", helpFile(topic(" SEL01"))},
-                      MissingCase{"KeyOnTheLastLine", helpFile({"SEL03", "text", "SEL01"})},
-                      MissingCase{"KeyOnTheLastLineWithoutItsEnd", "SEL03\r\ntext\r\nSEL01"},
-                      MissingCase{"KeyAfterCtrlZ", "SEL03\r\n\x1a" + helpFile(topic("SEL01"))},
-                      MissingCase{"EmptyFile", ""}),
-    [](const ::testing::TestParamInfo<MissingCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, TopicNotFound,
+                         ::testing::Values(MissingCase{"AnotherKeyOnly", helpFile(topic("SEL03"))},
+                                           MissingCase{"KeyInLowerCase", helpFile(topic("sel01"))},
+                                           MissingCase{"KeyWithATrailingBlank", helpFile(topic("SEL01 "))},
+                                           MissingCase{"KeyWithALeadingBlank", helpFile(topic(" SEL01"))},
+                                           MissingCase{"KeyOnTheLastLine", helpFile({"SEL03", "text", "SEL01"})},
+                                           MissingCase{"KeyOnTheLastLineWithoutItsEnd", "SEL03\r\ntext\r\nSEL01"},
+                                           MissingCase{"KeyAfterCtrlZ", "SEL03\r\n\x1a" + helpFile(topic("SEL01"))},
+                                           MissingCase{"EmptyFile", ""}),
+                         [](const ::testing::TestParamInfo<MissingCase>& p) { return std::string(p.param.name); });
 
 TEST_F(HelpViewerTest, AMissingHelpFileIsSaidAndTheRunGoesOn) {
   std::filesystem::remove(rig.dir().file("QV.HLP"));

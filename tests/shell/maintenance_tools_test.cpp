@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/menu_rig.h"
-#include "support/menu_fixture.h"
 #include "platform/host/host_disk.h"
 #include "platform/run_end.h"
 #include "platform/text_file.h"
+#include "shell/menu_rig.h"
+#include "support/menu_fixture.h"
 #include "text/text_helpers.h"
 
 namespace qv::testing {
@@ -42,16 +42,16 @@ struct MaintenanceToolsTest : ::testing::Test {
 // --- the purge
 
 TEST_F(MaintenanceToolsTest, ThePurgeErasesWhatHoldsNothingKeepsTheRestAndPutsTheMenusBack) {
-  rig.writePages(2, {});                             // a level only visited
+  rig.writePages(2, {});  // a level only visited
   rig.writePages(3, {"", "", "", "Kept by its title"});
   rig.writePages(4, {}, {"", "", "", "", "", "", "", "", "Butn"});
   writeBoxFile(rig.dir(), 3, 1, {0, 0, 0, 0, 0, 0});  // a page only visited
   writeOptionFile(rig.dir(), 3, 1, {});
   writeBoxFile(rig.dir(), 3, 2, {0, 0, 0, 0, 1, 0});  // one option, in box 5
   writeOptionFile(rig.dir(), 3, 2, {{5, 1, "The one", "DIR"}});
-  writeBoxFile(rig.dir(), 5, 9, {});                  // options beyond the count go with the boxes
+  writeBoxFile(rig.dir(), 5, 9, {});  // options beyond the count go with the boxes
   writeOptionFile(rig.dir(), 5, 9, {{1, 1, "Not shown", "DIR"}});
-  writeOptionFile(rig.dir(), 6, 1, {});               // options without boxes are never looked at
+  writeOptionFile(rig.dir(), 6, 1, {});  // options without boxes are never looked at
   start(3, 2, 5, 1);
   const std::string screenBefore = video.screen();
   const auto cellsBefore = video.cells();
@@ -67,8 +67,10 @@ TEST_F(MaintenanceToolsTest, ThePurgeErasesWhatHoldsNothingKeepsTheRestAndPutsTh
 
   EXPECT_EQ(progress, (std::vector<std::string>{"Checking/Purging Button Data Files  DONE!",
                                                 "Checking/Purging Menu Data Files  DONE!"}));
-  for (const char* gone : {"QV02.BOD", "QV031.POD", "QV031.MOD", "QV059.POD", "QV059.MOD"}) EXPECT_FALSE(exists(gone)) << gone;
-  for (const char* kept : {"QV03.BOD", "QV04.BOD", "QV032.POD", "QV032.MOD", "QV061.MOD"}) EXPECT_TRUE(exists(kept)) << kept;
+  for (const char* gone : {"QV02.BOD", "QV031.POD", "QV031.MOD", "QV059.POD", "QV059.MOD"})
+    EXPECT_FALSE(exists(gone)) << gone;
+  for (const char* kept : {"QV03.BOD", "QV04.BOD", "QV032.POD", "QV032.MOD", "QV061.MOD"})
+    EXPECT_TRUE(exists(kept)) << kept;
   EXPECT_EQ(rig.state.location, (MenuLocation{3, 2, 5, 1}));
   EXPECT_EQ(rig.tables.box(5).optionCount, 1);
   EXPECT_EQ(rig.tables.page(4).title.str(), "Kept by its title");
@@ -105,8 +107,9 @@ TEST_F(MaintenanceToolsTest, APurgeThatFailsHalfWayRecordsWhatItErased) {
   rig.m.disk.failNext(ScriptedDisk::Operation::erase, dos::accessDenied, "QV031.POD");
   EXPECT_THROW(tools.purgeDataFiles(), qv::RuntimeError);
   EXPECT_TRUE(exists("QV031.POD"));
-  EXPECT_EQ(rig.m.audit.text(), "purged user=NoUser at=011101 level=1 erased=QV01.BOD QV011.POD QV011.MOD\n"
-                                "purged user=NoUser at=011101 level=2 erased=QV02.BOD\n");
+  EXPECT_EQ(rig.m.audit.text(),
+            "purged user=NoUser at=011101 level=1 erased=QV01.BOD QV011.POD QV011.MOD\n"
+            "purged user=NoUser at=011101 level=2 erased=QV02.BOD\n");
 }
 
 // The scripted disk, noting for every erase whether the shared-files lock was held.
@@ -290,25 +293,22 @@ TEST_P(PrinterFailures, StopTheReportWithMessage33AndTheMenusGoOn) {
   EXPECT_EQ(rig.m.audit.text(), std::string("report-printed user=NoUser at=032201 result=") + GetParam().result + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Printing, PrinterFailures,
-    ::testing::Values(FailureCase{"RefusesBytesHalfWay",
-                                  [](ReportTest& rt) {
-                                    rt.printer.refuseAfter = 1000;
-                                  },
-                                  "failed"},
-                      FailureCase{"StallsUntilEsc",
-                                  [](ReportTest& rt) {
-                                    rt.printer.stalled = true;
-                                    rt.in.idle(5000);
-                                    rt.in.type("x");  // other keys do not end the wait
-                                    rt.in.extended(scan::f1);
-                                    rt.in.idle(5000);
-                                    rt.in.byte(key::esc);
-                                  },
-                                  "given-up"},
-                      FailureCase{"EndsBadly", [](ReportTest& rt) { rt.printer.endsBadly = true; }, "failed"}),
-    [](const ::testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Printing, PrinterFailures,
+                         ::testing::Values(FailureCase{"RefusesBytesHalfWay",
+                                                       [](ReportTest& rt) { rt.printer.refuseAfter = 1000; }, "failed"},
+                                           FailureCase{"StallsUntilEsc",
+                                                       [](ReportTest& rt) {
+                                                         rt.printer.stalled = true;
+                                                         rt.in.idle(5000);
+                                                         rt.in.type("x");  // other keys do not end the wait
+                                                         rt.in.extended(scan::f1);
+                                                         rt.in.idle(5000);
+                                                         rt.in.byte(key::esc);
+                                                       },
+                                                       "given-up"},
+                                           FailureCase{"EndsBadly", [](ReportTest& rt) { rt.printer.endsBadly = true; },
+                                                       "failed"}),
+                         [](const ::testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ReportTest, AStalledPrinterIsWaitedForUntilEscAndNoLonger) {
   rig.kit.settings().setSwitch(5, false);  // no beeps before the message

@@ -83,7 +83,8 @@ struct NavigatorTest : ::testing::Test {
     }
     EXPECT_TRUE(rig.kit.windows().isOpen(5));
     EXPECT_EQ(rig.kit.windows().windowDef(5).left, b.listLeft);
-    EXPECT_EQ(video.text(b.listLeft + 2, 3 + l.option, 26), padRight(" " + rig.tables.option(l.box, l.option).optionText.str(), ' ', 26));
+    EXPECT_EQ(video.text(b.listLeft + 2, 3 + l.option, 26),
+              padRight(" " + rig.tables.option(l.box, l.option).optionText.str(), ' ', 26));
     EXPECT_EQ(rig.uniformAttr(b.listLeft + 2, 3 + l.option, 26), rig.attrOf(5, &C::accentFore, &C::accentBack));
   }
 };
@@ -208,7 +209,8 @@ TEST_F(NavigatorTest, AClickOnAnOptionLineMakesItCurrentAndPicksIt) {
     int column, row;
     std::int16_t choice;
   };
-  for (const Case& c : {Case{{1, 1, 1, 1}, 4, 6, 3}, Case{{1, 1, 1, 5}, 29, 4, 1}, Case{{1, 1, 6, 1}, 50, 6, 5 * 16 + 3}}) {
+  for (const Case& c :
+       {Case{{1, 1, 1, 1}, 4, 6, 3}, Case{{1, 1, 1, 5}, 29, 4, 1}, Case{{1, 1, 6, 1}, 50, 6, 5 * 16 + 3}}) {
     SCOPED_TRACE(c.choice);
     start(c.from.level, c.from.page, c.from.box, c.from.option);
     click(c.column, c.row);
@@ -296,11 +298,14 @@ class GuardedFunctions : public NavigatorTest, public ::testing::WithParamInterf
   void guardWith(int own, int others) {
     rig.kit.settings().setSwitch(8, true);
     aliceIsCurrent();
-    for (int n : {6, 7}) rig.kit.settings().setNumeric(n, static_cast<std::int16_t>(n == GetParam().setting ? own : others));
+    for (int n : {6, 7})
+      rig.kit.settings().setNumeric(n, static_cast<std::int16_t>(n == GetParam().setting ? own : others));
     start(1, 1, 1, 2);
     before = video.cells();
-    if (GetParam().scanCode == 0) key('\x1b');
-    else press(GetParam().scanCode);
+    if (GetParam().scanCode == 0)
+      key('\x1b');
+    else
+      press(GetParam().scanCode);
     EXPECT_THROW(nav.runNavigator(), ScriptExhausted);
   }
   std::array<std::uint8_t, videoBytes> before{};
@@ -326,8 +331,9 @@ TEST_P(GuardedFunctions, ALevelEqualToTheirSettingIsEnough) {
 
 INSTANTIATE_TEST_SUITE_P(Guards, GuardedFunctions,
                          ::testing::Values(GuardCase{"Jump", scan::f7, 6}, GuardCase{"PageSelection", scan::f10, 6},
-                                           GuardCase{"NextPage", scan::pgUp, 6}, GuardCase{"PreviousPage", scan::pgDn, 6},
-                                           GuardCase{"DosShell", scan::f6, 7}, GuardCase{"Leave", 0, 7}),
+                                           GuardCase{"NextPage", scan::pgUp, 6},
+                                           GuardCase{"PreviousPage", scan::pgDn, 6}, GuardCase{"DosShell", scan::f6, 7},
+                                           GuardCase{"Leave", 0, 7}),
                          [](const ::testing::TestParamInfo<GuardCase>& p) { return std::string(p.param.name); });
 
 // Each function says what its refusal leaves on row 25: the menu maker's
@@ -359,8 +365,8 @@ TEST_F(NavigatorTest, ARefusedDosShellRedrawsTheMenuWithoutAStalePictureOfTheLis
   rig.kit.settings().setSwitch(8, true);
   aliceIsCurrent();
   start(1, 1, 1, 1);
-  press(scan::f6);       // refused; the menu is drawn again all the same
-  press(scan::right);    // box 2 is empty: box 1's list must be gone
+  press(scan::f6);     // refused; the menu is drawn again all the same
+  press(scan::right);  // box 2 is empty: box 1's list must be gone
   runOut();
   EXPECT_EQ(rig.shownMessages.size(), 1u);
   EXPECT_FALSE(rig.kit.windows().isOpen(5));
@@ -407,7 +413,8 @@ TEST_P(PageMoves, LoadAndShowTheNewPage) {
   press(c.scanCode);
   runOut();
   EXPECT_EQ(at(), c.to);
-  EXPECT_EQ(trim(video.text(1, 1, 55), ' '), "Level " + std::to_string(c.to.level) + " page " + std::to_string(c.to.page));
+  EXPECT_EQ(trim(video.text(1, 1, 55), ' '),
+            "Level " + std::to_string(c.to.level) + " page " + std::to_string(c.to.page));
   expectMenuShown();
 }
 
@@ -415,7 +422,8 @@ INSTANTIATE_TEST_SUITE_P(
     Events, PageMoves,
     ::testing::Values(PageCase{"PgUpGoesToTheNextPage", {2, 4, 3, 2}, scan::pgUp, {2, 5, 3, 1}},
                       PageCase{"PgUpOnPageNineGoesToTheNextLevel", {2, 9, 3, 1}, scan::pgUp, {3, 1, 3, 1}},
-                      PageCase{"PgUpOnTheLastPageOfTheHighestLevelGoesToTheFirst", {3, 9, 3, 1}, scan::pgUp, {1, 1, 3, 1}},
+                      PageCase{
+                          "PgUpOnTheLastPageOfTheHighestLevelGoesToTheFirst", {3, 9, 3, 1}, scan::pgUp, {1, 1, 3, 1}},
                       PageCase{"PgDnGoesToThePreviousPage", {2, 5, 3, 1}, scan::pgDn, {2, 4, 3, 1}},
                       PageCase{"PgDnOnPageOneGoesToPageNineOfTheLevelBelow", {3, 1, 3, 1}, scan::pgDn, {2, 9, 3, 1}},
                       PageCase{"PgDnOnTheFirstPageGoesToTheHighestLevel", {1, 1, 3, 1}, scan::pgDn, {3, 9, 3, 1}}),
@@ -455,8 +463,10 @@ TEST_P(Jumps, GoWhereTheDigitsSay) {
       label = modeLabel();
     }
   };
-  if (GetParam().byLetter) key('a');
-  else press(scan::f7);
+  if (GetParam().byLetter)
+    key('a');
+  else
+    press(scan::f7);
   in.type(GetParam().typed + "\r");
   runOut();
   EXPECT_EQ(prompt, "Jump to Menu Option>");
@@ -510,67 +520,88 @@ TEST_P(Selections, EndOnTheExpectedLevelAndPage) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, Selections,
     ::testing::Values(
-        SelectionCase{"DownTwiceAndEnter", {1, 1, 1, 1},
+        SelectionCase{"DownTwiceAndEnter",
+                      {1, 1, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::down);
                         nt.press(scan::down);
                         nt.key('\r');
                       },
-                      1, 3},
-        SelectionCase{"UpOnPageOneStays", {1, 1, 1, 1},
+                      1,
+                      3},
+        SelectionCase{"UpOnPageOneStays",
+                      {1, 1, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::up);
                         nt.key('\r');
                       },
-                      1, 1},
-        SelectionCase{"DownOnPageNineStays", {1, 9, 1, 1},
+                      1,
+                      1},
+        SelectionCase{"DownOnPageNineStays",
+                      {1, 9, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.click(70, 5, MouseEvent::Kind::wheelDown);
                         nt.key('\r');
                       },
-                      1, 9},
+                      1,
+                      9},
         // The page buttons lie 14 wide from column 65, page p on row 2p + 3.
-        SelectionCase{"AClickOnPageThreesButtonPicksIt", {1, 1, 1, 1}, [](NavigatorTest& nt) { nt.click(78, 9); }, 1, 3},
-        SelectionCase{"AClickOnTheCurrentPagesButtonPicksIt", {2, 6, 1, 1}, [](NavigatorTest& nt) { nt.click(65, 15); }, 2, 6},
-        SelectionCase{"AClickBesideTheButtonsDoesNothing", {1, 1, 1, 1},
+        SelectionCase{
+            "AClickOnPageThreesButtonPicksIt", {1, 1, 1, 1}, [](NavigatorTest& nt) { nt.click(78, 9); }, 1, 3},
+        SelectionCase{
+            "AClickOnTheCurrentPagesButtonPicksIt", {2, 6, 1, 1}, [](NavigatorTest& nt) { nt.click(65, 15); }, 2, 6},
+        SelectionCase{"AClickBesideTheButtonsDoesNothing",
+                      {1, 1, 1, 1},
                       [](NavigatorTest& nt) {
-                        nt.click(64, 9);  // inside the column, left of page 3's button
+                        nt.click(64, 9);   // inside the column, left of page 3's button
                         nt.click(70, 10);  // under it, on its shadow
-                        nt.click(20, 9);  // the page itself
+                        nt.click(20, 9);   // the page itself
                         nt.key('\r');
                       },
-                      1, 1},
-        SelectionCase{"PgUpBelowTheHighest", {2, 4, 1, 1},
+                      1,
+                      1},
+        SelectionCase{"PgUpBelowTheHighest",
+                      {2, 4, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::pgUp);
                         nt.key('\r');
                       },
-                      3, 4},
-        SelectionCase{"PgUpOnTheHighestGoesTo99", {3, 4, 1, 1},
+                      3,
+                      4},
+        SelectionCase{"PgUpOnTheHighestGoesTo99",
+                      {3, 4, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::pgUp);
                         nt.key('\r');
                       },
-                      99, 4},
-        SelectionCase{"PgDnAboveTheHighestGoesToOne", {50, 4, 1, 1},
+                      99,
+                      4},
+        SelectionCase{"PgDnAboveTheHighestGoesToOne",
+                      {50, 4, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::pgDn);
                         nt.key('\r');
                       },
-                      1, 4},
-        SelectionCase{"PgDnGoesDownALevel", {3, 4, 1, 1},
+                      1,
+                      4},
+        SelectionCase{"PgDnGoesDownALevel",
+                      {3, 4, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::pgDn);
                         nt.key('\r');
                       },
-                      2, 4},
-        SelectionCase{"HomeGoesToLevelOne", {3, 2, 1, 1},
+                      2,
+                      4},
+        SelectionCase{"HomeGoesToLevelOne",
+                      {3, 2, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::home);
                         nt.key('\r');
                       },
-                      1, 2},
-        SelectionCase{"EscRestoresWhereF10WasPressed", {3, 2, 1, 1},
+                      1,
+                      2},
+        SelectionCase{"EscRestoresWhereF10WasPressed",
+                      {3, 2, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::down);
                         nt.press(scan::pgUp);
@@ -578,13 +609,16 @@ INSTANTIATE_TEST_SUITE_P(
                         nt.press(scan::down);
                         nt.key('\x1b');
                       },
-                      3, 2},
-        SelectionCase{"RightButtonRestoresToo", {2, 5, 1, 1},
+                      3,
+                      2},
+        SelectionCase{"RightButtonRestoresToo",
+                      {2, 5, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::pgDn);
                         nt.click(70, 9, MouseEvent::Kind::rightButton);
                       },
-                      2, 5}),
+                      2,
+                      5}),
     [](const ::testing::TestParamInfo<SelectionCase>& p) { return std::string(p.param.name); });
 
 TEST_F(NavigatorTest, PageSelectionShowsTheColumnAndFollowsTheHighlight) {
@@ -653,7 +687,9 @@ TEST_F(NavigatorTest, DosShellRunsTheCommandProcessorAndPutsTheMenusBack) {
   start(1, 1, 6, 2);
   const auto before = video.cells();
   std::string banner;
-  rig.m.programs.onRun = [&](const ScriptedPrograms::Run&) { banner = video.rowBytes(1) + std::to_string(video.attr(1, 1)); };
+  rig.m.programs.onRun = [&](const ScriptedPrograms::Run&) {
+    banner = video.rowBytes(1) + std::to_string(video.attr(1, 1));
+  };
   press(scan::f6);
   runOut();
   ASSERT_EQ(rig.m.programs.runs.size(), 1u);

@@ -45,8 +45,8 @@ struct HelpFile {
       if (!isKeyLine(lines[i])) continue;
       EXPECT_EQ(topics.count(lines[i]), 0u) << "a second topic " << lines[i] << " is never shown";
       const auto end = std::min(lines.size(), i + 1 + HelpViewer::topicLines);
-      topics[lines[i]] = std::vector<std::string>(lines.begin() + static_cast<long>(i) + 1,
-                                                  lines.begin() + static_cast<long>(end));
+      topics[lines[i]] =
+          std::vector<std::string>(lines.begin() + static_cast<long>(i) + 1, lines.begin() + static_cast<long>(end));
     }
   }
 };
@@ -54,8 +54,8 @@ struct HelpFile {
 // The keys the system asks for by name, and those its menus build from a
 // prefix and a position (as the supplied QV.MNU lays the menus out).
 std::set<std::string> fixedKeys() {
-  std::set<std::string> keys = {"SEL01", "SEL03", "JTO01", "PAS01", "SEC01", "TTL01", "BTN01", "PAD01", "OPT01",
-                                "INS01", "SEC02", "SEC03", "CMD01", "LST01", "XXXXX"};
+  std::set<std::string> keys = {"SEL01", "SEL03", "JTO01", "PAS01", "SEC01", "TTL01", "BTN01", "PAD01",
+                                "OPT01", "INS01", "SEC02", "SEC03", "CMD01", "LST01", "XXXXX"};
   for (int n = 1; n <= 12; ++n) keys.insert("UPI" + padLeft(intToStr(n), '0', 2));
   return keys;
 }
@@ -202,7 +202,8 @@ TEST(SuppliedLists, EntriesFitThePickBoxAndTheDriveListNamesDrives) {
     }
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << name;
   }
-  for (const std::string& drive : listEntries("DRV.LST")) EXPECT_TRUE(std::regex_match(drive.substr(0, 2), std::regex("[A-Z]:")));
+  for (const std::string& drive : listEntries("DRV.LST"))
+    EXPECT_TRUE(std::regex_match(drive.substr(0, 2), std::regex("[A-Z]:")));
 }
 
 }  // namespace

@@ -29,9 +29,10 @@ class ShellStandIns {
   ShellStandIns() {
     ::mkdir(dir_.file("bin").c_str(), 0755);
     // One line of the record per call: the count, then each argument in brackets.
-    dir_.write("bin/rec",
-               "#!/bin/sh\n"
-               "{ printf '%s:' \"$#\"; for a in \"$@\"; do printf '[%s]' \"$a\"; done; printf '\\n'; } >> \"$REC_OUT\"\n");
+    dir_.write(
+        "bin/rec",
+        "#!/bin/sh\n"
+        "{ printf '%s:' \"$#\"; for a in \"$@\"; do printf '[%s]' \"$a\"; done; printf '\\n'; } >> \"$REC_OUT\"\n");
     ::chmod(dir_.file("bin/rec").c_str(), 0755);
   }
 

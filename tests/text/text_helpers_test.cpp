@@ -10,7 +10,7 @@ TEST(TextHelpers, StrToIntTakesSixCharactersAndRefusesTrailingBlanks) {
     const char* text;
     int value;
     bool error;
-  } cases[] = {{"42", 42, false},     {"  -7", -7, false}, {"12 ", 0, true},  {"", 0, true},
+  } cases[] = {{"42", 42, false},    {"  -7", -7, false}, {"12 ", 0, true}, {"", 0, true},
                {"1234567", 0, true}, {"x", 0, true},      {"+5", 5, false}, {"99999", 0, true}};
   for (const Case& c : cases) {
     bool error = false;
@@ -35,8 +35,15 @@ TEST(TextHelpers, ConversionsOfTheKit) {
   EXPECT_TRUE(error);
   // Where a real number goes wrong: the first wrong character, or one past the
   // end when the text stops too early.
-  for (auto [text, position] : {std::pair{"12.5", 0}, {"-.5", 0}, {"1e3", 0}, {"7-.5", 2}, {"1.2.3", 4},
-                                {"", 1}, {"-", 2}, {"1e", 3}, {"x1", 1}}) {
+  for (auto [text, position] : {std::pair{"12.5", 0},
+                                {"-.5", 0},
+                                {"1e3", 0},
+                                {"7-.5", 2},
+                                {"1.2.3", 4},
+                                {"", 1},
+                                {"-", 2},
+                                {"1e", 3},
+                                {"x1", 1}}) {
     EXPECT_EQ(realErrorPosition(text), static_cast<std::size_t>(position)) << text;
   }
   EXPECT_EQ(shortStrToInt("-1234"), -1234);
@@ -65,7 +72,9 @@ TEST(TextHelpers, FormattingAndPadding) {
   EXPECT_EQ(trim("  x  ", ' '), "x");
   EXPECT_EQ(upperCase("abz1"), "ABZ1");
   EXPECT_EQ(byteToBits(5), "00000101");
-  EXPECT_EQ(countFields("ab\xFE" "cd\xFE"), 2);
+  EXPECT_EQ(countFields("ab\xFE"
+                        "cd\xFE"),
+            2);
   EXPECT_EQ(countFields(""), 0);
   EXPECT_EQ(stripEnds("[ML.06]"), "ML.06");
   EXPECT_EQ(repeatChar('x', 0), "");

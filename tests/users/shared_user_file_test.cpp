@@ -62,12 +62,14 @@ TEST_F(SharedUserFileTest, AddsOfTwoSessionsAtOnceKeepEveryUser) {
     Session other(dir.path());
     other.users.openUserFile();
     bool all = true;
-    for (int i = 0; i < each; ++i) all = other.users.addUser(user("THEIRS " + std::to_string(i), "T" + std::to_string(i))) && all;
+    for (int i = 0; i < each; ++i)
+      all = other.users.addUser(user("THEIRS " + std::to_string(i), "T" + std::to_string(i))) && all;
     ::_exit(all ? 0 : 1);
   }
   Session ours(dir.path());
   ours.users.openUserFile();
-  for (int i = 0; i < each; ++i) EXPECT_TRUE(ours.users.addUser(user("OURS " + std::to_string(i), "O" + std::to_string(i))));
+  for (int i = 0; i < each; ++i)
+    EXPECT_TRUE(ours.users.addUser(user("OURS " + std::to_string(i), "O" + std::to_string(i))));
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_EQ(status, 0);
@@ -87,7 +89,8 @@ TEST_F(SharedUserFileTest, AddsOfTwoSessionsAtOnceKeepEveryUser) {
 TEST_F(SharedUserFileTest, AChangeReadsTheFileOnlyOnceTheLockIsHeld) {
   Session ours(dir.path());
   ours.users.openUserFile();
-  ours.m.disk.holdLockAsAnotherSession([this] { dir.write("QV.USR", dir.read("QV.USR") + userRecordBytes("DAVE", "D1", 20)); });
+  ours.m.disk.holdLockAsAnotherSession(
+      [this] { dir.write("QV.USR", dir.read("QV.USR") + userRecordBytes("DAVE", "D1", 20)); });
   ASSERT_TRUE(ours.users.addUser(user("ERIN")));
   EXPECT_EQ(ours.m.disk.lockWaits(), 1);
   EXPECT_EQ(namesIn(dir.read("QV.USR")), (std::vector<std::string>{"NoUser", "ALICE", "BOB", "CAROL", "DAVE", "ERIN"}));
@@ -124,7 +127,9 @@ TEST_F(SharedUserFileTest, AUserMovedByAnotherSessionIsFoundWhereHeIsNow) {
   ASSERT_TRUE(ours.users.changeUser(3, changed));
   std::string bytes = dir.read("QV.USR");
   EXPECT_EQ(namesIn(bytes), (std::vector<std::string>{"NoUser", "BOB", "CAROL"}));
-  EXPECT_EQ(bytes.substr(2 * 187 + 33, 5), "\x04" "BOSS");
+  EXPECT_EQ(bytes.substr(2 * 187 + 33, 5),
+            "\x04"
+            "BOSS");
 
   // They change BOB while we look at him: our change is refused, theirs stays.
   ASSERT_TRUE(ours.users.readUserRecord(1));
@@ -138,7 +143,9 @@ TEST_F(SharedUserFileTest, AUserMovedByAnotherSessionIsFoundWhereHeIsNow) {
   EXPECT_EQ(ours.users.copyUser(1), false);
   EXPECT_EQ(ours.messages, (std::vector<int>{message::recordChangedMeanwhile, message::recordChangedMeanwhile}));
   EXPECT_EQ(ours.users.lastRefusal(), UserFile::Refusal::changedMeanwhile);
-  EXPECT_EQ(dir.read("QV.USR").substr(187 + 33, 7), "\x06" "THEIRS");
+  EXPECT_EQ(dir.read("QV.USR").substr(187 + 33, 7),
+            "\x06"
+            "THEIRS");
 }
 
 // A password is checked against the file as it is under the lock: one that
@@ -146,7 +153,8 @@ TEST_F(SharedUserFileTest, AUserMovedByAnotherSessionIsFoundWhereHeIsNow) {
 TEST_F(SharedUserFileTest, APasswordTakenMeanwhileInAnotherSessionIsRefused) {
   Session ours(dir.path());
   ours.users.openUserFile();
-  ours.m.disk.holdLockAsAnotherSession([this] { dir.write("QV.USR", dir.read("QV.USR") + userRecordBytes("DAVE", "D1", 20)); });
+  ours.m.disk.holdLockAsAnotherSession(
+      [this] { dir.write("QV.USR", dir.read("QV.USR") + userRecordBytes("DAVE", "D1", 20)); });
   EXPECT_FALSE(ours.users.addUser(user("ERIN", "D1")));
   EXPECT_EQ(ours.users.lastRefusal(), UserFile::Refusal::passwordInUse);
   EXPECT_EQ(ours.messages, std::vector<int>{message::passwordInUse});

@@ -143,8 +143,7 @@ TEST_F(UserFileTest, AFaultAtEachStepLeavesTheOldFile) {
   struct Case {
     Op operation;
     int message;
-  } cases[] = {{Op::read, 1},  {Op::create, 10}, {Op::write, 2},
-               {Op::flush, 2}, {Op::close, 26},  {Op::replace, 28}};
+  } cases[] = {{Op::read, 1}, {Op::create, 10}, {Op::write, 2}, {Op::flush, 2}, {Op::close, 26}, {Op::replace, 28}};
   const std::string before = slot + alice + bob + carol;
   for (const Case& c : cases) {
     for (bool deleting : {true, false}) {

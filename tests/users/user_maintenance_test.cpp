@@ -53,16 +53,21 @@ TEST_F(UserMaintenanceTest, RecordScreenShowsTheLabelsAndTheValuesInTheirColumns
   maintenance.showRecordScreen();
   EXPECT_TRUE(rig.kit.windows().isOpen(16));
   const std::vector<std::string> expected = {
-      "    Name> ALICE SMITH                      ", "   Title> CLERK                            ",
-      "    Addr> 1 MAIN STREET                    ", "        > FLOOR 2                          ",
-      "    City> SPRINGFIELD           State> IL  ", " ZipCode> 62701                            ",
-      "   Phone> 555-0100      Ext> 12            ", "Employee> E-7                              ",
+      "    Name> ALICE SMITH                      ",
+      "   Title> CLERK                            ",
+      "    Addr> 1 MAIN STREET                    ",
+      "        > FLOOR 2                          ",
+      "    City> SPRINGFIELD           State> IL  ",
+      " ZipCode> 62701                            ",
+      "   Phone> 555-0100      Ext> 12            ",
+      "Employee> E-7                              ",
       "PassWord> \xFE\xFE\xFE\xFE\xFE\xFE AccLevel> 05              ",
   };
   for (int i = 0; i < 9; ++i) EXPECT_EQ(recordRow(9 + i), expected[static_cast<std::size_t>(i)]) << 9 + i;
   EXPECT_EQ(rig.uniformAttr(20, 9, 10), rig.attrOf(16, &C::bodyFore, &C::bodyBack));
   for (auto [column, row, width] : {std::tuple{30, 9, 11}, {59, 13, 2}, {49, 15, 2}, {30, 17, 6}, {47, 17, 2}})
-    EXPECT_EQ(rig.uniformAttr(column, row, width), rig.attrOf(16, &C::accentFore, &C::bodyBack)) << column << "," << row;
+    EXPECT_EQ(rig.uniformAttr(column, row, width), rig.attrOf(16, &C::accentFore, &C::bodyBack))
+        << column << "," << row;
 
   // No password, nothing in its field.
   r.passWord = "";
@@ -276,26 +281,27 @@ TEST_F(UserScreensTest, StepsStopAtTheEndsWithTheirMessages) {
   for (int i = 1; i <= 12; ++i) bytes += userRecordBytes("U" + padLeft(intToStr(i), '0', 2), "", i);
   usersFile(bytes);
   press(scan::right);
-  enter();                 // browse: U01
-  press(scan::right, 5);   // ten forward
+  enter();                // browse: U01
+  press(scan::right, 5);  // ten forward
   enter();
-  look();                  // U11
-  enter();                 // ten forward again, from where the bar was left
-  look();                  // U12, the last
-  press(scan::right);      // ten back
+  look();              // U11
+  enter();             // ten forward again, from where the bar was left
+  look();              // U12, the last
+  press(scan::right);  // ten back
   enter();
-  look();                  // U02
+  look();  // U02
   enter();
-  look();                  // U01, the first
-  press(scan::left, 2);    // last
+  look();                // U01, the first
+  press(scan::left, 2);  // last
   enter();
-  press(scan::left, 2);    // next
+  press(scan::left, 2);  // next
   enter();
-  look();                  // still U12
+  look();  // still U12
   esc();
   esc();
   run();
-  const std::vector<std::pair<std::string, int>> expected = {{"U11", 11}, {"U12", 12}, {"U02", 2}, {"U01", 1}, {"U12", 12}};
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"U11", 11}, {"U12", 12}, {"U02", 2}, {"U01", 1}, {"U12", 12}};
   const auto screens = lookedAt();
   ASSERT_EQ(screens.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i)
@@ -309,12 +315,12 @@ TEST_F(UserScreensTest, StepsStopAtTheEndsWithTheirMessages) {
 TEST_F(UserScreensTest, CopyAppendsTheUserPasswordAndAllAndShowsTheCopyWhichChangeThenChanges) {
   usersFile(slot + alice + bob);
   press(scan::right);
-  enter();                // browse: ALICE
+  enter();  // browse: ALICE
   press(scan::down);
   enter();                // copy
   press(scan::right, 2);  // next: the copy is the last
   enter();
-  press(scan::left, 2);   // change the copy
+  press(scan::left, 2);  // change the copy
   enter();
   in.extended(scan::f8);
   in.type("carol");
@@ -382,7 +388,8 @@ TEST_F(UserScreensTest, ARenameIsRecordedWithTheOldNameAndTheLoneUserLeftWithIts
   run();
   EXPECT_EQ(rig.m.audit.text().substr(rig.m.audit.text().find(" name=")),
             " name=ALICIA record=1 changed=name old-name=ALICE\n"
-            "user-deleted user=NoUser at=" + locationDigits(rig.state.location) + " name=ALICIA record=1 raised=BOB\n");
+            "user-deleted user=NoUser at=" +
+                locationDigits(rig.state.location) + " name=ALICIA record=1 raised=BOB\n");
 }
 
 TEST_F(UserScreensTest, WithTheSlotAloneBrowseDoesNothingAndAddMakesTheFirstUser) {
@@ -428,7 +435,8 @@ TEST_F(UserScreensTest, APasswordAnotherUserHasIsRefusedAndTheRecordStaysForAnot
   esc();
   run();
   EXPECT_EQ(rig.shownMessages, std::vector<std::string>{"PassWord is Already in Use...  Choose Another!"});
-  EXPECT_EQ(usersIn(usersBytes()), (std::vector<std::string>{"NoUser//10", "ALICE/SECRET/50", "BOB/B0B/20", "CAROL/C4ROL/30"}));
+  EXPECT_EQ(usersIn(usersBytes()),
+            (std::vector<std::string>{"NoUser//10", "ALICE/SECRET/50", "BOB/B0B/20", "CAROL/C4ROL/30"}));
 }
 
 // A change to another's password is refused the same way; an empty password
@@ -445,9 +453,9 @@ TEST_F(UserScreensTest, AChangeToAnotherUsersPasswordOrToNoneIsNotSavedAsIs) {
     in.byte(key::enter);
     in.type(std::string(1, answer));
   };
-  fields("b0b", 'y');       // BOB's
-  fields(".", 'y');         // none: asked
-  in.type("n");             // not so
+  fields("b0b", 'y');  // BOB's
+  fields(".", 'y');    // none: asked
+  in.type("n");        // not so
   fields("new1", 'y');
   esc();
   esc();
@@ -526,11 +534,22 @@ TEST(BrowseStep, StepsStayWithinTheUsersAndSayWhenTheyCannotGoOn) {
     int record, message;
   } cases[] = {
       // 12 users: records 1 to 12.
-      {201, 7, 13, 1, 0},   {501, 3, 13, 12, 0},  {301, 11, 13, 12, 0}, {301, 12, 13, 12, 24},
-      {401, 2, 13, 1, 0},   {401, 1, 13, 1, 25},  {601, 1, 13, 11, 0},  {601, 2, 13, 12, 24},
-      {701, 12, 13, 2, 0},  {701, 11, 13, 1, 25}, {801, 5, 13, 5, 0},
+      {201, 7, 13, 1, 0},
+      {501, 3, 13, 12, 0},
+      {301, 11, 13, 12, 0},
+      {301, 12, 13, 12, 24},
+      {401, 2, 13, 1, 0},
+      {401, 1, 13, 1, 25},
+      {601, 1, 13, 11, 0},
+      {601, 2, 13, 12, 24},
+      {701, 12, 13, 2, 0},
+      {701, 11, 13, 1, 25},
+      {801, 5, 13, 5, 0},
       // One user.
-      {301, 1, 2, 1, 24},   {601, 1, 2, 1, 24},   {701, 1, 2, 1, 25},   {401, 1, 2, 1, 25},
+      {301, 1, 2, 1, 24},
+      {601, 1, 2, 1, 24},
+      {701, 1, 2, 1, 25},
+      {401, 1, 2, 1, 25},
   };
   for (const Case& c : cases) {
     const BrowseStep step = browseStep(c.result, c.current, c.count);

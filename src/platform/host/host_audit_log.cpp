@@ -176,8 +176,7 @@ std::optional<std::string> HostAuditLog::problem() const {
 
 bool HostAuditLog::write(const AuditLine& line) {
   switch (destination_.kind) {
-    case AuditDestination::Kind::none:
-      return true;
+    case AuditDestination::Kind::none: return true;
     case AuditDestination::Kind::syslog: {
       const std::string text = message(line);
       if (syslogWriter_) {
@@ -223,8 +222,7 @@ bool HostAuditLog::write(const AuditLine& line) {
       }
       if (done < text.size()) {
         struct stat st;
-        if (done > 0 && start >= 0 && ::fstat(fd, &st) == 0 &&
-            st.st_size == start + static_cast<off_t>(done)) {
+        if (done > 0 && start >= 0 && ::fstat(fd, &st) == 0 && st.st_size == start + static_cast<off_t>(done)) {
           [[maybe_unused]] int ignored = ::ftruncate(fd, start);
         }
         lastProblem_ = cannotWrite(destination_.path, error);

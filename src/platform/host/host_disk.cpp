@@ -116,7 +116,8 @@ bool matchesDosPattern(const std::string& pattern, const std::string& name) {
     // Iterative glob with * and ?.
     std::size_t pi = 0, si = 0, star = std::string::npos, mark = 0;
     while (si < s.size()) {
-      if (pi < p.size() && (p[pi] == '?' || std::toupper(static_cast<unsigned char>(p[pi])) == std::toupper(static_cast<unsigned char>(s[si])))) {
+      if (pi < p.size() && (p[pi] == '?' || std::toupper(static_cast<unsigned char>(p[pi])) ==
+                                                std::toupper(static_cast<unsigned char>(s[si])))) {
         ++pi;
         ++si;
       } else if (pi < p.size() && p[pi] == '*') {
@@ -150,8 +151,13 @@ void HostDisk::remember(const std::string& directory, std::vector<std::string> n
                         const struct stat& before) const {
   listing_.valid = false;
   if (nanoseconds(before.st_ctim) + quietBeforeListing > listedAt) return;
-  listing_ = Listing{directory, static_cast<unsigned long long>(before.st_dev), static_cast<unsigned long long>(before.st_ino),
-                     nanoseconds(before.st_ctim), nanoseconds(before.st_mtim), std::move(names), true};
+  listing_ = Listing{directory,
+                     static_cast<unsigned long long>(before.st_dev),
+                     static_cast<unsigned long long>(before.st_ino),
+                     nanoseconds(before.st_ctim),
+                     nanoseconds(before.st_mtim),
+                     std::move(names),
+                     true};
 }
 
 const HostDisk::Listing* HostDisk::listingOf(const std::string& directory) const {
@@ -399,16 +405,16 @@ DosError HostDisk::findFirst(const std::string& pattern, std::uint8_t attributes
     file.name = upper(entryName);
     file.hostName = entryName;
     struct stat link;
-    file.symbolicLink = entry->d_type == DT_LNK || (entry->d_type == DT_UNKNOWN &&
-                                                    ::fstatat(at, entryName.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 &&
-                                                    S_ISLNK(link.st_mode));
+    file.symbolicLink = entry->d_type == DT_LNK ||
+                        (entry->d_type == DT_UNKNOWN &&
+                         ::fstatat(at, entryName.c_str(), &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode));
     if (S_ISDIR(st.st_mode)) {
       if (!(attributes & fileattr::directory)) continue;
       file.attributes = fileattr::directory;
       file.otherFileSystem = (known && st.st_dev != before.st_dev) || (atRoot && kernelDirectory(entryName));
     } else if (S_ISREG(st.st_mode)) {
       file.attributes = (::faccessat(at, entryName.c_str(), W_OK, 0) == 0) ? fileattr::archive
-                                                                            : (fileattr::archive | fileattr::readOnly);
+                                                                           : (fileattr::archive | fileattr::readOnly);
       file.size = static_cast<std::uint32_t>(std::min<off_t>(st.st_size, UINT32_MAX));
       // Without an x bit nobody may run it, root included: no need to ask.
       file.executable = (st.st_mode & 0111) != 0 && ::faccessat(at, entryName.c_str(), X_OK, 0) == 0;
@@ -432,9 +438,12 @@ DosError HostDisk::findNext(FoundFile& found) {
 std::string HostDisk::currentDirectory() {
   char buffer[PATH_MAX];
   std::string path;
-  if (root_ != "." && ::realpath(root_.c_str(), buffer)) path = buffer;
-  else if (::getcwd(buffer, sizeof buffer)) path = buffer;
-  else return "\\";
+  if (root_ != "." && ::realpath(root_.c_str(), buffer))
+    path = buffer;
+  else if (::getcwd(buffer, sizeof buffer))
+    path = buffer;
+  else
+    return "\\";
   std::replace(path.begin(), path.end(), '/', '\\');
   return path;
 }

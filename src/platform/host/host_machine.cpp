@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/host/signal_pipe.h"
@@ -66,8 +66,11 @@ DosError dosErrorFor(int error) {
   switch (error) {
     case ENOENT: return dos::fileNotFound;
     case ENOTDIR: return dos::pathNotFound;
-    case EACCES: case EPERM: case EISDIR: return dos::accessDenied;
-    case ENOMEM: case E2BIG: return dos::insufficientMemory;
+    case EACCES:
+    case EPERM:
+    case EISDIR: return dos::accessDenied;
+    case ENOMEM:
+    case E2BIG: return dos::insufficientMemory;
     default: return dos::generalFailure;
   }
 }
@@ -125,8 +128,7 @@ DosError HostPrograms::run(const std::string& path, const std::string& commandTa
   } else {
     int error = 0;
     ssize_t n;
-    while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-    }
+    while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {}
     ::close(report[0]);
     // A hang-up meanwhile reaches the program and ends the run.
     terminal_.waitForProgram(child);
@@ -154,7 +156,8 @@ HostMachine::HostMachine(const std::optional<std::string>& sessionDirectory, Aud
 
 Machine HostMachine::machine() {
   Disk& session = session_ ? static_cast<Disk&>(*session_) : disk_;
-  return Machine{terminal_.screen(), terminal_.screen(), terminal_, terminal_, clock_, disk_, session, dos_, programs_, printer_, terminal_, audit_};
+  return Machine{terminal_.screen(), terminal_.screen(), terminal_, terminal_, clock_, disk_, session, dos_,
+                 programs_,          printer_,           terminal_, audit_};
 }
 
 }  // namespace qv

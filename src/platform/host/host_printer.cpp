@@ -106,8 +106,7 @@ bool HostPrinter::startCommand(const std::string& command) {
   fd_ = input[1];
   int error = 0;
   ssize_t n;
-  while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-  }
+  while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {}
   ::close(report[0]);
   if (n == static_cast<ssize_t>(sizeof error)) {
     cancelJob();
@@ -185,14 +184,14 @@ void HostPrinter::stopCommand() {
   ::kill(-command_, SIGTERM);
   for (int step = 0; step < termGraceSteps; ++step) {
     siginfo_t info{};
-    if (::waitid(P_PID, static_cast<id_t>(command_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == command_)
+    if (::waitid(P_PID, static_cast<id_t>(command_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == command_)
       break;
     ::usleep(termGraceStep);
   }
   ::kill(-command_, SIGKILL);
   int status = 0;
-  while (::waitpid(command_, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (::waitpid(command_, &status, 0) < 0 && errno == EINTR) {}
   command_ = -1;
 }
 

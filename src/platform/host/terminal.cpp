@@ -160,8 +160,8 @@ bool Terminal::bringUp() {
     set_curterm(early_);
     early_ = nullptr;
   } else {
-    described = setupterm(const_cast<char*>(name), fd, &error) == OK ||
-                setupterm(const_cast<char*>("xterm"), fd, &error) == OK;
+    described =
+        setupterm(const_cast<char*>(name), fd, &error) == OK || setupterm(const_cast<char*>("xterm"), fd, &error) == OK;
   }
   if (!described || capability("cup").empty()) {
     if (described) del_curterm(cur_term);
@@ -189,15 +189,47 @@ bool Terminal::bringUp() {
   static constexpr struct {
     const char* name;
     std::uint8_t scanCode;
-  } keys[] = {{"kf1", 59},   {"kf2", 60},   {"kf3", 61},   {"kf4", 62},   {"kf5", 63},   {"kf6", 64},
-              {"kf7", 65},   {"kf8", 66},   {"kf9", 67},   {"kf10", 68},  {"khome", 71}, {"kcuu1", 72},
-              {"kpp", 73},   {"kcub1", 75}, {"kcuf1", 77}, {"kend", 79},  {"kcud1", 80}, {"knp", 81},
-              {"kich1", 82}, {"kdch1", 83}, {"kcbt", 15},
+  } keys[] = {{"kf1", 59},
+              {"kf2", 60},
+              {"kf3", 61},
+              {"kf4", 62},
+              {"kf5", 63},
+              {"kf6", 64},
+              {"kf7", 65},
+              {"kf8", 66},
+              {"kf9", 67},
+              {"kf10", 68},
+              {"khome", 71},
+              {"kcuu1", 72},
+              {"kpp", 73},
+              {"kcub1", 75},
+              {"kcuf1", 77},
+              {"kend", 79},
+              {"kcud1", 80},
+              {"knp", 81},
+              {"kich1", 82},
+              {"kdch1", 83},
+              {"kcbt", 15},
               // Shift and Ctrl with those keys act as the key alone, in this
               // terminal's own forms too (the extended names kUP5 ... of ncurses).
-              {"kHOM", 71},  {"kPRV", 73},  {"kLFT", 75},  {"kRIT", 77},  {"kEND", 79},  {"kNXT", 81},
-              {"kIC", 82},   {"kDC", 83},   {"kUP", 72},   {"kDN", 80},   {"kUP5", 72},  {"kDN5", 80},
-              {"kLFT5", 75}, {"kRIT5", 77}, {"kHOM5", 71}, {"kEND5", 79}, {"kPRV5", 73}, {"kNXT5", 81}};
+              {"kHOM", 71},
+              {"kPRV", 73},
+              {"kLFT", 75},
+              {"kRIT", 77},
+              {"kEND", 79},
+              {"kNXT", 81},
+              {"kIC", 82},
+              {"kDC", 83},
+              {"kUP", 72},
+              {"kDN", 80},
+              {"kUP5", 72},
+              {"kDN5", 80},
+              {"kLFT5", 75},
+              {"kRIT5", 77},
+              {"kHOM5", 71},
+              {"kEND5", 79},
+              {"kPRV5", 73},
+              {"kNXT5", 81}};
   for (const auto& k : keys) input_.addSequence(capability(k.name), k.scanCode);
   mouseCapable_ = !capability("kmous").empty();
 
@@ -360,8 +392,7 @@ void Terminal::waitForProgram(int child) {
     ::poll(p, childHandle >= 0 ? 2 : 1, timeout);
     int status = 0;
     pid_t reaped;
-    while ((reaped = ::waitpid(child, &status, WNOHANG)) < 0 && errno == EINTR) {
-    }
+    while ((reaped = ::waitpid(child, &status, WNOHANG)) < 0 && errno == EINTR) {}
     return reaped != 0;  // ended, or not ours to wait for any more
   };
   int endedBy = 0;
@@ -379,7 +410,8 @@ void Terminal::waitForProgram(int child) {
       if (group > 0 && group != ::getpgrp()) ::kill(-group, signal);
     }
     const std::int64_t until = nowMilliseconds() + programGrace;
-    for (std::int64_t left = programGrace; left > 0 && !ended(static_cast<int>(left));) left = until - nowMilliseconds();
+    for (std::int64_t left = programGrace; left > 0 && !ended(static_cast<int>(left));)
+      left = until - nowMilliseconds();
   }
   if (childHandle >= 0) ::close(childHandle);
   if (ownSignals) signals_.uninstall();

@@ -35,9 +35,7 @@ class Sgr {
 
 void colour(Sgr& sgr, const Colour& c, bool background) {
   switch (c.kind) {
-    case Colour::Kind::terminalDefault:
-      sgr.code(background ? 49 : 39);
-      break;
+    case Colour::Kind::terminalDefault: sgr.code(background ? 49 : 39); break;
     case Colour::Kind::ansi:
       sgr.code(static_cast<unsigned>((c.index < 8 ? (background ? 40 : 30) : (background ? 100 : 90)) + (c.index & 7)));
       break;
@@ -101,8 +99,8 @@ std::size_t hashOf(const Colour& c) {
 }
 
 std::size_t hashOf(const Style& s) {
-  const std::size_t flags = (s.bold ? 1u : 0u) | (s.underline ? 2u : 0u) | (s.blink ? 4u : 0u) |
-                            (s.reverse ? 8u : 0u) | (s.hidden ? 16u : 0u);
+  const std::size_t flags = (s.bold ? 1u : 0u) | (s.underline ? 2u : 0u) | (s.blink ? 4u : 0u) | (s.reverse ? 8u : 0u) |
+                            (s.hidden ? 16u : 0u);
   std::size_t h = hashOf(s.fg);
   h = (h ^ (h >> 15)) * 0x85EBCA6Bu + hashOf(s.bg);
   h = (h ^ (h >> 13)) * 0xC2B2AE35u + flags;
@@ -223,11 +221,14 @@ int FrameWriter::emitRun(const Shown& cell, int row, int column, int count, bool
     std::string ech = controls_.eraseCharacters(count);
     // After an erase the cursor has not moved; getting past the cells costs a move.
     std::string past = controls_.right(count);
-    if (past.empty() || column + count >= screenColumns) past = controls_.moveTo(row, std::min(column + count, screenColumns - 1));
+    if (past.empty() || column + count >= screenColumns)
+      past = controls_.moveTo(row, std::min(column + count, screenColumns - 1));
     const std::size_t echCost = ech.size() + past.size();
     const std::string* erase = nullptr;
-    if (!el.empty() && (el.size() <= echCost || ech.empty())) erase = &el;
-    else if (!ech.empty()) erase = &ech;
+    if (!el.empty() && (el.size() <= echCost || ech.empty()))
+      erase = &el;
+    else if (!ech.empty())
+      erase = &ech;
     const bool eraseToEnd = erase == &el;
     const std::size_t cost = eraseToEnd ? el.size() : echCost;
     if (erase != nullptr && !(printable == count && cost >= written)) {
@@ -309,8 +310,8 @@ void FrameWriter::write(const Frame& next, const std::array<Style, 256>& styles,
   }
   setLineDrawing(false, out);
   lastFrame_ = next;
-  const bool visible = cursorShown && cursorColumn >= 1 && cursorColumn <= screenColumns && cursorRow >= 1 &&
-                       cursorRow <= screenRows;
+  const bool visible =
+      cursorShown && cursorColumn >= 1 && cursorColumn <= screenColumns && cursorRow >= 1 && cursorRow <= screenRows;
   if (visible) {
     moveTo(cursorRow - 1, cursorColumn - 1, false, out);
     if (!cursorKnown_ || !cursorVisible_) out += controls_.showCursor();

@@ -41,8 +41,8 @@ class FrameWriter {
 
   // Appends to `out` what shows `next` with the hardware cursor at (column,
   // row), 1-based. The cursor shows only when `cursorShown` and on the screen.
-  void write(const Frame& next, const std::array<Style, 256>& styles, int cursorColumn, int cursorRow,
-             bool cursorShown, std::string& out);
+  void write(const Frame& next, const std::array<Style, 256>& styles, int cursorColumn, int cursorRow, bool cursorShown,
+             std::string& out);
 
  private:
   // A cell as the terminal shows it: its glyph and its look, an index into

@@ -18,7 +18,7 @@ InputEvent mouseEvent(MouseReport report) { return InputEvent{InputEvent::Kind::
 
 // Letters in A..Z order.
 constexpr std::uint8_t letterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+                                              49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 // Cursor, edit and function keys by the final byte of "\e[" and "\eO" sequences.
 std::optional<std::uint8_t> byFinal(char final) {
@@ -55,14 +55,24 @@ bool tildeFinal(char final) { return final == '~' || final == '^' || final == '$
 // "\e[N~" keys by N (vt220 and xterm numbering; rxvt's 7 and 8 for Home and End).
 std::optional<std::uint8_t> byTilde(int n) {
   switch (n) {
-    case 1: case 7: return scan::home;
+    case 1:
+    case 7: return scan::home;
     case 2: return scan::ins;
     case 3: return scan::del;
-    case 4: case 8: return scan::end;
+    case 4:
+    case 8: return scan::end;
     case 5: return scan::pgUp;
     case 6: return scan::pgDn;
-    case 11: case 12: case 13: case 14: case 15: return static_cast<std::uint8_t>(scan::f1 + n - 11);
-    case 17: case 18: case 19: case 20: case 21: return static_cast<std::uint8_t>(scan::f1 + 5 + n - 17);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return static_cast<std::uint8_t>(scan::f1 + n - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return static_cast<std::uint8_t>(scan::f1 + 5 + n - 17);
     default: return std::nullopt;
   }
 }
@@ -147,10 +157,8 @@ std::optional<InputEvent> KeyDecoder::escape() {
   if (!second) return plainKey(27);
   std::string seen{static_cast<char>(esc), static_cast<char>(*second)};
   switch (*second) {
-    case '[':
-      return controlSequence(seen);
-    case 'O':
-      return singleShift(seen);
+    case '[': return controlSequence(seen);
+    case 'O': return singleShift(seen);
     case esc:
       // Esc, then whatever follows it: GNU screen holds a lone Esc back until
       // the next key and sends the two together (and macOS Terminal's Option
@@ -171,7 +179,8 @@ std::optional<InputEvent> KeyDecoder::controlSequence(std::string& seen) {
   if (*b == '[') {
     // The Linux console's F1..F5: "\e[[A".."\e[[E".
     std::optional<std::uint8_t> letter = source_.get(sequenceDelay_);
-    if (letter && *letter >= 'A' && *letter <= 'E') return extendedKey(static_cast<std::uint8_t>(scan::f1 + *letter - 'A'));
+    if (letter && *letter >= 'A' && *letter <= 'E')
+      return extendedKey(static_cast<std::uint8_t>(scan::f1 + *letter - 'A'));
     return std::nullopt;
   }
   std::string params;
@@ -206,7 +215,7 @@ std::optional<InputEvent> KeyDecoder::controlSequence(std::string& seen) {
 
 std::optional<InputEvent> KeyDecoder::singleShift(std::string& seen) {
   std::optional<std::uint8_t> b = source_.get(sequenceDelay_);
-  if (!b) return extendedKey(letterScanCode('O'));  // "\eO" alone: Alt-O
+  if (!b) return extendedKey(letterScanCode('O'));                      // "\eO" alone: Alt-O
   while (b && *b >= '0' && *b <= '9') b = source_.get(sequenceDelay_);  // modifier digits
   if (!b) return std::nullopt;
   seen.push_back(static_cast<char>(*b));

@@ -40,7 +40,6 @@ void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
   y = static_cast<int>(yoe) + static_cast<int>(era) * 400 + (m <= 2);
 }
 
-
 }  // namespace
 
 // --- VirtualClock
@@ -269,8 +268,10 @@ std::uint8_t InputScript::readByte() {
     settleIdle();
     if (steps_.empty()) throw ScriptExhausted();
     if (steps_.front().kind == Kind::key) break;
-    if (mouseNext()) steps_.pop_front();  // a key read looks past mouse reports
-    else clock_.advance(1);
+    if (mouseNext())
+      steps_.pop_front();  // a key read looks past mouse reports
+    else
+      clock_.advance(1);
   }
   emptyPolls_ = 0;
   std::uint8_t value = steps_.front().key;

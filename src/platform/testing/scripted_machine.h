@@ -113,10 +113,10 @@ class InputScript : public Keyboard, public Mouse {
   explicit InputScript(VirtualClock& clock) : clock_(clock) {}
 
   // Script building.
-  void type(const std::string& text);      // ordinary characters, code page 437 bytes
+  void type(const std::string& text);  // ordinary characters, code page 437 bytes
   void byte(std::uint8_t value);
-  void extended(std::uint8_t scanCode);    // 0, then the scan code
-  void idle(std::uint64_t milliseconds);   // no key until this much time has passed
+  void extended(std::uint8_t scanCode);   // 0, then the scan code
+  void idle(std::uint64_t milliseconds);  // no key until this much time has passed
   // A press or a wheel notch at a cell, as nextEvent() hands it out.
   void click(int column, int row, MouseEvent::Kind kind = MouseEvent::Kind::leftButton);
   bool empty() const { return steps_.empty(); }
@@ -191,12 +191,12 @@ class ScriptedVideo : public VideoMemory, public VideoBios {
   void play(Adapter adapter, std::uint8_t mode);
 
   // What a person sees.
-  std::string row(int r) const;                  // UTF-8
-  std::string rowBytes(int r) const;             // code page 437
+  std::string row(int r) const;       // UTF-8
+  std::string rowBytes(int r) const;  // code page 437
   std::string text(int column, int r, int width) const;
   std::uint8_t attr(int column, int r) const { return cells_[VideoMemory::offset(column, r) + 1]; }
   std::uint8_t character(int column, int r) const { return cells_[VideoMemory::offset(column, r)]; }
-  std::string screen() const;                    // all 25 rows, UTF-8, one per line
+  std::string screen() const;  // all 25 rows, UTF-8, one per line
   // Every cell, characters and attributes, to compare whole screens.
   std::array<std::uint8_t, videoBytes> cells() const { return cells_; }
   const std::array<std::uint8_t, 16>& palette() const { return palette_; }

@@ -169,9 +169,14 @@ TEST(FrameWriter, KeepsTheScreenEqualToTheFrameThroughRandomChanges) {
           auto attr = static_cast<std::uint8_t>(pick(0, 255));
           for (int r = top; r <= bottom; ++r)
             for (int c = left; c <= right; ++c)
-              put(f, c, r, static_cast<std::uint8_t>(r == top || r == bottom ? 0xCD : pick(0, 3) ? ' ' : pick(0, 255)), attr);
+              put(f, c, r,
+                  static_cast<std::uint8_t>(r == top || r == bottom ? 0xCD
+                                            : pick(0, 3)            ? ' '
+                                                                    : pick(0, 255)),
+                  attr);
         }
-        if (step % 37 == 36) t.map.setPaletteRegister(static_cast<std::uint8_t>(pick(0, 15)), static_cast<std::uint8_t>(pick(0, 63)));
+        if (step % 37 == 36)
+          t.map.setPaletteRegister(static_cast<std::uint8_t>(pick(0, 15)), static_cast<std::uint8_t>(pick(0, 63)));
         int cursorColumn = pick(0, 81), cursorRow = pick(0, 26);
         t.write(f, cursorColumn, cursorRow);
         expectShows(t.screen, f, t.map, t.glyphs);
@@ -268,17 +273,23 @@ TEST(FrameWriter, WritesRunsOutAndErasesBlanksWhereItCan) {
       {"a multi-byte glyph", xterm(), utf8, tenDouble, 0x04, "\x1b[5;10H\x1b[31m" + times("\xe2\x95\x90", 10)},
       {"line drawing", xterm(), GlyphSet::ascii(xtermPairs), tenDouble, 0x04,
        "\x1b[5;10H\x1b[31m\x1b(0qqqqqqqqqq\x1b(B"},
-      {"line drawing by shift-out", tmux(), GlyphSet::ascii(tmuxPairs), {0xC9, 0xCD, 0xCD, 0xBB}, 0x04,
+      {"line drawing by shift-out",
+       tmux(),
+       GlyphSet::ascii(tmuxPairs),
+       {0xC9, 0xCD, 0xCD, 0xBB},
+       0x04,
        "\x1b[5;10H\x1b[31m\x0elqqk\x0f"},
-      {"no line-drawing set: ASCII stand-ins", ansi(), GlyphSet::ascii(""), {0xC9, 0xCD, 0xBA, 0xB0, 0xDB}, 0x04,
+      {"no line-drawing set: ASCII stand-ins",
+       ansi(),
+       GlyphSet::ascii(""),
+       {0xC9, 0xCD, 0xBA, 0xB0, 0xDB},
+       0x04,
        "\x1b[5;10H\x1b[31m+=|.#"},
       {"blanks to the end of the row with bce", xterm(), utf8, blanksToTheEnd, 0x4F, "\x1b[5;10H\x1b[44m\x1b[K"},
       {"in a colour, without bce, they are written out", ansi(), utf8, blanksToTheEnd, 0x4F,
        "\x1b[5;10H\x1b[44m" + std::string(71, ' ')},
-      {"blanks in the default background are erased", noBce, utf8, twentyBlanks, 0x04,
-       "\x1b[5;10H\x1b[31m\x1b[20X"},
-      {"a few blanks cost less written out", xterm(), utf8, {' ', ' ', ' ', ' ', 'x'}, 0x04,
-       "\x1b[5;10H\x1b[31m    x"},
+      {"blanks in the default background are erased", noBce, utf8, twentyBlanks, 0x04, "\x1b[5;10H\x1b[31m\x1b[20X"},
+      {"a few blanks cost less written out", xterm(), utf8, {' ', ' ', ' ', ' ', 'x'}, 0x04, "\x1b[5;10H\x1b[31m    x"},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -328,7 +339,8 @@ void drawRandomWindow(Frame& f, Pick& pick, const std::vector<std::uint8_t>& gly
   int right = pick(left, 80), bottom = pick(top, 25);
   auto attr = static_cast<std::uint8_t>(pick(0, 255));
   for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c) put(f, c, r, glyphs[static_cast<std::size_t>(pick(0, static_cast<int>(glyphs.size()) - 1))], attr);
+    for (int c = left; c <= right; ++c)
+      put(f, c, r, glyphs[static_cast<std::size_t>(pick(0, static_cast<int>(glyphs.size()) - 1))], attr);
 }
 
 // Random windows over a desktop under every kind of terminal, glyphs and
@@ -339,8 +351,9 @@ TEST(FrameWriter, EveryKindOfTerminalShowsTheFrame) {
     GlyphSet glyphs;
   };
   const Kind kinds[] = {
-      {xterm(), GlyphSet::utf8()},  {xterm(), GlyphSet::ascii(xtermPairs)}, {tmux(), GlyphSet::utf8()},
-      {tmux(), GlyphSet::ascii(tmuxPairs)}, {ansi(), GlyphSet::utf8()},  {ansi(), GlyphSet::ascii("")},
+      {xterm(), GlyphSet::utf8()}, {xterm(), GlyphSet::ascii(xtermPairs)},
+      {tmux(), GlyphSet::utf8()},  {tmux(), GlyphSet::ascii(tmuxPairs)},
+      {ansi(), GlyphSet::utf8()},  {ansi(), GlyphSet::ascii("")},
   };
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.controls.name);

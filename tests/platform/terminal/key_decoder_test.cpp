@@ -105,7 +105,9 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoBiosKeystrokes) {
       {{"\x1b[Z"}, ext(15)},
       // Alt-letters by scan code, either case; Alt-O and Alt-[ also when the
       // introducer stands alone.
-      {{"\x1bo\x1b" "C\x1bq\x1bm\x1bZ"}, ext(24) + ext(46) + ext(16) + ext(50) + ext(44)},
+      {{"\x1bo\x1b"
+        "C\x1bq\x1bm\x1bZ"},
+       ext(24) + ext(46) + ext(16) + ext(50) + ext(44)},
       {{"\x1bO", "x"}, ext(24) + "x"},
       {{"\x1b[", "x"}, ext(26) + "x"},
       // Unknown sequences vanish without a trace of text.
@@ -114,7 +116,9 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoBiosKeystrokes) {
       {{"\x1b[?1;2cq"}, "q"},
       {{"\x1b[200~"}, ""},
       {{"\x1b[2A\x1b[1;5Xk"}, "k"},
-      {{"\x1bOZ\x1b" "1\x1b-"}, ""},
+      {{"\x1bOZ\x1b"
+        "1\x1b-"},
+       ""},
       {{"\x1b[1;", "A"}, "A"},
       {{"\x1b[1;\x1b[B"}, ext(80)},
       // Keypad in application mode.
@@ -123,7 +127,9 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoBiosKeystrokes) {
       {{"\xc3\xa9\xe2\x96\x91\xc2\xa0"}, "\x82\xb0\xff"},
       {{"\xe2\x82\xac\xf0\x9f\x98\x80x"}, "x"},
       {{"\xc3", "a\x80\xff"}, "a"},
-      {{"\xe2\x96" "b"}, "b"},
+      {{"\xe2\x96"
+        "b"},
+       "b"},
       {{std::string("\0y", 2)}, "y"},
   };
   for (const KeyCase& c : cases) {
@@ -150,7 +156,8 @@ struct MouseCase {
 TEST(KeyDecoder, ReadsSgrAndX10MouseReports) {
   using K = MouseReport::Kind;
   auto x10 = [](int code, int column, int row) {
-    return std::string("\x1b[M") + static_cast<char>(32 + code) + static_cast<char>(32 + column) + static_cast<char>(32 + row);
+    return std::string("\x1b[M") + static_cast<char>(32 + code) + static_cast<char>(32 + column) +
+           static_cast<char>(32 + row);
   };
   const MouseCase cases[] = {
       {"\x1b[<0;10;5M", {{K::press, 0, 10, 5}}},
@@ -160,7 +167,8 @@ TEST(KeyDecoder, ReadsSgrAndX10MouseReports) {
       {"\x1b[<64;3;4M\x1b[<65;3;4M", {{K::wheelUp, -1, 3, 4}, {K::wheelDown, -1, 3, 4}}},
       {"\x1b[<66;3;4M\x1b[<0;0;4M\x1b[<0;1M", {}},
       {x10(0, 10, 5) + x10(3, 10, 5), {{K::press, 0, 10, 5}, {K::release, -1, 10, 5}}},
-      {x10(2, 1, 1) + x10(35, 40, 13) + x10(65, 2, 2), {{K::press, 2, 1, 1}, {K::motion, -1, 40, 13}, {K::wheelDown, -1, 2, 2}}},
+      {x10(2, 1, 1) + x10(35, 40, 13) + x10(65, 2, 2),
+       {{K::press, 2, 1, 1}, {K::motion, -1, 40, 13}, {K::wheelDown, -1, 2, 2}}},
   };
   for (const MouseCase& c : cases) {
     std::vector<MouseReport> got;

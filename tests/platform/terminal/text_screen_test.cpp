@@ -9,9 +9,8 @@ namespace {
 
 TEST(WrapWords, BreaksBetweenWordsAndCutsOnlyWhatCannotFit) {
   const std::string notice = "QUORVANTELLIS needs a terminal of at least 80 x 25. Please make this one larger.";
-  EXPECT_EQ(wrapWords(notice, 40, 10),
-            (std::vector<std::string>{"QUORVANTELLIS needs a terminal of at", "least 80 x 25. Please make this one",
-                                      "larger."}));
+  EXPECT_EQ(wrapWords(notice, 40, 10), (std::vector<std::string>{"QUORVANTELLIS needs a terminal of at",
+                                                                 "least 80 x 25. Please make this one", "larger."}));
   EXPECT_EQ(wrapWords("one  two", 3, 5), (std::vector<std::string>{"one", "two"}));
   EXPECT_EQ(wrapWords("QUORVANTELLIS is", 5, 9), (std::vector<std::string>{"QUORV", "ANTEL", "LIS", "is"}));
   EXPECT_EQ(wrapWords("a b c d", 1, 2), (std::vector<std::string>{"a", "b"}));
@@ -48,7 +47,8 @@ TEST(TextScreen, ALargerTerminalShowsTheScreenAtItsTopLeft) {
   TerminalControls controls;
   TextScreen screen(false);
   screen.attach(controls, TerminalColours{16, false}, GlyphSet::utf8());
-  for (int c = 1; c <= screenColumns; ++c) screen.bytes()[VideoMemory::offset(c, 1)] = static_cast<std::uint8_t>('a' + c % 26);
+  for (int c = 1; c <= screenColumns; ++c)
+    screen.bytes()[VideoMemory::offset(c, 1)] = static_cast<std::uint8_t>('a' + c % 26);
   screen.bytes()[VideoMemory::offset(1, 2)] = 'Q';
   screen.resize(100, 30);
   ScreenModel model(true, true, 100, 30);
