@@ -149,7 +149,7 @@ format:
 
 format-check:
 	@./scripts/deps.sh --format
-	clang-format --dry-run --Werror $(FORMAT_FILES)
+	@clang-format --dry-run --Werror $(FORMAT_FILES)
 	@echo "clang-format: every source as .clang-format lays it out"
 
 clean:
