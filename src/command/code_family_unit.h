@@ -12,7 +12,7 @@ class Clock;
 class CommandLineTable;
 class KeyboardInput;
 class MenuFiles;
-class MenuTables;
+struct MenuTables;
 class Messages;
 class NumberFieldEditor;
 class Programs;

@@ -7,7 +7,7 @@ class KeyboardInput;
 class LogonControl;
 class MenuDisplay;
 class MenuFiles;
-class MenuTables;
+struct MenuTables;
 class ScreenKit;
 struct ShellState;
 
