@@ -21,7 +21,7 @@ CMAKE_OPTIONS = -DQV_WERROR=ON
 PROGRAMS = qv qvl qvmenu qv_data
 CTEST = ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all deps deps-clang configure build programs test run bench package package-check clean \
+.PHONY: all deps deps-clang configure build programs test run bench package package-check format format-check clean \
         test-sanitize test-release test-clang ci-builds fuzz-build fuzz fuzz-ci
 
 all: build
@@ -138,6 +138,19 @@ fuzz-ci: SHELL := /bin/bash
 fuzz-ci: fuzz-build
 	@rm -rf $(FUZZ_BUILD)/ci-corpus
 	$(call run-fuzz-targets,$(FUZZ_CI_SECONDS),$(FUZZ_BUILD)/ci-corpus)
+
+# The layout of .clang-format over every C++ source: `make format` applies it,
+# `make format-check` (in CI) fails on any file that differs.
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
+
+format:
+	@./scripts/deps.sh --format
+	clang-format -i $(FORMAT_FILES)
+
+format-check:
+	@./scripts/deps.sh --format
+	@clang-format --dry-run --Werror $(FORMAT_FILES)
+	@echo "clang-format: every source as .clang-format lays it out"
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)

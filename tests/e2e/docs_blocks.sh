@@ -81,7 +81,8 @@ command_key() {
 # (or of CI) that runs it, and a text of that file that shows it does.
 DOC_RUN_ELSEWHERE=(
   $'make run\ttests/e2e/demo_tour_test.sh\trun BUILD='
-  $'make test\t.ci/run\tfor target in test '
+  $'make test\t.ci/run\tfor target in format-check test '
+  $'make format-check\t.ci/run\tfor target in format-check '
   $'cmake -S . -B out -DBUILD_TESTING=OFF\tMakefile\t-DBUILD_TESTING=OFF'
   $'cmake --build out\tMakefile\tcmake --build $(BUILD)'
   $'cmake --install out --prefix DIR\ttests/e2e/install_test.sh\t--install "$BUILD" --prefix'
