@@ -20,7 +20,7 @@ std::string_view trimBoth(std::string_view text) {
 bool sameWord(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (upperCaseChar(a[i]) != upperCaseChar(b[i])) return false;
+    if (upperCase(a[i]) != upperCase(b[i])) return false;
   return true;
 }
 

@@ -71,7 +71,7 @@ static_assert(eachCodeReachable());
 std::span<const CodeTableRow> codeTable() { return rows; }
 
 const CodeTableRow* codeTableRow(char code) {
-  const char upper = upperCaseChar(code);
+  const char upper = upperCase(code);
   for (const CodeTableRow& row : rows)
     if (row.codes.find(upper) != std::string_view::npos) return &row;
   return nullptr;

@@ -49,7 +49,7 @@ TranslationOutcome CommandInterpreter::translateCommandString() {
 LineFlow CommandInterpreter::processLine(TranslationState& translation) {
   const std::string& line = lines_.line(translation.currentLine);
   if (line[0] != '[') return writePlainLine(batch_, messages_, line, translation);
-  const char code = upperCaseChar(charAt(line, 2));
+  const char code = upperCase(charAt(line, 2));
   // Letters that are no code at all do nothing.
   CodeFamilyUnit* unit = unitOfCode_[static_cast<unsigned char>(code)];
   return unit ? unit->processLine(code, line, translation) : LineFlow::next;

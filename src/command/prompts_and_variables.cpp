@@ -88,7 +88,7 @@ void PromptsAndVariables::ask(const std::string& line, TranslationState& transla
   video_.writeAt(textColumn, row, VideoKit::makeAttr(colours.noticeFore, colours.bodyBack), std::string(1, mark));
 
   std::string answer;
-  switch (upperCaseChar(charAt(line, 5))) {
+  switch (upperCase(charAt(line, 5))) {
     case 'S':
       fields_.editTextField(
           answer, {.column = textFieldColumn, .row = row, .window = promptWindow, .width = 50, .helpKey = helpKey});

@@ -41,7 +41,7 @@ LineFlow RelaunchAndJumps::relaunch(const std::string& line, char mode, Translat
     batch_.writeLine(line, prefix + locationArgument(line));
     return LineFlow::end;
   }
-  const char subCode = upperCaseChar(charAt(line, 5));
+  const char subCode = upperCase(charAt(line, 5));
   if (line.size() == 3 || (line.size() == 5 && subCode == 'I')) {
     batch_.writeLine(line, prefix + "011101");
   } else if (line.size() == 5 && subCode == 'C') {

@@ -5,7 +5,7 @@
 namespace qv {
 
 LineFlow RunNow::processLine(char, const std::string& line, TranslationState& translation) {
-  const char subCode = upperCaseChar(charAt(line, 5));
+  const char subCode = upperCase(charAt(line, 5));
   if (subCode != 'N' && subCode != 'D') return LineFlow::next;
   const std::string command = tail(line, 7);
   batch_.discard();

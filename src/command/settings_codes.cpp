@@ -43,7 +43,7 @@ bool namesProgram(int stringSetting) {
 
 LineFlow SettingsCodes::processLine(char, const std::string& line, TranslationState& translation) {
   translation.batchHasContent = false;
-  const char subCode = upperCaseChar(charAt(line, 5));
+  const char subCode = upperCase(charAt(line, 5));
   Change change = Change::made;
   Made made;
   switch (subCode) {

@@ -36,7 +36,7 @@ CancelSequence CancelSequence::cancelWord(std::string_view word) {
 bool CancelSequence::matches(std::size_t position, char key) const {
   if (position >= keys_.size()) return false;
   const char expected = keys_[position];
-  return eitherCase_ ? upperCaseChar(key) == upperCaseChar(expected) : key == expected;
+  return eitherCase_ ? upperCase(key) == upperCase(expected) : key == expected;
 }
 
 bool CancelSequence::typedAtTheEnd(std::string_view keysTyped) const {

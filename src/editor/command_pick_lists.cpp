@@ -79,7 +79,7 @@ std::string CommandPickLists::pickCommandText() {
       const std::string drive = pickFrom(driveListFile);
       if (drive.empty()) return {};
       state_.startupDrive = head(drive, 2);
-      state_.startupDriveNumber = static_cast<std::uint8_t>(upperCaseChar(drive.front()) - 64);
+      state_.startupDriveNumber = static_cast<std::uint8_t>(upperCase(drive.front()) - 64);
       // The host has one tree: its root stands for the drive.
       return hostPath("\\");
     }

@@ -21,7 +21,7 @@ bool endsEdit(std::uint8_t key) {
 
 std::uint8_t applyCase(std::uint8_t key, CaseMode caseMode) {
   const char c = static_cast<char>(key);
-  if (caseMode == CaseMode::upper) return static_cast<std::uint8_t>(upperCaseChar(c));
+  if (caseMode == CaseMode::upper) return static_cast<std::uint8_t>(upperCase(c));
   if (caseMode == CaseMode::lower) return static_cast<std::uint8_t>(lowerCaseChar(c));
   return key;
 }

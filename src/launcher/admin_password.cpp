@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/cp437.h"
 #include "platform/host_files.h"
 #include "platform/terminal_state.h"
 #include "platform/write_all.h"
@@ -66,7 +67,7 @@ bool acceptPassword(const std::string& text, std::string& password, std::string&
       problem = texts.badCharacter;
       return false;
     }
-    upper.push_back((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
+    upper.push_back(upperCase(c));
   }
   password = upper;
   return true;

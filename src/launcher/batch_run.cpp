@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "command/batch_file.h"
+#include "platform/cp437.h"
 #include "platform/host_files.h"
 #include "platform/write_all.h"
 
@@ -23,13 +24,6 @@ constexpr Texts texts;
 
 constexpr int standardOutput = 1;
 
-std::string upper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 }  // namespace
 
 void writeEchoOutput(const EchoOutput& output, const std::string& directory, ErrorOutput errors) {
@@ -40,7 +34,7 @@ void writeEchoOutput(const EchoOutput& output, const std::string& directory, Err
     errors << batchFileName << ": " << output.line << ": " << texts.noFile << "\n";
     return;
   }
-  std::string device = upper(output.file);
+  std::string device = upperCase(output.file);
   if (device.back() == ':') device.pop_back();
   if (device == "NUL") return;
   if (device == "CON") {

@@ -10,6 +10,7 @@
 #include "launcher/admin_password.h"
 #include "launcher/init_next_step.h"
 #include "menu/menu_description.h"
+#include "platform/cp437.h"
 #include "platform/data_directory_check.h"
 #include "platform/host_files.h"
 #include "platform/host_machine.h"
@@ -77,13 +78,6 @@ std::string parentOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-           return up(x) == up(y);
-         });
-}
-
 // The names in a directory, without "." and "..", in order.
 bool listDirectory(const std::string& path, std::vector<std::string>& names) {
   std::optional<std::vector<std::string>> listed = directoryNames(path);
@@ -94,14 +88,14 @@ bool listDirectory(const std::string& path, std::vector<std::string>& names) {
 
 // QVnn.BOD, QVnnp.POD, QVnnp.MOD: menus, which --init copies only with --demo.
 bool isMenuDataFile(std::string_view name) {
-  if (name.size() < 7 || !sameName(name.substr(0, 2), "QV")) return false;
+  if (name.size() < 7 || !sameWithoutCase(name.substr(0, 2), "QV")) return false;
   std::string_view::size_type dot = name.find('.');
   if (dot == std::string_view::npos || dot < 3) return false;
   for (char c : name.substr(2, dot - 2)) {
     if (c < '0' || c > '9') return false;
   }
   std::string_view ext = name.substr(dot);
-  return sameName(ext, ".BOD") || sameName(ext, ".POD") || sameName(ext, ".MOD");
+  return sameWithoutCase(ext, ".BOD") || sameWithoutCase(ext, ".POD") || sameWithoutCase(ext, ".MOD");
 }
 
 bool readWhole(const std::string& path, std::string& bytes, std::string& error) {
@@ -164,7 +158,7 @@ int DataDirectoryInit::run(const LaunchOptions& options, int terminal) {
   if (options.demo) {
     std::vector<std::string> names;
     listDirectory(supplied, names);
-    if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return sameName(n, "QV01.BOD"); })) {
+    if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return sameWithoutCase(n, "QV01.BOD"); })) {
       fail(std::string(texts.noDemo) + supplied + std::string(texts.noDemoEnd));
       return 1;
     }
@@ -176,7 +170,7 @@ int DataDirectoryInit::run(const LaunchOptions& options, int terminal) {
       return 1;
     }
     for (const std::string& name : names) {
-      if (sameName(name, texts.userFileName)) {
+      if (sameWithoutCase(name, texts.userFileName)) {
         fail(directory + std::string(texts.holdsUserFile));
         return 1;
       }
@@ -208,7 +202,7 @@ int DataDirectoryInit::run(const LaunchOptions& options, int terminal) {
     std::vector<std::string> names;
     listDirectory(directory, names);
     for (const std::string& name : names) {
-      if (!sameName(name, initMarkName)) removeFile(directory + "/" + name);
+      if (!sameWithoutCase(name, initMarkName)) removeFile(directory + "/" + name);
     }
   }
   if (!prepareDirectory(directory, created) || !writeMark(directory) ||
@@ -252,14 +246,14 @@ bool DataDirectoryInit::leftByInit(const std::string& directory, const std::vect
   bool marked = false;
   for (const std::string& name : names) {
     if (!isOwnRegularFile(directory + "/" + name)) return false;
-    if (sameName(name, initMarkName)) {
+    if (sameWithoutCase(name, initMarkName)) {
       marked = true;
       continue;
     }
-    const bool ours = sameName(name, sharedFilesLockName) || isMenuDataFile(name) ||
+    const bool ours = sameWithoutCase(name, sharedFilesLockName) || isMenuDataFile(name) ||
                       matchesDosPattern("QV*.$$?", name) ||
                       std::any_of(suppliedNames.begin(), suppliedNames.end(),
-                                  [&](const std::string& s) { return s[0] != '.' && sameName(s, name); });
+                                  [&](const std::string& s) { return s[0] != '.' && sameWithoutCase(s, name); });
     if (!ours) return false;
   }
   return marked;
@@ -283,7 +277,7 @@ bool DataDirectoryInit::copySuppliedFiles(const std::string& from, const std::st
   for (const std::string& name : names) {
     // Our own user file is written below; hidden files and the lock of a
     // directory's shared files are not the system's.
-    if (name[0] == '.' || sameName(name, texts.userFileName) || sameName(name, sharedFilesLockName) ||
+    if (name[0] == '.' || sameWithoutCase(name, texts.userFileName) || sameWithoutCase(name, sharedFilesLockName) ||
         (!demo && isMenuDataFile(name)))
       continue;
     const std::string source = from + "/" + name;

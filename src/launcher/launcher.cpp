@@ -67,18 +67,10 @@ std::vector<std::pair<std::string, std::string>> guardedEnvironment() {
 // A LaunchCode of mode X: qv executes an option at once, without the menus.
 bool isChained(const std::string& code) { return !code.empty() && (code[0] == 'X' || code[0] == 'x'); }
 
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (up(a[i]) != up(b[i])) return false;
-  }
-  return true;
-}
-
 // DOS names are matched without regard to case, as qv's disk does.
 bool holdsFile(const std::vector<std::string>& names, std::string_view dosName) {
-  return std::any_of(names.begin(), names.end(), [&](const std::string& name) { return sameName(name, dosName); });
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& name) { return sameWithoutCase(name, dosName); });
 }
 
 // The name of the system's user current in the session: its slot, or the

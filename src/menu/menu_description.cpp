@@ -437,7 +437,7 @@ void MenuDescriptionReader::startSection(int line, const std::string& header) {
   }
   if (parts.size() != fields.size() + 1) {
     std::string form = "[" + kind;
-    for (const Field& f : fields) form += std::string(" ") + static_cast<char>(upperCaseChar(f.name[0]));
+    for (const Field& f : fields) form += std::string(" ") + static_cast<char>(upperCase(f.name[0]));
     error(line, "[" + kind + "] takes " + std::to_string(fields.size()) + " numbers: " + form + "]");
     return;
   }

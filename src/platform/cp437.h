@@ -12,4 +12,10 @@ std::string cp437ToUtf8(std::string_view text);
 std::string utf8ToCp437(std::string_view text);
 void appendUtf8(std::string& out, char32_t codePoint);
 
+// Letters a to z in capitals; every other character as it is. DOS names and
+// the system's words compare so, whatever the host's locale.
+char upperCase(char c);
+std::string upperCase(std::string_view text);
+bool sameWithoutCase(std::string_view a, std::string_view b);
+
 }  // namespace qv

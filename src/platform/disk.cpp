@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/cp437.h"
+
 namespace qv {
 
 bool matchesDosPattern(const std::string& pattern, const std::string& name) {
@@ -19,8 +21,7 @@ bool matchesDosPattern(const std::string& pattern, const std::string& name) {
     // Iterative glob with * and ?.
     std::size_t pi = 0, si = 0, star = std::string::npos, mark = 0;
     while (si < s.size()) {
-      if (pi < p.size() && (p[pi] == '?' || std::toupper(static_cast<unsigned char>(p[pi])) ==
-                                                std::toupper(static_cast<unsigned char>(s[si])))) {
+      if (pi < p.size() && (p[pi] == '?' || upperCase(p[pi]) == upperCase(s[si]))) {
         ++pi;
         ++si;
       } else if (pi < p.size() && p[pi] == '*') {

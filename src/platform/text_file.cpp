@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/cp437.h"
+
 namespace qv {
 
 namespace {
@@ -16,10 +18,7 @@ std::string temporaryNameFor(const std::string& name, const std::string& extensi
   return base + "." + extension;
 }
 
-std::string upperCased(std::string name) {
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
-}
+std::string upperCased(std::string_view name) { return upperCase(name); }
 
 enum class Durable { no, yes };
 

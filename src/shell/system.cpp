@@ -11,7 +11,7 @@ namespace qv {
 
 namespace {
 
-bool isMode(char letter, char mode) { return upperCaseChar(letter) == mode; }
+bool isMode(char letter, char mode) { return upperCase(letter) == mode; }
 
 }  // namespace
 

@@ -113,14 +113,7 @@ std::string tail(std::string_view text, std::size_t position) {
   return std::string(text.substr(position - 1));
 }
 
-char upperCaseChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 char lowerCaseChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string upperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = upperCaseChar(c);
-  return out;
-}
 
 std::string formatFixed(double value, std::size_t width, int decimals) {
   char buffer[400];

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp437.h"  // upperCase, sameWithoutCase
+
 namespace qv {
 
 // The system's shared text helpers. Conversions report an invalid text through
@@ -25,8 +27,6 @@ std::string trim(std::string_view text, char c);
 std::string head(std::string_view text, std::size_t count);
 // Characters from the 1-based position to the end.
 std::string tail(std::string_view text, std::size_t position);
-std::string upperCase(std::string_view text);
-char upperCaseChar(char c);
 char lowerCaseChar(char c);
 // `decimals` digits after the point, padded on the left with blanks to `width`.
 std::string formatFixed(double value, std::size_t width, int decimals);

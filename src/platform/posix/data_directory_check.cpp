@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/accounts.h"
+#include "platform/cp437.h"
 
 namespace qv {
 
@@ -29,10 +30,8 @@ constexpr Texts texts;
 
 // The files the system reads and acts on.
 bool isSystemFile(std::string_view name) {
-  auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-  if (name.size() >= 2 && up(name[0]) == 'Q' && up(name[1]) == 'V') return true;
-  const std::size_t n = name.size();
-  return n > 4 && name[n - 4] == '.' && up(name[n - 3]) == 'L' && up(name[n - 2]) == 'S' && up(name[n - 1]) == 'T';
+  const std::string up = upperCase(name);
+  return up.starts_with("QV") || (up.size() > 4 && up.ends_with(".LST"));
 }
 
 std::string octal(unsigned mode) {

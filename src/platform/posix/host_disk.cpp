@@ -15,20 +15,16 @@
 #include <memory>
 #include <utility>
 
+#include "platform/cp437.h"
 #include "platform/host_machine.h"
 
 namespace qv {
 
 namespace {
 
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
+std::string upper(std::string_view text) { return upperCase(text); }
 
-bool sameWithoutCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && upper(a) == upper(b);
-}
+bool sameWithoutCase(const std::string& a, const std::string& b) { return qv::sameWithoutCase(a, b); }
 
 std::string withoutDrive(const std::string& name) {
   if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) return name.substr(2);

@@ -92,10 +92,7 @@ std::optional<DosError> ScriptedDisk::takeFault(Operation operation, const std::
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
     if (it->operation != operation) continue;
     if (!it->name.empty() && !name.empty()) {
-      std::string a = it->name, b = name;
-      for (char& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      for (char& c : b) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (a != b) continue;
+      if (!sameWithoutCase(it->name, name)) continue;
     } else if (!it->name.empty()) {
       continue;
     }
