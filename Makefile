@@ -14,13 +14,14 @@ FUZZ_BUILD     ?= build-fuzz
 FUZZ_SECONDS    ?= 60
 FUZZ_CI_SECONDS ?= 5
 FUZZ_TARGETS = settings_file_fuzz window_file_fuzz key_decoder_fuzz menu_description_fuzz \
-               translation_fuzz data_files_fuzz typed_text_fuzz
+               translation_fuzz data_files_fuzz typed_text_fuzz system_menu_files_fuzz list_files_fuzz \
+               menu_export_fuzz
 
 CMAKE_OPTIONS = -DQV_WERROR=ON
 PROGRAMS = qv qvl qvmenu qv_data
 CTEST = ctest --output-on-failure -j $(JOBS)
 
-.PHONY: all deps deps-clang configure build programs test run bench package clean \
+.PHONY: all deps deps-clang configure build programs test run bench package package-check format format-check clean \
         test-sanitize test-release test-clang ci-builds fuzz-build fuzz fuzz-ci
 
 all: build
@@ -58,8 +59,16 @@ run: programs
 # build/quorvantellis_VERSION_ARCH.deb: the programs, the supplied files and the
 # man pages as cmake --install puts them under /usr (CPack, needs dpkg-deb).
 package: configure
-	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS) qv_man
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS) qv_man qv_debian_docs
+	rm -f $(BUILD)/quorvantellis_*.deb
 	cd $(BUILD) && cpack -G DEB
+
+# The package as a distribution checks it: lintian, failing on any error or
+# warning (CI runs it; scripts/deps.sh --package brings lintian).
+package-check: package
+	@./scripts/deps.sh --package
+	lintian --fail-on error,warning $(BUILD)/quorvantellis_*.deb
+	@echo "lintian: no error and no warning"
 
 bench: build
 	@for b in $(BUILD)/bench/qv_bench_*; do [ -x "$$b" ] && "$$b"; done
@@ -129,6 +138,19 @@ fuzz-ci: SHELL := /bin/bash
 fuzz-ci: fuzz-build
 	@rm -rf $(FUZZ_BUILD)/ci-corpus
 	$(call run-fuzz-targets,$(FUZZ_CI_SECONDS),$(FUZZ_BUILD)/ci-corpus)
+
+# The layout of .clang-format over every C++ source: `make format` applies it,
+# `make format-check` (in CI) fails on any file that differs.
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
+
+format:
+	@./scripts/deps.sh --format
+	clang-format -i $(FORMAT_FILES)
+
+format-check:
+	@./scripts/deps.sh --format
+	@clang-format --dry-run --Werror $(FORMAT_FILES)
+	@echo "clang-format: every source as .clang-format lays it out"
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(FUZZ_BUILD)

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "launcher/session_directory.h"
-#include "platform/host/host_audit_log.h"
-#include "platform/host/private_directory.h"
+#include "platform/posix/host_audit_log.h"
+#include "platform/private_directory.h"
 #include "platform/testing/scripted_machine.h"
 
 namespace {

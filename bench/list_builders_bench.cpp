@@ -2,7 +2,6 @@
 // directory tree of a drive that holds 255 directories, and the programs of
 // a directory of 2,000 files.
 #include <benchmark/benchmark.h>
-
 #include <sys/stat.h>
 
 #include <string>
@@ -32,7 +31,7 @@ void BM_BuildDirectoryListOf255(benchmark::State& state) {
   ScriptedDisk disk(dir.path());
   disk.searchDriveInDirectory(true);
   const BrowsePlace place{.drive = "C:", .directory = "", .driveNumber = 3};
-  for (auto _ : state) benchmark::DoNotOptimize(BuildDirectoryList(disk, place).noMatch);
+  for (auto _ : state) benchmark::DoNotOptimize(buildDirectoryList(disk, place).noMatch);
   state.counters["directories"] = made;
   state.counters["list_bytes"] = static_cast<double>(dir.size(directoryListFile));
 }
@@ -56,7 +55,7 @@ void BM_BuildProgramListOf2000(benchmark::State& state) {
   ScriptedDisk disk(dir.path());
   disk.searchDriveInDirectory(true);
   const BrowsePlace place{.drive = "C:", .directory = "\\BIN", .driveNumber = 3};
-  for (auto _ : state) benchmark::DoNotOptimize(BuildProgramList(disk, place).noMatch);
+  for (auto _ : state) benchmark::DoNotOptimize(buildProgramList(disk, place).noMatch);
   state.counters["list_bytes"] = static_cast<double>(dir.size(programListFile));
 }
 BENCHMARK(BM_BuildProgramListOf2000)->Unit(benchmark::kMillisecond);

@@ -10,13 +10,13 @@
 #include <memory>
 #include <string>
 
+#include "../tests/support/supplied_files.h"
 #include "lists/list_pick_box.h"
 #include "lists/system_menus.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/frame_writer.h"
 #include "platform/testing/scripted_machine.h"
 #include "shell/subsystems.h"
-#include "../tests/support/supplied_files.h"
 
 namespace {
 
@@ -56,9 +56,7 @@ struct Rig {
   }
 };
 
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Opening a menu: from the call to its first key read, and the bytes of that
 // paint; then Esc and the bytes that take it away again.
@@ -106,8 +104,8 @@ void oneMove(benchmark::State& state, std::uint8_t move, const std::function<int
   state.counters["move_bytes"] = static_cast<double>(moveBytes);
 }
 
-int menuMaker(Rig& r) { return r.menus.PickFromPopup(true, true, 1, "QV.MNU", "[ML.01]", "MAK"); }
-int userBrowser(Rig& r) { return r.menus.PickFromMenuBar(true, true, 1, "QV.MNU", "[ML.03]", "UPB"); }
+int menuMaker(Rig& r) { return r.menus.pickFromPopup(true, true, 1, "QV.MNU", "[ML.01]", "MAK"); }
+int userBrowser(Rig& r) { return r.menus.pickFromMenuBar(true, true, 1, "QV.MNU", "[ML.03]", "UPB"); }
 
 // The menu maker's pop-up of eleven items.
 void BM_PopupOpen(benchmark::State& state) { openAndClose(state, menuMaker); }
@@ -152,7 +150,7 @@ void BM_PickBoxScroll600(benchmark::State& state) {
     for (int i = 0; i < visible; ++i) rig.key('P');
     for (int i = 0; i < scrolled; ++i) rig.key(key::enter);
     rig.key(key::esc);
-    benchmark::DoNotOptimize(rig.pickBox.PickFromListFile(5, true, true, "FIL.LST"));
+    benchmark::DoNotOptimize(rig.pickBox.pickFromListFile(5, true, true, "FIL.LST"));
     rig.bytesNow();
     state.SetIterationTime(scrollSeconds);
   }

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/menu_fixture.h"
+#include "../tests/support/supplied_files.h"
 #include "menu/menu_files.h"
 #include "platform/testing/scripted_machine.h"
 #include "shell/subsystems.h"
-#include "../tests/support/menu_fixture.h"
-#include "../tests/support/supplied_files.h"
 
 namespace {
 
@@ -46,8 +46,10 @@ void writeGrid(MenuRig& rig, bool keep) {
     dir.write(fileName(MenuFileKind::buttons, l, 0), pages);
     for (int p = 1; p <= 9; ++p) {
       qv::testing::writeBoxFile(dir, l, p, {keep ? 1 : 0});
-      if (keep) qv::testing::writeOptionFile(dir, l, p, {{1, 1, "One", "DIR"}});
-      else dir.write(fileName(MenuFileKind::options, l, p), options);
+      if (keep)
+        qv::testing::writeOptionFile(dir, l, p, {{1, 1, "One", "DIR"}});
+      else
+        dir.write(fileName(MenuFileKind::options, l, p), options);
     }
   }
 }

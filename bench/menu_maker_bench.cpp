@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
+#include "../tests/support/supplied_files.h"
 #include "platform/testing/scripted_machine.h"
 #include "shell/subsystems.h"
-#include "../tests/support/supplied_files.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ void BM_SaveAfterOneChange(benchmark::State& state) {
   qv::testing::ScriptedMachine m;
   CountingDisk disk(m.directory);
   qv::testing::installSuppliedFiles(*m.ownDirectory);
-  Subsystems s(Machine{m.video, m.video, m.input, m.input, m.clock, disk, disk, m.dos, m.programs, m.printer, m.speaker});
+  Subsystems s(
+      Machine{m.video, m.video, m.input, m.input, m.clock, disk, disk, m.dos, m.programs, m.printer, m.speaker});
   s.initScreenKit("QV.IDF");
   s.state.location = MenuLocation{1, 1, 3, 1};
   s.files.loadLocation(s.state.location);

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/menu_fixture.h"
+#include "../tests/support/supplied_files.h"
 #include "menu/menu_display.h"
 #include "menu/menu_files.h"
 #include "platform/testing/scripted_machine.h"
 #include "screen/screen_kit.h"
-#include "shell/shell_state.h"
-#include "../tests/support/menu_fixture.h"
-#include "../tests/support/supplied_files.h"
+#include "session/shell_state.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 // the wake-ups while the menus and the time screen sit idle, and a relaunch
 // hop through the launcher against qv's own start.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -79,7 +78,8 @@ const qv::testing::TemporaryDirectory& dataDirectory() {
   static bool ready = false;
   if (!ready) {
     std::string target = dir.path() + "/data";
-    std::string command = std::string(QV_BINARY_DIR) + "/qvl --init " + target + " --demo --generate-password > /dev/null";
+    std::string command =
+        std::string(QV_BINARY_DIR) + "/qvl --init " + target + " --demo --generate-password > /dev/null";
     if (std::system(command.c_str()) != 0) std::abort();
     ready = true;
   }
@@ -115,8 +115,8 @@ const std::string& hopDirectory() {
 }
 
 // Starts `program` (qv or qvl, from the build) with its arguments in `dir`.
-bool start(Session& s, Clock::time_point& started, const std::string& dir, const char* program,
-           const char* argument1, const char* argument2 = nullptr, const char* argument3 = nullptr) {
+bool start(Session& s, Clock::time_point& started, const std::string& dir, const char* program, const char* argument1,
+           const char* argument2 = nullptr, const char* argument3 = nullptr) {
   winsize size{};
   size.ws_col = 80;
   size.ws_row = 25;

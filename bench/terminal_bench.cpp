@@ -118,7 +118,8 @@ void BM_BoxOpenAndClose(benchmark::State& state) {
   }
   state.counters["open_bytes"] = static_cast<double>(open);
   state.counters["close_bytes"] = static_cast<double>(close);
-  state.counters["diffs"] = benchmark::Counter(static_cast<double>(state.iterations() * 2), benchmark::Counter::kIsRate);
+  state.counters["diffs"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * 2), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BoxOpenAndClose);
 

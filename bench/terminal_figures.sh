@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The terminal figures of README, side by side with dialog and whiptail in one
+# The terminal figures of docs/figures.md, side by side with dialog and whiptail in one
 # run. Each program runs in a pseudo-terminal of 80 x 25 (ptybench), qv on the
 # demonstration menus (`qvl --init --demo`), the peers on a menu of eight items; the
 # table gives qv's figures and its ratios to each peer.

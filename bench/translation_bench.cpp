@@ -1,16 +1,15 @@
 // Translating a full command string, and one whole qv run in mode X.
 #include <benchmark/benchmark.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "platform/testing/scripted_machine.h"
-#include "shell/system.h"
 #include "../tests/support/menu_fixture.h"
 #include "../tests/support/supplied_files.h"
+#include "platform/testing/scripted_machine.h"
+#include "shell/system.h"
 
 namespace {
 
@@ -20,7 +19,9 @@ using qv::testing::cmds;
 // 255 characters: a repeat, two includes and plain lines.
 std::string fullCommandString() {
   std::string s = cmds({"[M] 3 9", "COPY A.TXT B.TXT", "[I] 011102", "ECHO step", "[I] 011103"});
-  while (s.size() < 250) s += "\xFE" "REM padding line";
+  while (s.size() < 250)
+    s += "\xFE"
+         "REM padding line";
   return s.substr(0, 255);
 }
 
@@ -51,9 +52,21 @@ void BM_TranslateFullCommandString(benchmark::State& state) {
   files.loadLocation(shell.location);
   TextFieldEditor fields(kit.video(), kit.settings(), kit.mainScreen(), input, {});
   NumberFieldEditor numbers(kit.video(), kit.settings(), kit.mainScreen(), input, m.clock, {});
-  CommandInterpreter interpreter(files, tables, shell, batch, m.programs, m.clock, kit, m.video, input, messages,
-                                 fields, numbers);
-  for (auto _ : state) benchmark::DoNotOptimize(interpreter.TranslateCommandString().batchHasContent);
+  CommandInterpreter interpreter({.files = files,
+                                  .tables = tables,
+                                  .state = shell,
+                                  .batch = batch,
+                                  .programs = m.programs,
+                                  .clock = m.clock,
+                                  .kit = kit,
+                                  .bios = m.video,
+                                  .input = input,
+                                  .messages = messages,
+                                  .fields = fields,
+                                  .numbers = numbers,
+                                  .repaintScreen = {},
+                                  .audit = AuditLog::none()});
+  for (auto _ : state) benchmark::DoNotOptimize(interpreter.translateCommandString().batchHasContent);
   state.counters["lines"] = interpreter.lines().count();
   state.counters["batch_bytes"] = static_cast<double>(m.ownDirectory->size("QVEXEC.BAT"));
 }

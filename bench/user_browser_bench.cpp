@@ -6,10 +6,10 @@
 #include <array>
 #include <string>
 
-#include "platform/testing/scripted_machine.h"
-#include "shell/subsystems.h"
 #include "../tests/support/menu_fixture.h"
 #include "../tests/support/supplied_files.h"
+#include "platform/testing/scripted_machine.h"
+#include "shell/subsystems.h"
 
 namespace {
 
@@ -35,8 +35,10 @@ struct Browser {
 
   void key(std::uint8_t code, bool extended = false) {
     m.input.idle(1);
-    if (extended) m.input.extended(code);
-    else m.input.byte(code);
+    if (extended)
+      m.input.extended(code);
+    else
+      m.input.byte(code);
   }
   // Browse, then Next from the first user to the last, then out of both bars.
   void scriptWalk() {
@@ -58,11 +60,11 @@ void BM_BrowseThrough255Users(benchmark::State& state) {
     state.PauseTiming();
     b.scriptWalk();
     state.ResumeTiming();
-    b.s.userMaintenance.UserFileMenu();
+    b.s.userMaintenance.userFileMenu();
   }
   if (!b.m.input.empty()) state.SkipWithError("the walk did not use its keys");
-  state.counters["steps"] = benchmark::Counter(static_cast<double>(state.iterations()) * (users - 1),
-                                               benchmark::Counter::kIsRate);
+  state.counters["steps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * (users - 1), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_BrowseThrough255Users)->Unit(benchmark::kMillisecond);
 
@@ -71,19 +73,19 @@ BENCHMARK(BM_BrowseThrough255Users)->Unit(benchmark::kMillisecond);
 void BM_RecordScreenStep(benchmark::State& state) {
   Browser b;
   UserFile& file = b.s.users;
-  file.OpenUserFile();
+  file.openUserFile();
   int record = 1;
   int changed = 0;
   for (auto _ : state) {
     const auto before = cellsOf(b.m.video);
     record = record % users + 1;
-    file.ReadUserRecord(record);
+    file.readUserRecord(record);
     b.s.userMaintenance.showRecordScreen();
     const auto after = cellsOf(b.m.video);
     changed = 0;
     for (std::size_t i = 0; i < after.size(); i += 2) changed += before[i] != after[i] || before[i + 1] != after[i + 1];
   }
-  file.CloseUserFile();
+  file.closeUserFile();
   state.counters["cellsChanged"] = changed;
 }
 BENCHMARK(BM_RecordScreenStep);

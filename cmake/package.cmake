@@ -23,9 +23,50 @@ endforeach()
 add_custom_target(qv_man ALL DEPENDS ${QV_MAN_FILES})
 install(FILES ${QV_MAN_FILES} DESTINATION share/man/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/quorvantellis)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION share/doc/quorvantellis FILES_MATCHING PATTERN "*.md")
 
 set(QV_PACKAGE_CONTACT "QUORVANTELLIS maintainers <maintainers@quorvantellis.invalid>"
     CACHE STRING "The Maintainer of the Debian package")
+
+# What Debian wants beside every package's documentation: the licence in its
+# machine-readable copyright format, made from LICENSE, and the changelog
+# (a native package's changelog.gz).
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE QV_LICENSE)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" QV_COPYRIGHT_LINE "${QV_LICENSE}")
+set(QV_COPYRIGHT "${CMAKE_MATCH_1}")
+string(FIND "${QV_LICENSE}" "Permission is hereby" QV_PERMISSION_START)
+string(SUBSTRING "${QV_LICENSE}" ${QV_PERMISSION_START} -1 QV_LICENSE_BODY)
+string(STRIP "${QV_LICENSE_BODY}" QV_LICENSE_BODY)
+string(REPLACE "\n\n" "\n.\n" QV_LICENSE_BODY "${QV_LICENSE_BODY}")
+string(REPLACE "\n" "\n " QV_LICENSE_BODY " ${QV_LICENSE_BODY}")
+set(QV_DEBIAN_OUTPUT ${PROJECT_BINARY_DIR}/debian)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/copyright.in ${QV_DEBIAN_OUTPUT}/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in ${QV_DEBIAN_OUTPUT}/changelog @ONLY)
+set(QV_CHANGELOG ${QV_DEBIAN_OUTPUT}/changelog)
+if(QV_GZIP)
+  set(QV_CHANGELOG ${QV_DEBIAN_OUTPUT}/changelog.gz)
+  add_custom_command(OUTPUT ${QV_CHANGELOG}
+    COMMAND ${QV_GZIP} -9 -n -c ${QV_DEBIAN_OUTPUT}/changelog > ${QV_CHANGELOG}
+    DEPENDS ${QV_DEBIAN_OUTPUT}/changelog
+    COMMENT "The package's changelog.gz")
+endif()
+add_custom_target(qv_debian_docs ALL DEPENDS ${QV_CHANGELOG})
+install(FILES ${QV_DEBIAN_OUTPUT}/copyright ${QV_CHANGELOG} DESTINATION share/doc/quorvantellis)
+
+# The programs installed as Debian ships them: without the compilers' notes
+# in .comment (after the strip of an install with --strip, or of the package).
+find_program(QV_OBJCOPY NAMES ${CMAKE_OBJCOPY} objcopy)
+if(QV_OBJCOPY)
+  install(CODE "
+    foreach(program qv qvl qvmenu)
+      execute_process(COMMAND \"${QV_OBJCOPY}\" --remove-section=.comment
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/\${program}\"
+                      RESULT_VARIABLE failed)
+      if(failed)
+        message(FATAL_ERROR \"objcopy could not take .comment out of \${program}\")
+      endif()
+    endforeach()")
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorvantellis)

@@ -6,11 +6,15 @@
 #        deps.sh --clang    and clang for the clang build (`make test-clang`) and
 #                           the fuzz targets (`make fuzz`, whose libFuzzer comes
 #                           with libclang-rt-14-dev on Debian 12)
+#        deps.sh --package  and lintian, which checks the package (`make package-check`)
+#        deps.sh --format   and clang-format, which lays out the sources (`make format-check`)
 set -eu
 want=(g++ cmake make libncurses-dev libgtest-dev libgmock-dev libbenchmark-dev tmux dash bash)
 for arg in "$@"; do
   case "$arg" in
     --clang) want+=(clang libclang-rt-14-dev) ;;
+    --package) want+=(lintian) ;;
+    --format) want+=(clang-format) ;;
     *) echo "deps.sh: unknown option $arg" >&2; exit 2 ;;
   esac
 done

@@ -1,11 +1,14 @@
 // The layering of src/, checked on the source tree: every #include "folder/..."
-// must point down the layers or be one of the pairs listed here with the reason.
+// must point down the layers or be one of the pairs listed here with the reason,
+// and the folders, with those pairs, must include each other in no cycle.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -21,47 +24,33 @@ namespace fs = std::filesystem;
 // window takes its colours from them, so screen/ stands above settings/;
 // settings/ shows its notices through the kit (SettingsFileScreen).
 const std::vector<std::string> layers = {
-    "main",    // the programs: arguments and nothing else
-    "launcher",  // a host program beside the system
-    "shell", "editor", "users", "command", "menu", "lists", "fields", "screen", "settings", "text",
+    "main",      // the programs: arguments and nothing else
+    "launcher",  // the launcher's logic, on the host's services
+    "shell",    "editor", "users",  "command",  "menu",
+    "session",  // the run's shared record, under every layer that acts on it
+    "lists",    "fields", "screen", "settings", "text",
     "platform",  // the machine's interfaces
 };
 
-// Pairs beside the layers.
+// Every folder under platform/ is a machine, or a part of one, below the
+// interfaces: it may include them and the portable terminal core, so that a
+// new host or console is a folder of its own and nothing more here.
+bool isMachine(const std::string& folder) {
+  return folder.rfind("platform/", 0) == 0 && folder.find('/', 9) == std::string::npos && folder.size() > 9;
+}
+
+// Pairs beside the layers and the machines' rule.
 struct Pair {
   const char* from;
   const char* to;  // a folder, or one header
 };
 const std::vector<Pair> allowedPairs = {
-    // The two machines lie below the interfaces they implement; the portable
-    // terminal core lies under the host's console. Only the
-    // programs, the launcher and the scripted machine reach the real one.
-    {"platform/host", "platform"},
-    {"platform/host", "platform/terminal"},
-    {"platform/terminal", "platform"},
-    {"platform/testing", "platform"},
-    {"platform/testing", "platform/host"},
-    {"main", "platform/host"},
-    {"launcher", "platform/host"},
-    // ShellState is the run's one shared record: the layers that act on its
-    // fields (the logon flag, runAllowed, the location) are handed it openly.
-    {"users", "shell/shell_state.h"},
-    {"editor", "shell/shell_state.h"},
-    {"menu", "shell/shell_state.h"},
-    {"command", "shell/shell_state.h"},
+    // The POSIX host's console stands on its system.
+    {"platform/tty", "platform/posix"},
 };
 
-std::vector<std::string> allFolders() {
-  std::vector<std::string> folders = layers;
-  folders.push_back("platform/host");
-  folders.push_back("platform/terminal");
-  folders.push_back("platform/testing");
-  return folders;
-}
-
 bool known(const std::string& folder) {
-  const std::vector<std::string> folders = allFolders();
-  return std::find(folders.begin(), folders.end(), folder) != folders.end();
+  return isMachine(folder) || std::find(layers.begin(), layers.end(), folder) != layers.end();
 }
 
 int layerOf(const std::string& folder) {
@@ -80,13 +69,15 @@ bool allowed(const std::string& from, const std::string& include) {
   if (to == from) return true;
   for (const Pair& p : allowedPairs)
     if (from == p.from && (to == p.to || include == p.to)) return true;
+  if (isMachine(from) && from != "platform/terminal" && to == "platform/terminal") return true;
+  if (isMachine(from) && to == "platform") return true;
   const int a = layerOf(from), b = layerOf(to);
   return a >= 0 && b >= 0 && a < b;
 }
 
 struct SourceFile {
   std::string path;    // relative to src/
-  std::string folder;  // "shell", "platform/host"
+  std::string folder;  // "shell", "platform/posix"
 };
 
 std::vector<SourceFile> sourceFiles() {
@@ -112,11 +103,19 @@ TEST(IncludeLayers, TheCheckTellsDownFromUp) {
                                          {"menu", "shell/navigator.h", false},
                                          {"screen", "settings/settings_tables.h", true},
                                          {"settings", "screen/video_kit.h", false},
-                                         {"users", "shell/shell_state.h", true},
-                                         {"fields", "shell/shell_state.h", false},
-                                         {"shell", "platform/host/terminal.h", false},
-                                         {"main", "platform/host/host_machine.h", true},
-                                         {"platform", "text/text_helpers.h", false}}) {
+                                         {"menu", "session/shell_state.h", true},
+                                         {"session", "menu/menu_tables.h", false},
+                                         {"fields", "session/shell_state.h", false},
+                                         {"shell", "platform/tty/terminal.h", false},
+                                         {"platform/posix", "platform/tty/terminal.h", false},
+                                         {"platform/testing", "platform/posix/host_disk.h", false},
+                                         {"main", "platform/host_machine.h", true},
+                                         {"main", "platform/posix/host_disk.h", false},
+                                         {"launcher", "platform/posix/child_process.h", false},
+                                         {"platform", "text/text_helpers.h", false},
+                                         {"platform/win", "platform/terminal/frame_writer.h", true},
+                                         {"platform/terminal", "platform/tty/terminal.h", false},
+                                         {"platform/posix", "launcher/launcher.h", false}}) {
     EXPECT_EQ(allowed(c.from, c.include), c.allowed) << c.from << " -> " << c.include;
   }
 }
@@ -130,24 +129,64 @@ TEST(IncludeLayers, EveryFolderOfTheSourceHasItsPlace) {
   EXPECT_TRUE(unplaced.empty()) << "not in the layers: " << *unplaced.begin();
 }
 
-TEST(IncludeLayers, EveryIncludePointsDownTheLayers) {
+struct Include {
+  std::string from;  // the file, relative to src/
+  int line;
+  std::string include;  // as written, "menu/menu_files.h"
+};
+
+std::vector<Include> quotedIncludes() {
   const std::regex quoted(R"re(^\s*#\s*include\s+"([^"]+)")re");
-  std::vector<std::string> wrong;
-  int checked = 0;
+  std::vector<Include> includes;
   for (const SourceFile& f : sourceFiles()) {
     std::ifstream in(fs::path(QV_SOURCE_DIR) / "src" / f.path);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
       std::smatch match;
-      if (!std::regex_search(line, match, quoted)) continue;
-      ++checked;
-      const std::string include = match[1];
-      if (!known(folderOf(include)) || !allowed(f.folder, include))
-        wrong.push_back(f.path + ":" + std::to_string(number) + ": " + include);
+      if (std::regex_search(line, match, quoted)) includes.push_back({f.path, number, match[1]});
     }
   }
-  EXPECT_GT(checked, 100);
-  for (const std::string& w : wrong) ADD_FAILURE() << w;
+  return includes;
+}
+
+TEST(IncludeLayers, EveryIncludePointsDownTheLayers) {
+  const std::vector<Include> includes = quotedIncludes();
+  EXPECT_GT(includes.size(), 100u);
+  for (const Include& i : includes)
+    if (!known(folderOf(i.include)) || !allowed(folderOf(i.from), i.include))
+      ADD_FAILURE() << i.from << ":" << i.line << ": " << i.include;
+}
+
+// The pairs beside the layers could close a loop that the layers alone cannot.
+TEST(IncludeLayers, NoFoldersIncludeEachOtherRoundACycle) {
+  std::map<std::string, std::set<std::string>> edges;
+  for (const Include& i : quotedIncludes()) {
+    const std::string from = folderOf(i.from), to = folderOf(i.include);
+    if (from != to) edges[from].insert(to);
+  }
+  // Depth first: a folder met again while it is still on the path closes a cycle.
+  std::map<std::string, int> state;  // 1 on the path, 2 done
+  std::vector<std::string> path;
+  std::function<bool(const std::string&)> cycleFrom = [&](const std::string& folder) {
+    state[folder] = 1;
+    path.push_back(folder);
+    for (const std::string& next : edges[folder]) {
+      if (state[next] == 1) {
+        path.push_back(next);
+        return true;
+      }
+      if (state[next] == 0 && cycleFrom(next)) return true;
+    }
+    path.pop_back();
+    state[folder] = 2;
+    return false;
+  };
+  for (const auto& [folder, targets] : edges) {
+    if (state[folder] != 0 || !cycleFrom(folder)) continue;
+    std::string loop = path.back();
+    for (auto f = std::find(path.begin(), path.end(), path.back()) + 1; f != path.end(); ++f) loop += " -> " + *f;
+    FAIL() << "a cycle of folders: " << loop;
+  }
 }
 
 }  // namespace

@@ -7,30 +7,30 @@
 
 namespace qv {
 
-LineFlow BatchLines::writePlain(const std::string& line, TranslationState& translation) {
-  const GuardedLine guarded = batchLineFor(SubstituteReferences(line, translation.variables));
+LineFlow writePlainLine(BatchFile& batch, Messages& messages, const std::string& line, TranslationState& translation) {
+  const GuardedLine guarded = batchLineFor(substituteReferences(line, translation.variables));
   if (!guarded.text) {
     // Half of what the command string asks for is never handed to the launcher.
-    translation.BatchHasContent = false;
-    messages_.showMessage(guarded.refusal);
+    translation.batchHasContent = false;
+    messages.showMessage(guarded.refusal);
     return LineFlow::end;
   }
   const std::string& text = *guarded.text;
-  translation.BatchHasContent = true;
-  batch_.writeLine(text, text);
+  translation.batchHasContent = true;
+  batch.writeLine(text, text);
   return LineFlow::next;
 }
 
 LineFlow BatchLines::processLine(char code, const std::string& line, TranslationState& translation) {
   std::string text;
   switch (code) {
-    case '*': text = "REM " + Tail(line, 5); break;
+    case '*': text = "REM " + tail(line, 5); break;
     case '-': text = "ECHO OFF"; break;
     case '+': text = "ECHO ON"; break;
-    case 'E': text = "ECHO " + Tail(line, 5); break;
+    case 'E': text = "ECHO " + tail(line, 5); break;
     default: return LineFlow::next;
   }
-  translation.BatchHasContent = true;
+  translation.batchHasContent = true;
   batch_.writeLine(line, text);
   return LineFlow::next;
 }

@@ -8,21 +8,22 @@ namespace qv {
 
 class Messages;
 
-// Lines that go into the batch as they are or as a fixed line: plain lines,
-// [*] (REM), [-] and [+] (ECHO OFF and ON), [E] (ECHO).
+// A plain line (no code) goes into the batch with its references to variables
+// and results replaced. A line whose typed text cannot be kept from the shell
+// within a batch line ends the translation with no batch at all, and the user
+// is told.
+LineFlow writePlainLine(BatchFile& batch, Messages& messages, const std::string& line, TranslationState& translation);
+
+// Codes that go into the batch as a fixed line: [*] (REM), [-] and [+] (ECHO
+// OFF and ON), [E] (ECHO).
 class BatchLines : public CodeFamilyUnit {
  public:
-  BatchLines(BatchFile& batch, Messages& messages) : batch_(batch), messages_(messages) {}
+  explicit BatchLines(BatchFile& batch) : batch_(batch) {}
 
-  // With its references to variables and results replaced. A line whose typed
-  // text cannot be kept from the shell within a batch line ends the
-  // translation with no batch at all, and the user is told.
-  LineFlow writePlain(const std::string& line, TranslationState& translation);
   LineFlow processLine(char code, const std::string& line, TranslationState& translation) override;
 
  private:
   BatchFile& batch_;
-  Messages& messages_;
 };
 
 }  // namespace qv

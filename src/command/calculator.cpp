@@ -20,23 +20,23 @@ std::array<std::string, 4> words(std::string rest) {
       out[i] = rest.substr(0, blank);
       rest.erase(0, blank + 1);
     }
-    rest = Trim(rest, ' ');
+    rest = trim(rest, ' ');
   }
   out[3] = rest;
-  for (std::string& w : out) w = Head(w, Calculator::wordWidth);
+  for (std::string& w : out) w = head(w, Calculator::wordWidth);
   return out;
 }
 
 void takeOperand(const std::string& word, double& operand) {
   bool conversionError = false;
-  const double value = StrToReal(word, &conversionError);
+  const double value = strToReal(word, &conversionError);
   if (!conversionError) operand = value;
 }
 
 }  // namespace
 
 LineFlow Calculator::processLine(char, const std::string& line, TranslationState& translation) {
-  const std::string current = SubstituteReferences(line, translation.variables).text;
+  const std::string current = substituteReferences(line, translation.variables).text;
   CalculatorMemory& memory = translation.calculator;
   if (current.size() == 5 && current[4] == '0') {
     memory.first = memory.second = 0;
@@ -50,7 +50,7 @@ LineFlow Calculator::processLine(char, const std::string& line, TranslationState
   // Division by zero, an unknown operator and a result out of range keep the
   // last result.
   double result = memory.last;
-  switch (CharAt(w[2], 1)) {
+  switch (charAt(w[2], 1)) {
     case '*': result = memory.first * memory.second; break;
     case '/':
       if (memory.second != 0) result = memory.first / memory.second;
@@ -61,7 +61,7 @@ LineFlow Calculator::processLine(char, const std::string& line, TranslationState
   }
   if (std::isfinite(result)) memory.last = result;
   // From the tenth on, each calculation takes the last slot: #9 holds the latest.
-  translation.variables.setResult(std::min(n, VariableTable::resultLimit), FormatReal(memory.last));
+  translation.variables.setResult(std::min(n, VariableTable::resultLimit), formatReal(memory.last));
   return LineFlow::next;
 }
 

@@ -7,7 +7,7 @@
 namespace qv {
 
 int digitsAt(const std::string& line, std::size_t position, std::size_t width) {
-  return StrToInt(position <= line.size() ? line.substr(position - 1, width) : std::string());
+  return strToInt(position <= line.size() ? line.substr(position - 1, width) : std::string());
 }
 
 std::string locationArgument(const std::string& line) { return line.substr(std::min<std::size_t>(4, line.size()), 6); }

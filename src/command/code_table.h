@@ -1,43 +1,26 @@
 #pragma once
-#include <cstddef>
+#include <memory>
+#include <span>
 #include <string_view>
+
+#include "command/code_family_unit.h"
 
 namespace qv {
 
-enum class CodeFamily {
-  none,  // not a code of the language: the line does nothing
-  batchLines,
-  relaunchAndJumps,
-  repeatAndInclude,
-  runNow,
-  promptsAndVariables,
-  calculator,
-  commandTimer,
-  settingsCodes,
-  count,  // no family, but how many there are: stays last, new families go in above it
-};
-
-inline constexpr std::size_t codeFamilyCount = static_cast<std::size_t>(CodeFamily::count);
-
+// One family of codes: its code letters and how its unit is built.
 struct CodeTableRow {
-  CodeFamily family;
-  std::string_view codes;
+  std::string_view family;  // what the family is, in words
+  std::string_view codes;   // upper case; a letter in one row only
+  std::unique_ptr<CodeFamilyUnit> (*makeUnit)(const CodeUnitParts& parts);
 };
 
-// Which family each code letter belongs to. A family arrives as one row here
-// and one unit in the interpreter.
-inline constexpr CodeTableRow codeTable[] = {
-    {CodeFamily::batchLines, "*-+E"},
-    {CodeFamily::relaunchAndJumps, "J~LX"},
-    {CodeFamily::repeatAndInclude, "MI"},
-    {CodeFamily::runNow, "R"},
-    {CodeFamily::promptsAndVariables, "W%?!DP"},
-    {CodeFamily::calculator, "C"},
-    {CodeFamily::commandTimer, "TB"},
-    {CodeFamily::settingsCodes, "V"},
-};
+// The families of the language, a row each: the interpreter builds one unit
+// per row and hands it the lines of the row's codes. A new family is a row
+// here and its unit.
+std::span<const CodeTableRow> codeTable();
 
-// The family of a code letter, in either case.
-CodeFamily codeFamily(char code);
+// The row of a code letter, in either case; null for a letter that is no code
+// (its line does nothing).
+const CodeTableRow* codeTableRow(char code);
 
 }  // namespace qv

@@ -15,7 +15,7 @@ const std::string& CommandLineTable::line(int n) const {
 }
 
 void CommandLineTable::setLine(int n, std::string_view text) {
-  if (n >= 1 && n <= commandLineLimit) lines_[static_cast<std::size_t>(n)] = Head(text, commandLineWidth);
+  if (n >= 1 && n <= commandLineLimit) lines_[static_cast<std::size_t>(n)] = head(text, commandLineWidth);
 }
 
 void CommandLineTable::clear() {
@@ -38,12 +38,13 @@ void CommandLineTable::removeAfter(int after, int howMany) {
   if (howMany <= 0) return;
   for (int n = after + 1; n <= commandLineLimit; ++n) {
     int from = n + howMany;
-    lines_[static_cast<std::size_t>(n)] = from <= commandLineLimit ? std::move(lines_[static_cast<std::size_t>(from)]) : std::string();
+    lines_[static_cast<std::size_t>(n)] =
+        from <= commandLineLimit ? std::move(lines_[static_cast<std::size_t>(from)]) : std::string();
   }
   count_ = std::max(after, count_ - howMany);
 }
 
-int SplitCommandString(std::string_view text, CommandLineTable& table) {
+int splitCommandString(std::string_view text, CommandLineTable& table) {
   table.clear();
   int count = 0;
   bool inRun = false;
@@ -58,7 +59,7 @@ int SplitCommandString(std::string_view text, CommandLineTable& table) {
   count = std::min(count, commandLineLimit);
   std::string rest(text);
   for (int i = 1; i <= count; ++i) {
-    rest = TrimLeft(rest, ' ');
+    rest = trimLeft(rest, ' ');
     std::string::size_type mark = rest.find(fieldSeparator);
     table.setLine(i, mark == std::string::npos ? rest : rest.substr(0, mark));
     rest = mark == std::string::npos ? std::string() : rest.substr(mark + 1);

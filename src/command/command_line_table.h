@@ -30,6 +30,6 @@ class CommandLineTable {
 };
 
 // Splits a command string at "■" into the table; returns the number of commands.
-int SplitCommandString(std::string_view text, CommandLineTable& table);
+int splitCommandString(std::string_view text, CommandLineTable& table);
 
 }  // namespace qv

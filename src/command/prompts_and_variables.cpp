@@ -19,13 +19,14 @@ constexpr std::uint32_t wrapPause = 400;
 constexpr std::uint32_t delayStep = 90;
 constexpr int lastPromptRow = 8;  // a prompt and its field take two rows
 constexpr int lastTextRow = 9;
+constexpr int top = PromptWindow::top, right = PromptWindow::right, bottom = PromptWindow::bottom;
 // Where prompts, marks and fields begin.
-constexpr int textColumn = PromptsAndVariables::left + 5;
-constexpr int textFieldColumn = PromptsAndVariables::left + 7;
-constexpr int integerLastColumn = PromptsAndVariables::left + 10;
-constexpr int decimalPoint = PromptsAndVariables::left + 14;
+constexpr int textColumn = PromptWindow::left + 5;
+constexpr int textFieldColumn = PromptWindow::left + 7;
+constexpr int integerLastColumn = PromptWindow::left + 10;
+constexpr int decimalPoint = PromptWindow::left + 14;
 // The inside of the frame ends here; text beyond it would run over the frame.
-constexpr int insideRight = PromptsAndVariables::right - 3;
+constexpr int insideRight = right - 3;
 constexpr char mark = '\xFE';  // "■"
 constexpr std::uint8_t yellow = 14, blink = 0x80;
 
@@ -33,13 +34,13 @@ constexpr std::uint8_t yellow = 14, blink = 0x80;
 
 LineFlow PromptsAndVariables::processLine(char code, const std::string& line, TranslationState& translation) {
   switch (code) {
-    case '%': translation.variables.store(Tail(line, 5), false); break;
+    case '%': translation.variables.store(tail(line, 5), false); break;
     case '?': ask(line, translation); break;
     case '!': show(line, translation); break;
     case 'W': freshWindow(translation); break;
     case 'P': waitForKey(); break;
     case 'D': {
-      const int n = StrToInt(Tail(line, 5));
+      const int n = strToInt(tail(line, 5));
       if (n > 0) clock_.pause(static_cast<std::uint32_t>(n) * delayStep);
       break;
     }
@@ -48,20 +49,10 @@ LineFlow PromptsAndVariables::processLine(char code, const std::string& line, Tr
   return LineFlow::next;
 }
 
-void PromptsAndVariables::definePromptWindow() {
-  windows_.defineWindow(promptWindow, promptWindow, left, top, right, bottom);
-}
-
-void PromptsAndVariables::closePromptWindow() {
-  if (windowOpen_) windows_.closeWindow(promptWindow);
-  windowOpen_ = false;
-}
-
 void PromptsAndVariables::freshWindow(TranslationState& translation) {
-  closePromptWindow();
-  definePromptWindow();
-  windows_.openWindow(promptWindow);
-  windowOpen_ = true;
+  window_.close();
+  window_.define();
+  window_.open();
   translation.promptRow = 0;
 }
 
@@ -69,13 +60,12 @@ void PromptsAndVariables::wrapPast(int lastRow, TranslationState& translation) {
   if (translation.promptRow <= lastRow && translation.promptRow != 0) return;
   translation.promptRow = 1;
   clock_.pause(wrapPause);
-  closePromptWindow();
-  windows_.openWindow(promptWindow);
-  windowOpen_ = true;
+  window_.close();
+  window_.open();
 }
 
 void PromptsAndVariables::writeInside(int row, std::uint8_t attribute, const std::string& text) {
-  video_.writeAt(textColumn, top + row, attribute, Head(text, insideRight - textColumn + 1));
+  video_.writeAt(textColumn, top + row, attribute, head(text, insideRight - textColumn + 1));
 }
 
 void PromptsAndVariables::ask(const std::string& line, TranslationState& translation) {
@@ -86,35 +76,36 @@ void PromptsAndVariables::ask(const std::string& line, TranslationState& transla
   }
   if (variables.used() >= VariableTable::variableLimit) return;
   ++translation.promptRow;
-  definePromptWindow();
+  window_.define();
   wrapPast(lastPromptRow, translation);
 
   const ColourSet& colours = settings_.colourSet(promptWindow);
   if (line.size() > 5) {
-    writeInside(translation.promptRow, VideoKit::makeAttr(colours.bodyFore, colours.bodyBack), Tail(line, 7));
+    writeInside(translation.promptRow, VideoKit::makeAttr(colours.bodyFore, colours.bodyBack), tail(line, 7));
     ++translation.promptRow;
   }
   const int row = top + translation.promptRow;
   video_.writeAt(textColumn, row, VideoKit::makeAttr(colours.noticeFore, colours.bodyBack), std::string(1, mark));
 
   std::string answer;
-  switch (UpperCaseChar(CharAt(line, 5))) {
+  switch (upperCase(charAt(line, 5))) {
     case 'S':
-      fields_.editTextField(answer, {.column = textFieldColumn, .row = row, .window = promptWindow, .width = 50,
-                                     .helpKey = helpKey});
+      fields_.editTextField(
+          answer, {.column = textFieldColumn, .row = row, .window = promptWindow, .width = 50, .helpKey = helpKey});
       break;
     case 'N': {
       std::int16_t number = 0;
-      numbers_.editIntegerField(number, {.column = integerLastColumn, .row = row, .window = promptWindow,
-                                         .width = 5, .helpKey = helpKey});
-      answer = IntToStr(number);
+      numbers_.editIntegerField(
+          number, {.column = integerLastColumn, .row = row, .window = promptWindow, .width = 5, .helpKey = helpKey});
+      answer = intToStr(number);
       break;
     }
     case 'R': {
       double number = 0;
-      numbers_.editDecimalField(number, {.column = decimalPoint, .row = row, .window = promptWindow, .width = 8,
-                                         .fracWidth = 6, .helpKey = helpKey});
-      answer = FormatReal(number);
+      numbers_.editDecimalField(
+          number,
+          {.column = decimalPoint, .row = row, .window = promptWindow, .width = 8, .fracWidth = 6, .helpKey = helpKey});
+      answer = formatReal(number);
       break;
     }
     default: break;  // no field: the variable stays empty
@@ -129,10 +120,10 @@ void PromptsAndVariables::show(const std::string& line, TranslationState& transl
     translation.promptRow = static_cast<std::uint8_t>(translation.promptRow + (line[4] - '0'));
   } else if (line.size() > 5) {
     ++translation.promptRow;
-    definePromptWindow();
+    window_.define();
     wrapPast(lastTextRow, translation);
     const ColourSet& colours = settings_.colourSet(promptWindow);
-    writeInside(translation.promptRow, VideoKit::makeAttr(colours.bodyFore, colours.bodyBack), Tail(line, 5));
+    writeInside(translation.promptRow, VideoKit::makeAttr(colours.bodyFore, colours.bodyBack), tail(line, 5));
   }
 }
 

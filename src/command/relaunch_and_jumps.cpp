@@ -18,7 +18,7 @@ LineFlow RelaunchAndJumps::processLine(char code, const std::string& line, Trans
 }
 
 LineFlow RelaunchAndJumps::jump(const std::string& line, TranslationState& translation) {
-  if (translation.BatchHasContent) {
+  if (translation.batchHasContent) {
     batch_.writeLine(line, "QVL L" + locationArgument(line));
     return LineFlow::end;
   }
@@ -29,19 +29,19 @@ LineFlow RelaunchAndJumps::jump(const std::string& line, TranslationState& trans
   files_.loadBoxes(level, page);
   int option = std::max(1, digitsAt(line, 9, 2));
   option = std::min(option, tables_.box(box).shownOptions());
-  state_.location = MenuLocation{static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(page), static_cast<std::uint8_t>(box),
-                           static_cast<std::uint8_t>(option)};
+  state_.location = MenuLocation{static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(page),
+                                 static_cast<std::uint8_t>(box), static_cast<std::uint8_t>(option)};
   return LineFlow::end;
 }
 
 LineFlow RelaunchAndJumps::relaunch(const std::string& line, char mode, TranslationState& translation) {
-  translation.BatchHasContent = true;
+  translation.batchHasContent = true;
   const std::string prefix = std::string("QVL ") + mode;
   if (mode == 'X') {
     batch_.writeLine(line, prefix + locationArgument(line));
     return LineFlow::end;
   }
-  const char subCode = UpperCaseChar(CharAt(line, 5));
+  const char subCode = upperCase(charAt(line, 5));
   if (line.size() == 3 || (line.size() == 5 && subCode == 'I')) {
     batch_.writeLine(line, prefix + "011101");
   } else if (line.size() == 5 && subCode == 'C') {

@@ -5,7 +5,7 @@
 #include "command/code_family_unit.h"
 #include "menu/menu_files.h"
 #include "menu/menu_tables.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 
 namespace qv {
 

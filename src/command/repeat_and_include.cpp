@@ -36,7 +36,7 @@ void RepeatAndInclude::include(const std::string& line, int n) {
   // not split, so nothing nobody chose can run.
   if (files_.readOneOption(level, page, box, option) != dos::ok) return;
   CommandLineTable included;
-  const int k = SplitCommandString(tables_.optionBuffer.commandString.view(), included);
+  const int k = splitCommandString(tables_.optionBuffer.commandString.view(), included);
   std::array<std::string, commandLineLimit + 1> block{};
   for (int j = 1; j <= k; ++j) block[static_cast<std::size_t>(j)] = included.line(j);
   lines_.insertAfter(n, block, k);

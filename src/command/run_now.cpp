@@ -5,12 +5,12 @@
 namespace qv {
 
 LineFlow RunNow::processLine(char, const std::string& line, TranslationState& translation) {
-  const char subCode = UpperCaseChar(CharAt(line, 5));
+  const char subCode = upperCase(charAt(line, 5));
   if (subCode != 'N' && subCode != 'D') return LineFlow::next;
-  const std::string command = Tail(line, 7);
+  const std::string command = tail(line, 7);
   batch_.discard();
   // The batch is gone, so nothing is left for the launcher whatever came before.
-  translation.BatchHasContent = false;
+  translation.batchHasContent = false;
   saveAndClearScreen();
   if (subCode == 'N') {
     std::string::size_type blank = command.find(' ');
@@ -24,11 +24,8 @@ LineFlow RunNow::processLine(char, const std::string& line, TranslationState& tr
   return LineFlow::end;
 }
 
-// The screen under the program is kept apart from window 1's slot, which the
-// screen blanker takes while the system waits for the key afterwards.
 void RunNow::saveAndClearScreen() {
-  screen_.resize(VideoKit::blockBytes(1, 1, screenColumns, screenRows));
-  video_.saveBlock(1, 1, screenColumns, screenRows, screen_);
+  windows_.setScreenAside();
   video_.setFullWindow();
   video_.setTextColours(7, 0);
   video_.clearWindow();
@@ -41,7 +38,7 @@ void RunNow::waitAndRestoreScreen(bool commandProcessor) {
   video_.writeText(prompt);
   programs_.holdOutput(prompt);
   input_.readKey();
-  video_.restoreBlock(1, 1, screenColumns, screenRows, screen_);
+  windows_.putScreenBack();
 }
 
 }  // namespace qv

@@ -1,13 +1,12 @@
 #pragma once
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "command/batch_file.h"
 #include "command/code_family_unit.h"
 #include "platform/programs.h"
 #include "screen/keyboard_input.h"
 #include "screen/video_kit.h"
+#include "screen/windows.h"
 #include "settings/settings_tables.h"
 
 namespace qv {
@@ -16,8 +15,9 @@ namespace qv {
 // while the system waits; the batch is dropped and the translation ends.
 class RunNow : public CodeFamilyUnit {
  public:
-  RunNow(BatchFile& batch, Programs& programs, const SettingsTables& settings, VideoKit& video, KeyboardInput& input)
-      : batch_(batch), programs_(programs), settings_(settings), video_(video), input_(input) {}
+  RunNow(BatchFile& batch, Programs& programs, const SettingsTables& settings, VideoKit& video, Windows& windows,
+         KeyboardInput& input)
+      : batch_(batch), programs_(programs), settings_(settings), video_(video), windows_(windows), input_(input) {}
 
   LineFlow processLine(char code, const std::string& line, TranslationState& translation) override;
 
@@ -31,8 +31,8 @@ class RunNow : public CodeFamilyUnit {
   Programs& programs_;
   const SettingsTables& settings_;
   VideoKit& video_;
+  Windows& windows_;
   KeyboardInput& input_;
-  std::vector<std::uint8_t> screen_;
 };
 
 }  // namespace qv

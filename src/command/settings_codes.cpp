@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "command/prompts_and_variables.h"
+#include "command/prompt_window.h"
 #include "platform/video_bios.h"
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
@@ -19,17 +19,17 @@ constexpr std::int16_t blankerPauseMost = 30;
 constexpr int paletteRegisters = 16;
 
 // The entry number at positions 7 and 8 of the line.
-int entryNumber(const std::string& line) { return StrToInt(Head(Tail(line, 7), 2)); }
+int entryNumber(const std::string& line) { return strToInt(head(tail(line, 7), 2)); }
 
 // The variable named by the digit at `position`; where no digit stands, the
 // always empty variable 0.
 int variableNumber(const std::string& line, std::size_t position) {
-  const char c = CharAt(line, position);
+  const char c = charAt(line, position);
   return c >= '0' && c <= '9' ? c - '0' : 0;
 }
 
 std::int16_t variableValue(const std::string& line, std::size_t position, const TranslationState& translation) {
-  return StrToInt(translation.variables.variable(variableNumber(line, position)));
+  return strToInt(translation.variables.variable(variableNumber(line, position)));
 }
 
 bool inEntries(int n) { return n >= 1 && n <= SettingsTables::entryCount; }
@@ -42,38 +42,49 @@ bool namesProgram(int stringSetting) {
 }  // namespace
 
 LineFlow SettingsCodes::processLine(char, const std::string& line, TranslationState& translation) {
-  translation.BatchHasContent = false;
-  const char subCode = UpperCaseChar(CharAt(line, 5));
+  translation.batchHasContent = false;
+  const char subCode = upperCase(charAt(line, 5));
   Change change = Change::made;
+  Made made;
   switch (subCode) {
-    case 'T': change = toggleSwitch(line); break;
-    case 'N': change = setNumeric(line, translation); break;
-    case 'C': change = setColour(line, translation); break;
-    case 'P': change = setPalette(line, translation); break;
-    case 'S': change = setString(line, translation); break;
+    case 'T': change = toggleSwitch(line, made); break;
+    case 'N': change = setNumeric(line, translation, made); break;
+    case 'C': change = setColour(line, translation, made); break;
+    case 'P': change = setPalette(line, translation, made); break;
+    case 'S': change = setString(line, translation, made); break;
     default: break;  // no change, but the file is written as after every [V] line
   }
   // A number beyond the tables changes nothing, and the file stays as it is.
   if (change == Change::ignored) return LineFlow::next;
 
-  // The tables keep the change even when the file cannot take it.
-  if (kit_.writeInitializationFile() != dos::ok) messages_.showMessage(message::writeError);
+  // The tables keep the change even when the file cannot take it: this run
+  // goes by it, so it is recorded either way.
+  const bool saved = kit_.writeInitializationFile() == dos::ok;
+  if (!made.setting.empty()) {
+    std::vector<AuditField> fields{{"setting", made.setting}, {"old-value", made.oldValue}, {"value", made.newValue}};
+    if (!saved) fields.push_back({"saved", "no"});
+    audit_.record(AuditEvent::settingChanged, std::move(fields));
+  }
+  if (!saved) messages_.showMessage(message::writeError);
   if (subCode == 'C') {
-    prompts_.closePromptWindow();
+    promptWindow_.close();
     if (repaintScreen_) repaintScreen_();
   }
   return LineFlow::next;
 }
 
-SettingsCodes::Change SettingsCodes::toggleSwitch(const std::string& line) {
-  const int n = StrToInt(TrimLeft(Head(Tail(line, 7), 2), '0'));
+SettingsCodes::Change SettingsCodes::toggleSwitch(const std::string& line, Made& made) {
+  const int n = strToInt(trimLeft(head(tail(line, 7), 2), '0'));
   if (!inEntries(n)) return Change::ignored;
   SettingsTables& settings = kit_.settings();
-  settings.setSwitch(n, !settings.switchOn(n));
+  const bool was = settings.switchOn(n);
+  settings.setSwitch(n, !was);
+  made = {"switch-" + intToStr(n), was ? "1" : "0", was ? "0" : "1"};
   return Change::made;
 }
 
-SettingsCodes::Change SettingsCodes::setNumeric(const std::string& line, const TranslationState& translation) {
+SettingsCodes::Change SettingsCodes::setNumeric(const std::string& line, const TranslationState& translation,
+                                                Made& made) {
   const int k = entryNumber(line);
   if (!inEntries(k)) return Change::ignored;
   std::int16_t v = variableValue(line, 11, translation);
@@ -81,36 +92,46 @@ SettingsCodes::Change SettingsCodes::setNumeric(const std::string& line, const T
     const std::int16_t most = k == setting::blankerDelay ? blankerDelayMost : blankerPauseMost;
     v = std::clamp<std::int16_t>(v, 1, most);
   }
+  made = {"numeric-" + intToStr(k), intToStr(kit_.settings().numeric(k)), {}};
   kit_.settings().setNumeric(k, v);
+  made.newValue = intToStr(kit_.settings().numeric(k));
   return Change::made;
 }
 
-SettingsCodes::Change SettingsCodes::setColour(const std::string& line, const TranslationState& translation) {
+SettingsCodes::Change SettingsCodes::setColour(const std::string& line, const TranslationState& translation,
+                                               Made& made) {
   // Each of the three numbers is two digits, or "%" and the digit of a variable.
   auto number = [&](std::size_t position) {
-    return CharAt(line, position) == '%' ? variableValue(line, position + 1, translation)
-                                         : StrToInt(Head(Tail(line, position), 2));
+    return charAt(line, position) == '%' ? variableValue(line, position + 1, translation)
+                                         : strToInt(head(tail(line, position), 2));
   };
   const int set = number(7);
   if (set < 1 || set > SettingsTables::colourSetCount) return Change::ignored;
   const int byteNumber = number(10);
   const int value = number(13);
   // A byte number outside the set changes nothing; the file is written all the same.
-  if (byteNumber >= 1 && byteNumber <= ColourSet::size)
-    kit_.settings().colourSet(set).byte(byteNumber - 1) = static_cast<std::uint8_t>(value & 0xFF);
+  if (byteNumber >= 1 && byteNumber <= ColourSet::size) {
+    std::uint8_t& byte = kit_.settings().colourSet(set).byte(byteNumber - 1);
+    made = {"colour-" + intToStr(set) + "." + intToStr(byteNumber), intToStr(byte), intToStr(value & 0xFF)};
+    byte = static_cast<std::uint8_t>(value & 0xFF);
+  }
   return Change::made;
 }
 
-SettingsCodes::Change SettingsCodes::setPalette(const std::string& line, const TranslationState& translation) {
+SettingsCodes::Change SettingsCodes::setPalette(const std::string& line, const TranslationState& translation,
+                                                Made& made) {
   const int k = entryNumber(line);
   if (k < 0 || k >= paletteRegisters) return Change::ignored;
   const auto value = static_cast<std::uint8_t>(variableValue(line, 11, translation) & 0xFF);
-  kit_.settings().paletteRow(1)[static_cast<std::size_t>(k)] = value;
+  std::uint8_t& entry = kit_.settings().paletteRow(1)[static_cast<std::size_t>(k)];
+  made = {"palette-" + intToStr(k), intToStr(entry), intToStr(value)};
+  entry = value;
   bios_.setPaletteRegister(static_cast<std::uint8_t>(k), value);
   return Change::made;
 }
 
-SettingsCodes::Change SettingsCodes::setString(const std::string& line, const TranslationState& translation) {
+SettingsCodes::Change SettingsCodes::setString(const std::string& line, const TranslationState& translation,
+                                               Made& made) {
   const int k = entryNumber(line);
   if (!inEntries(k)) return Change::ignored;
   const int v = variableNumber(line, 11);
@@ -119,7 +140,9 @@ SettingsCodes::Change SettingsCodes::setString(const std::string& line, const Tr
     messages_.showMessage(message::notAuthorized);
     return Change::ignored;
   }
+  made = {"string-" + intToStr(k), kit_.settings().string(k), {}};
   kit_.settings().setString(k, translation.variables.variable(v));
+  made.newValue = kit_.settings().string(k);
   return Change::made;
 }
 

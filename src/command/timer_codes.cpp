@@ -12,10 +12,10 @@ namespace {
 
 // The two characters of a time or date text from a 1-based position.
 std::int16_t twoDigitField(const std::string& text, std::size_t position) {
-  return StrToInt(Head(Tail(text, position), 2));
+  return strToInt(head(tail(text, position), 2));
 }
 
-std::string twoDigits(long value) { return PadLeft(IntToStr(value), '0', 2); }
+std::string twoDigits(long value) { return padLeft(intToStr(value), '0', 2); }
 
 }  // namespace
 
@@ -36,7 +36,7 @@ CancelSequence CancelSequence::cancelWord(std::string_view word) {
 bool CancelSequence::matches(std::size_t position, char key) const {
   if (position >= keys_.size()) return false;
   const char expected = keys_[position];
-  return eitherCase_ ? UpperCaseChar(key) == UpperCaseChar(expected) : key == expected;
+  return eitherCase_ ? upperCase(key) == upperCase(expected) : key == expected;
 }
 
 bool CancelSequence::typedAtTheEnd(std::string_view keysTyped) const {
@@ -59,7 +59,7 @@ LineFlow TimerCodes::processLine(char code, const std::string& line, Translation
     return LineFlow::next;
   }
   readTimer(line);
-  translation.TranslationCancelled = RunCommandTimer();
+  translation.translationCancelled = runCommandTimer();
   // A later [T] waits afresh.
   timer_ = {};
   timerSet_ = false;
@@ -68,12 +68,12 @@ LineFlow TimerCodes::processLine(char code, const std::string& line, Translation
 
 void TimerCodes::readTimer(const std::string& line) {
   const DosDate today = clock_.date();
-  const std::string rest = Tail(line, 5);
-  const std::string time = Head(rest, 8);
+  const std::string rest = tail(line, 5);
+  const std::string time = head(rest, 8);
   // Without a date the timer waits for today; the character between the two is not looked at.
-  const std::string date = rest.size() > 8 ? Head(Tail(rest, 10), 8)
-                                           : twoDigits(today.month) + ":" + twoDigits(today.day) + ":" +
-                                                 twoDigits(today.year % 100);
+  const std::string date =
+      rest.size() > 8 ? head(tail(rest, 10), 8)
+                      : twoDigits(today.month) + ":" + twoDigits(today.day) + ":" + twoDigits(today.year % 100);
   timer_ = {};
   timer_.hours = twoDigitField(time, 1);
   timer_.minutes = twoDigitField(time, 4);
@@ -85,24 +85,24 @@ void TimerCodes::readTimer(const std::string& line) {
 }
 
 void TimerCodes::readCancelKeys(const std::string& line) {
-  const std::string rest = Tail(line, 5);
+  const std::string rest = tail(line, 5);
   for (std::size_t i = 0; i < cancelKeys_.size(); ++i)
-    cancelKeys_[i] = static_cast<std::uint8_t>(StrToInt(Head(Tail(rest, 2 + 4 * i), 3)) & 0xFF);
+    cancelKeys_[i] = static_cast<std::uint8_t>(strToInt(head(tail(rest, 2 + 4 * i), 3)) & 0xFF);
   cancelKeysSet_ = true;
 }
 
 CancelSequence TimerCodes::cancelSequence() const {
   if (cancelKeysSet_) return CancelSequence::keyCodes(cancelKeys_);
-  const std::string word = Trim(settings_.string(setting::timerCancelWord), ' ');
+  const std::string word = trim(settings_.string(setting::timerCancelWord), ' ');
   return CancelSequence::cancelWord(word.empty() ? defaultCancelWord : word);
 }
 
 std::string TimerCodes::startText() const {
-  return "Start: " + twoDigits(timer_.hours) + ":" + twoDigits(timer_.minutes) + ":" + twoDigits(timer_.seconds) +
-         " " + twoDigits(timer_.month) + "/" + twoDigits(timer_.day) + "/" + twoDigits(timer_.year);
+  return "Start: " + twoDigits(timer_.hours) + ":" + twoDigits(timer_.minutes) + ":" + twoDigits(timer_.seconds) + " " +
+         twoDigits(timer_.month) + "/" + twoDigits(timer_.day) + "/" + twoDigits(timer_.year);
 }
 
-bool TimerCodes::RunCommandTimer() {
+bool TimerCodes::runCommandTimer() {
   // Dates compare as yymmdd, times as seconds of the day.
   const std::int32_t targetTime = timer_.hours * 3600 + timer_.minutes * 60 + timer_.seconds;
   const std::int32_t targetDate = timer_.year * 10000 + timer_.month * 100 + timer_.day;

@@ -56,9 +56,9 @@ class TimerCodes : public CodeFamilyUnit {
   TimerCodes(Windows& windows, VideoKit& video, const SettingsTables& settings, KeyboardInput& input, Clock& clock)
       : screen_(windows, video), settings_(settings), input_(input), clock_(clock) {}
 
-  bool armed() const { return timerSet_; }
+  bool armed() const override { return timerSet_; }
   // Every translation starts with no wait on and the settings' cancel sequence.
-  void startTranslation();
+  void startTranslation() override;
 
   LineFlow processLine(char code, const std::string& line, TranslationState& translation) override;
 
@@ -67,7 +67,7 @@ class TimerCodes : public CodeFamilyUnit {
   void readCancelKeys(const std::string& line);
   // Waits until both the date and the time of day have been reached; true
   // when the cancel sequence ended the wait instead.
-  bool RunCommandTimer();
+  bool runCommandTimer();
   CancelSequence cancelSequence() const;
   std::string startText() const;
 

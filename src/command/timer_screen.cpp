@@ -16,10 +16,8 @@ constexpr std::uint8_t blink = 0x80;
 
 // Code page 437: ┌ ─ ┐ │ ├ ┤ └ ┘, 26 columns inside.
 const std::string boxLines[] = {
-    "\xDA" + std::string(26, '\xC4') + "\xBF",
-    "\xB3" + std::string(26, ' ') + "\xB3",
-    "\xC3" + std::string(26, '\xC4') + "\xB4",
-    "\xB3" + std::string(26, ' ') + "\xB3",
+    "\xDA" + std::string(26, '\xC4') + "\xBF", "\xB3" + std::string(26, ' ') + "\xB3",
+    "\xC3" + std::string(26, '\xC4') + "\xB4", "\xB3" + std::string(26, ' ') + "\xB3",
     "\xC0" + std::string(26, '\xC4') + "\xD9",
 };
 constexpr const char* activatedText = "Command Timer Activated!";

@@ -16,8 +16,8 @@ struct CalculatorMemory {
 // What one translation carries from line to line; a new one for every translation.
 struct TranslationState {
   int currentLine = 0;
-  bool BatchHasContent = false;
-  bool TranslationCancelled = false;
+  bool batchHasContent = false;
+  bool translationCancelled = false;
   VariableTable variables;
   CalculatorMemory calculator;
   // The row inside the prompt window where the next prompt or text goes; it

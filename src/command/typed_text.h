@@ -28,10 +28,4 @@ struct GuardedLine {
 // another control character in typed text, which would split or end the batch.
 GuardedLine batchLineFor(const SubstitutedLine& line);
 
-// Whether the launcher keeps the batch line from the host shell: it skips
-// labels and empty lines, prints REM and ECHO text itself (and writes it to
-// the file of a "<" or ">" redirection) and reads a QVL line's code. An ECHO
-// line with a "|" is not counted: the commands after it run in the shell.
-bool launcherKeepsFromShell(std::string_view line);
-
 }  // namespace qv

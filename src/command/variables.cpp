@@ -16,7 +16,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool VariableTable::store(std::string_view text, bool typed) {
   if (used_ >= variableLimit) return false;
   ++used_;
-  variables_[static_cast<std::size_t>(used_)] = {Head(text, variableWidth), typed};
+  variables_[static_cast<std::size_t>(used_)] = {head(text, variableWidth), typed};
   return true;
 }
 
@@ -29,20 +29,22 @@ const std::string& VariableTable::variable(int n) const {
   return n >= 1 && n <= variableLimit ? variables_[static_cast<std::size_t>(n)].text : nothing;
 }
 
-bool VariableTable::typed(int n) const { return n >= 1 && n <= variableLimit && variables_[static_cast<std::size_t>(n)].typed; }
+bool VariableTable::typed(int n) const {
+  return n >= 1 && n <= variableLimit && variables_[static_cast<std::size_t>(n)].typed;
+}
 
 const std::string& VariableTable::result(int n) const {
   return n >= 1 && n <= resultLimit ? results_[static_cast<std::size_t>(n)] : nothing;
 }
 
 void VariableTable::setResult(int n, std::string_view text) {
-  if (n >= 1 && n <= resultLimit) results_[static_cast<std::size_t>(n)] = Head(text, resultWidth);
+  if (n >= 1 && n <= resultLimit) results_[static_cast<std::size_t>(n)] = head(text, resultWidth);
 }
 
 bool SubstitutedLine::hasTyped() const { return std::find(typed.begin(), typed.end(), true) != typed.end(); }
 
-SubstitutedLine SubstituteReferences(std::string_view line, const VariableTable& table) {
-  SubstitutedLine out{Head(line, commandLineWidth), {}};
+SubstitutedLine substituteReferences(std::string_view line, const VariableTable& table) {
+  SubstitutedLine out{head(line, commandLineWidth), {}};
   out.typed.assign(out.text.size(), false);
   for (int scan = 0; scan < substitutionLimit; ++scan) {
     std::size_t i = 0;
@@ -57,7 +59,8 @@ SubstitutedLine SubstituteReferences(std::string_view line, const VariableTable&
     // A reference that was typed brings in what it names as typed text too.
     const bool typed = (variable && table.typed(n)) || out.typed[i] || out.typed[i + 1];
     out.text.replace(i, 2, replacement);
-    out.typed.erase(out.typed.begin() + static_cast<std::ptrdiff_t>(i), out.typed.begin() + static_cast<std::ptrdiff_t>(i + 2));
+    out.typed.erase(out.typed.begin() + static_cast<std::ptrdiff_t>(i),
+                    out.typed.begin() + static_cast<std::ptrdiff_t>(i + 2));
     out.typed.insert(out.typed.begin() + static_cast<std::ptrdiff_t>(i), replacement.size(), typed);
     if (out.text.size() > commandLineWidth) {
       out.text.resize(commandLineWidth);

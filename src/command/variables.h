@@ -54,6 +54,6 @@ inline constexpr int substitutionLimit = 1000;
 // Replaces the first "%0".."%9" or "#1".."#9" by the variable's or result's
 // text, cuts the line to 80 characters, and scans it again from the start,
 // until no reference is left.
-SubstitutedLine SubstituteReferences(std::string_view line, const VariableTable& table);
+SubstitutedLine substituteReferences(std::string_view line, const VariableTable& table);
 
 }  // namespace qv

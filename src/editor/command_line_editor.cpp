@@ -73,7 +73,7 @@ void CommandLineEditor::openCommandWindow(const CommandLineTable& table) {
   for (int i = 1; i <= shownLines; ++i) {
     video_.writeAt(left_ + 3, top_ + i, VideoKit::makeAttr(c.noticeFore, c.noticeBack), std::string(1, fieldSeparator));
     // Longer lines (picked or split from a longer command) are shown up to the frame.
-    video_.writeAt(left_ + 5, top_ + i, plainAttribute(), Head(table.line(i), typedWidth));
+    video_.writeAt(left_ + 5, top_ + i, plainAttribute(), head(table.line(i), typedWidth));
   }
   video_.writeAt(left_ + 24, top_ + 20, plainAttribute(), texts.remain);
 }
@@ -100,7 +100,7 @@ int CommandLineEditor::editCommandLines(CommandLineTable& table) {
     if (after == After::restartLine) continue;
 
     // Ending the line: Enter at its start ends the command before it.
-    text_ = cursor_ == 0 ? std::string() : TrimRight(text_, ' ');
+    text_ = cursor_ == 0 ? std::string() : trimRight(text_, ' ');
     table.setLine(line_, text_);
     drawLine(line_, plainAttribute());
     if (text_.empty()) return line_ - 1;
@@ -168,7 +168,7 @@ CommandLineEditor::After CommandLineEditor::actExtended(std::uint8_t scanCode) {
       if (commandClipboard_.empty()) {
         messages_.showMessage(message::commandPasteEmpty);
       } else {
-        insertLine(Head(commandClipboard_, commandLineWidth));
+        insertLine(head(commandClipboard_, commandLineWidth));
       }
       return After::restartLine;
     case scan::f8:
@@ -177,7 +177,7 @@ CommandLineEditor::After CommandLineEditor::actExtended(std::uint8_t scanCode) {
       return After::restartLine;
     case scan::f10: pickIntoLine(); return After::nextKey;
     case scan::home: cursor_ = 0; break;
-    case scan::end: cursor_ = TrimRight(text_, ' ').size(); break;
+    case scan::end: cursor_ = trimRight(text_, ' ').size(); break;
     case scan::left:
       if (cursor_ > 0) --cursor_;
       break;
@@ -221,7 +221,7 @@ void CommandLineEditor::deleteLine() {
 }
 
 void CommandLineEditor::drawLine(int line, std::uint8_t attribute) {
-  video_.writeAt(left_ + 5, top_ + line, attribute, PadRight(Head(table_->line(line), typedWidth), ' ', typedWidth));
+  video_.writeAt(left_ + 5, top_ + line, attribute, padRight(head(table_->line(line), typedWidth), ' ', typedWidth));
 }
 
 void CommandLineEditor::drawAllLines() {
@@ -233,13 +233,13 @@ void CommandLineEditor::drawWorkingText() {
   // scrolls so that the cursor stays in view.
   const std::size_t from = text_.size() > typedWidth && cursor_ > typedWidth ? cursor_ - typedWidth : 0;
   video_.writeAt(left_ + 5, top_ + line_, workingAttribute(),
-                 PadRight(Head(Tail(text_, from + 1), typedWidth), ' ', typedWidth));
+                 padRight(head(tail(text_, from + 1), typedWidth), ' ', typedWidth));
 }
 
 void CommandLineEditor::showCounter() {
   long used = static_cast<long>(cursor_);
   for (int i = 1; i < line_; ++i) used += static_cast<long>(table_->line(i).size()) + 1;
-  video_.writeAt(left_ + 25, top_ + 20, workingAttribute(), PadLeft(IntToStr(commandLimit - used), ' ', 3) + " ");
+  video_.writeAt(left_ + 25, top_ + 20, workingAttribute(), padLeft(intToStr(commandLimit - used), ' ', 3) + " ");
 }
 
 void CommandLineEditor::placeCursor() {
@@ -251,7 +251,7 @@ void CommandLineEditor::pickIntoLine() {
   const std::string entry = pickLists_.pickCommandText();
   mainScreen_.showHelpLine(helpline::commandLines);
   if (entry.empty()) return;
-  text_ = Head((cursor_ == 0 ? std::string() : PadRight(Head(text_, cursor_), ' ', cursor_)) + entry, commandLineWidth);
+  text_ = head((cursor_ == 0 ? std::string() : padRight(head(text_, cursor_), ' ', cursor_)) + entry, commandLineWidth);
   cursor_ = std::min(cursor_ + entry.size(), text_.size());
   store();
 }

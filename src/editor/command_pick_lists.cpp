@@ -4,7 +4,7 @@
 #include "lists/system_menus.h"
 #include "screen/messages.h"
 #include "screen/window_numbers.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 #include "text/text_helpers.h"
 
 namespace qv {
@@ -16,7 +16,6 @@ struct Texts {
   const char* helpKey = "SCT";
 };
 constexpr Texts texts{};
-
 
 bool plainInShell(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -50,40 +49,49 @@ std::string CommandPickLists::shellWord(std::string_view text) {
 }
 
 std::string CommandPickLists::pickFrom(const std::string& listFile) {
-  return Trim(pickBox_.PickFromListFile(window::list, true, true, listFile), ' ');
+  return trim(pickBox_.pickFromListFile(window::list, true, true, listFile), ' ');
 }
 
 std::string CommandPickLists::pickInDirectory(ListBuild (*build)(Disk&, const BrowsePlace&),
                                               const std::string& listFile) {
-  if (build(disk_, browsePlace()).noMatch) {
+  const ListBuild built = build(disk_, browsePlace());
+  if (built.noMatch) {
     messages_.showMessage(message::noMatchingFiles);
     return {};
   }
-  const std::string name = pickFrom(listFile);
+  std::string name = pickFrom(listFile);
   if (name.empty()) return {};
+  // The line gets the file listed, not the name it is listed by: a DOS
+  // program without its extension names no file here. Should another session
+  // have built the list anew meanwhile, its line is taken as it reads.
+  const auto entry = static_cast<std::size_t>(pickBox_.pickedEntry());
+  if (entry >= 1 && entry <= built.files.size()) {
+    const std::string& file = built.files[entry - 1];
+    if (file == name || file.starts_with(name + ".")) name = file;
+  }
   const std::string directory = hostPath(state_.startupDirectory);
   return shellWord(directory + (directory.back() == '/' ? "" : "/") + name);
 }
 
 std::string CommandPickLists::pickCommandText() {
-  switch (menus_.PickFromPopup(true, true, 1, state_.menuListFileName, texts.header, texts.helpKey)) {
+  switch (menus_.pickFromPopup(true, true, 1, state_.menuListFileName, texts.header, texts.helpKey)) {
     case drives: {
       const std::string drive = pickFrom(driveListFile);
       if (drive.empty()) return {};
-      state_.startupDrive = Head(drive, 2);
-      state_.startupDriveNumber = static_cast<std::uint8_t>(UpperCaseChar(drive.front()) - 64);
+      state_.startupDrive = head(drive, 2);
+      state_.startupDriveNumber = static_cast<std::uint8_t>(upperCase(drive.front()) - 64);
       // The host has one tree: its root stands for the drive.
       return hostPath("\\");
     }
     case directories: {
-      BuildDirectoryList(disk_, browsePlace());
+      buildDirectoryList(disk_, browsePlace());
       const std::string directory = pickFrom(directoryListFile);
       if (directory.empty()) return {};
       state_.startupDirectory = directory == "\\" ? std::string() : directory;
       return shellWord(hostPath(directory));
     }
-    case programs: return pickInDirectory(BuildProgramList, programListFile);
-    case files: return pickInDirectory(BuildFileList, fileListFile);
+    case programs: return pickInDirectory(buildProgramList, programListFile);
+    case files: return pickInDirectory(buildFileList, fileListFile);
     case commandCodes: return pickFrom(ListPickBox::commandListName);
     case shellCommands: return pickFrom(shellCommandListFile);
     case batchStatements: return pickFrom(batchStatementListFile);

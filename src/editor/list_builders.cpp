@@ -35,7 +35,7 @@ std::optional<std::string> listText(const std::string& name) {
 bool isDosProgram(const std::string& dosName) {
   const std::string::size_type dot = dosName.find('.');
   if (dot == std::string::npos) return false;
-  const std::string extension = UpperCase(dosName.substr(dot + 1, 3));
+  const std::string extension = upperCase(dosName.substr(dot + 1, 3));
   return extension == "COM" || extension == "EXE" || extension == "BAT";
 }
 
@@ -47,47 +47,64 @@ void writeList(Disk& disk, const std::string& name, const std::vector<std::strin
   if (DosError error = writeTextLinesSafely(disk, name, lines)) throw RuntimeError{error};
 }
 
-// One line per entry of the browse directory that `lineFor` lists, in the
+// A line of a list and the whole name of the file it stands for.
+struct Listed {
+  std::string line;
+  std::string file;
+};
+
+// One line per entry of the browse directory that `listed` lists, in the
 // order the disk returns them.
 ListBuild buildFromDirectory(Disk& disk, const BrowsePlace& place, const std::string& listFile,
-                             const std::function<std::optional<std::string>(const FoundFile&)>& lineFor) {
+                             const std::function<std::optional<Listed>(const FoundFile&)>& listed) {
   // Not cut to DOS's length: a host path cut short names another directory.
   const std::string path = place.drive + place.directory;
   const std::string pattern = path + (!path.empty() && path.back() == '\\' ? "*.*" : "\\*.*");
   FoundFile found;
   if (disk.findFirst(pattern, fileattr::directory, found)) return {.noMatch = true};
   std::vector<std::string> lines;
+  ListBuild build;
   do {
     if (found.attributes & notAFile) continue;
-    if (std::optional<std::string> line = lineFor(found)) lines.push_back(*line);
+    if (std::optional<Listed> entry = listed(found)) {
+      lines.push_back(entry->line);
+      build.files.push_back(entry->file);
+    }
   } while (!disk.findNext(found));
   writeList(disk, listFile, lines);
-  return {.noMatch = lines.empty()};
+  build.noMatch = lines.empty();
+  return build;
 }
 
 }  // namespace
 
-ListBuild BuildProgramList(Disk& disk, const BrowsePlace& place) {
-  return buildFromDirectory(disk, place, programListFile, [](const FoundFile& found) -> std::optional<std::string> {
+ListBuild buildProgramList(Disk& disk, const BrowsePlace& place) {
+  return buildFromDirectory(disk, place, programListFile, [](const FoundFile& found) -> std::optional<Listed> {
     // Most programs of this host have no extension: they are the files this
     // user may run, called by their whole name.
     const std::string& name = spelling(found);
-    if (found.executable) return listText(name);
-    if (isDosProgram(found.name)) return listText(name.substr(0, name.find('.')));
+    std::optional<std::string> whole = listText(name);
+    if (!whole) return std::nullopt;
+    if (found.executable) return Listed{*whole, *whole};
+    if (isDosProgram(found.name)) return Listed{whole->substr(0, whole->find('.')), *whole};
     return std::nullopt;
   });
 }
 
-ListBuild BuildFileList(Disk& disk, const BrowsePlace& place) {
-  return buildFromDirectory(disk, place, fileListFile,
-                            [](const FoundFile& found) { return listText(spelling(found)); });
+ListBuild buildFileList(Disk& disk, const BrowsePlace& place) {
+  return buildFromDirectory(disk, place, fileListFile, [](const FoundFile& found) -> std::optional<Listed> {
+    std::optional<std::string> whole = listText(spelling(found));
+    if (!whole) return std::nullopt;
+    return Listed{*whole, *whole};
+  });
 }
 
-ListBuild BuildDirectoryList(Disk& disk, const BrowsePlace& place) {
+ListBuild buildDirectoryList(Disk& disk, const BrowsePlace& place) {
   struct Directory {
-    std::string name;      // as the disk spells it, to search it
-    std::string text;      // as the list says it
-    std::size_t parent;    // 1-based place in the tree; 0: the root
+    std::string name;    // as the disk spells it, to search it
+    std::string text;    // as the list says it
+    std::size_t parent;  // 1-based place in the tree; 0: the root
+    bool walkedInto;     // on the root's file system, and no kernel's view
   };
   std::vector<Directory> tree;
   tree.reserve(directoryTreeLimit);
@@ -104,6 +121,10 @@ ListBuild BuildDirectoryList(Disk& disk, const BrowsePlace& place) {
   bool full = false;
   // Breadth first: the root's directories, then those of the first of them, ...
   for (std::size_t searched = 0; searched <= tree.size() && !full; ++searched) {
+    // Another file system is listed, not walked: the kernel's views (/proc
+    // alone holds a directory for every process) and other disks would use
+    // up the tree before the directories where the work is.
+    if (searched != 0 && !tree[searched - 1].walkedInto) continue;
     FoundFile found;
     const std::string pattern = drive + pathOf(searched, &Directory::name) + "\\*.*";
     // A directory that cannot be read adds nothing.
@@ -117,7 +138,7 @@ ListBuild BuildDirectoryList(Disk& disk, const BrowsePlace& place) {
         full = true;
         break;
       }
-      tree.push_back({name, *text, searched});
+      tree.push_back({name, *text, searched, !found.otherFileSystem});
     }
   }
 

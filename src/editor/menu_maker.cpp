@@ -1,5 +1,7 @@
 #include "editor/menu_maker.h"
 
+#include <string>
+
 #include "editor/option_editor.h"
 #include "lists/system_menus.h"
 #include "menu/menu_display.h"
@@ -9,7 +11,8 @@
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
 #include "screen/window_numbers.h"
-#include "shell/shell_state.h"
+#include "session/menu_location.h"
+#include "session/shell_state.h"
 
 namespace qv {
 
@@ -21,10 +24,15 @@ struct Texts {
 };
 constexpr Texts texts{};
 
+// The operations as the audit record names them, in the order of the pop-up.
+constexpr const char* operationNames[] = {"",           "add-option",  "edit-option",  "insert-option", "delete-option",
+                                          "cut-option", "copy-option", "paste-option", "delete-box",    "cut-box",
+                                          "copy-box",   "paste-box"};
+
 }  // namespace
 
-MenuMaker::MenuMaker(MenuTables& tables, MenuFiles& files, MenuDisplay& display, SystemMenus& menus,
-                     Messages& messages, ScreenKit& kit, ShellState& state, OptionEditor& optionEditor)
+MenuMaker::MenuMaker(MenuTables& tables, MenuFiles& files, MenuDisplay& display, SystemMenus& menus, Messages& messages,
+                     ScreenKit& kit, ShellState& state, OptionEditor& optionEditor, AuditLog& audit)
     : tables_(tables),
       files_(files),
       display_(display),
@@ -32,17 +40,18 @@ MenuMaker::MenuMaker(MenuTables& tables, MenuFiles& files, MenuDisplay& display,
       messages_(messages),
       kit_(kit),
       state_(state),
-      optionEditor_(optionEditor) {
-  ClearOptionClipboard();
-  ClearBoxClipboard();
+      optionEditor_(optionEditor),
+      audit_(audit) {
+  clearOptionClipboard();
+  clearBoxClipboard();
 }
 
-void MenuMaker::ClearOptionClipboard() {
+void MenuMaker::clearOptionClipboard() {
   optionClipboard_.filled = false;
   tables_.optionBuffer = MenuOption::defaults();
 }
 
-void MenuMaker::ClearBoxClipboard() { boxClipboard_ = BoxClipboard{}; }
+void MenuMaker::clearBoxClipboard() { boxClipboard_ = BoxClipboard{}; }
 
 MenuBox& MenuMaker::box() { return tables_.box(state_.location.box); }
 
@@ -51,7 +60,7 @@ MenuOption& MenuMaker::option(int o) { return tables_.option(state_.location.box
 void MenuMaker::runMenuMaker() {
   display_.drawLocationDisplay();
   kit_.mainScreen().showModeLabel(modelabel::edit);
-  const int operation = menus_.PickFromPopup(true, true, 1, state_.menuListFileName, texts.header, texts.helpKey);
+  const int operation = menus_.pickFromPopup(true, true, 1, state_.menuListFileName, texts.header, texts.helpKey);
   // The two deletes ask first, over the open box.
   if (operation != deleteOption && operation != deleteBox) closeBox();
   if (operation == 0) return;
@@ -67,6 +76,10 @@ void MenuMaker::closeBox() {
 void MenuMaker::carryOut(int operation) {
   const int count = box().shownOptions();
   std::uint8_t& current = state_.location.option;
+  const int actedOn = current;
+  const std::string textBefore = option(current).optionText.str();
+  const std::string padBefore = box().padText.str();
+  const int savesBefore = saves_;
   switch (operation) {
     case addOption:
       if (count < optionsPerBox) {
@@ -98,7 +111,7 @@ void MenuMaker::carryOut(int operation) {
     }
     case cutOption:
     case copyOption:
-      ClearOptionClipboard();
+      clearOptionClipboard();
       tables_.optionBuffer = option(current);
       optionClipboard_.filled = true;
       if (operation == cutOption) {
@@ -126,7 +139,7 @@ void MenuMaker::carryOut(int operation) {
     }
     case cutBox:
     case copyBox:
-      ClearBoxClipboard();
+      clearBoxClipboard();
       boxClipboard_.filled = true;
       for (int o = 1; o <= optionsPerBox; ++o) boxClipboard_.options[static_cast<std::size_t>(o)] = option(o);
       boxClipboard_.padText = box().padText;
@@ -148,10 +161,29 @@ void MenuMaker::carryOut(int operation) {
       break;
     default: break;
   }
+  if (saves_ != savesBefore) recordSave(operation, operation == addOption ? current : actedOn, textBefore, padBefore);
+}
+
+void MenuMaker::recordSave(int operation, int optionNumber, const std::string& textBefore,
+                           const std::string& padBefore) {
+  MenuLocation at = state_.location;
+  at.option = static_cast<std::uint8_t>(optionNumber);
+  std::vector<AuditField> fields{{"operation", operationNames[operation]}};
+  switch (operation) {
+    case deleteOption:
+    case cutOption:
+    case copyOption: fields.push_back({"text", textBefore}); break;
+    case deleteBox:
+    case cutBox:
+    case copyBox: fields.push_back({"pad", padBefore}); break;
+    case pasteBox: fields.push_back({"pad", box().padText.str()}); break;
+    default: fields.push_back({"text", option(optionNumber).optionText.str()}); break;
+  }
+  audit_.recordAt(locationDigits(at), AuditEvent::menuSaved, std::move(fields));
 }
 
 void MenuMaker::editAndSave() {
-  optionEditor_.EditOption();
+  optionEditor_.editOption();
   kit_.mainScreen().showHelpLine(helpline::none);
   save();
 }
@@ -191,11 +223,31 @@ void MenuMaker::emptyBox() {
 }
 
 DosError MenuMaker::save() {
-  const MenuLocation& l = state_.location;
+  MenuLocation& l = state_.location;
   // All three files or none; the tables stay as edited, and the next change
   // writes them all again.
-  const DosError error = files_.saveEdits(l.level, l.page, l.box);
-  if (error) messages_.showMessage(message::writeError);
+  SavedEdits saved;
+  const DosError error = files_.saveEdits(l.level, l.page, l.box, &saved);
+  if (error) {
+    messages_.showMessage(message::writeError);
+    return error;
+  }
+  // The box is shown as the file holds it now; the option stands where it went.
+  if (saved.ourOption) l.option = static_cast<std::uint8_t>(saved.ourOption);
+  const int count = box().shownOptions();
+  if (l.option > count) l.option = static_cast<std::uint8_t>(count < 1 ? 1 : count);
+  if (saved.conflict) {
+    // What was typed for the option that could not be saved waits to be pasted.
+    if (saved.kept) {
+      tables_.optionBuffer = *saved.kept;
+      optionClipboard_.filled = true;
+    }
+    std::string name = "Box " + std::to_string(l.box);
+    if (saved.conflictOption) name += ", Option " + std::to_string(saved.conflictOption);
+    messages_.showMessage(message::changedMeanwhile, name);
+  } else {
+    ++saves_;  // what the record tells: a change that was written
+  }
   return error;
 }
 

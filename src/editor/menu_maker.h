@@ -2,6 +2,7 @@
 #include <array>
 
 #include "menu/menu_records.h"
+#include "platform/audit_log.h"
 #include "platform/dos_error.h"
 
 namespace qv {
@@ -17,7 +18,8 @@ struct ShellState;
 
 // F2 in the menus: the pop-up of the eleven operations on the option and the
 // box at the current location, with a paste buffer for one option and one for
-// a whole box that last for the run. Every change is saved at once.
+// a whole box that last for the run. Every change is saved at once, and each
+// save is put in the audit record.
 class MenuMaker {
  public:
   // The operations in the order of the pop-up.
@@ -49,14 +51,14 @@ class MenuMaker {
   };
 
   MenuMaker(MenuTables& tables, MenuFiles& files, MenuDisplay& display, SystemMenus& menus, Messages& messages,
-            ScreenKit& kit, ShellState& state, OptionEditor& optionEditor);
+            ScreenKit& kit, ShellState& state, OptionEditor& optionEditor, AuditLog& audit);
 
   // Works on the box and option at `location`; may move `location.option`.
   // The caller draws the menu again afterwards.
   void runMenuMaker();
 
-  void ClearOptionClipboard();
-  void ClearBoxClipboard();
+  void clearOptionClipboard();
+  void clearBoxClipboard();
 
   // The current box's options, its page's boxes and its level's pages written
   // to their files. A failure is shown and the tables stay as they are, so the
@@ -74,6 +76,8 @@ class MenuMaker {
   void removeCurrentOption();
   void emptyBox();
   void editAndSave();
+  // The operation on `option` (where it was carried out) and what it acted on.
+  void recordSave(int operation, int option, const std::string& textBefore, const std::string& padBefore);
 
   MenuTables& tables_;
   MenuFiles& files_;
@@ -85,6 +89,8 @@ class MenuMaker {
   OptionEditor& optionEditor_;
   OptionClipboard optionClipboard_;
   BoxClipboard boxClipboard_;
+  AuditLog& audit_;
+  int saves_ = 0;  // saves that were written whole
 };
 
 }  // namespace qv

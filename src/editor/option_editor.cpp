@@ -9,7 +9,7 @@
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
 #include "screen/window_numbers.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 #include "text/text_helpers.h"
 
 namespace qv {
@@ -60,7 +60,7 @@ OptionEditor::OptionEditor(MenuTables& tables, ShellState& state, ScreenKit& kit
       clock_(clock),
       commandLines_(commandLines) {}
 
-void OptionEditor::EditOption() {
+void OptionEditor::editOption() {
   const MenuLocation& l = state_.location;
   MenuOption& option = tables_.option(l.box, l.option);
   drawScreen();
@@ -71,7 +71,7 @@ void OptionEditor::EditOption() {
     windows.closeWindow(window::dataEntry);
     editFields();
     // On N the lines are taken again from the command string, which waits for Y.
-    SplitCommandString(option.commandString.view(), lines_);
+    splitCommandString(option.commandString.view(), lines_);
     commandLines_.openCommandWindow(lines_);
     const int count = commandLines_.editCommandLines(lines_);
     if (messages_.askYesNo(question::dataCorrect, "")) {
@@ -119,7 +119,7 @@ void OptionEditor::drawScreen() {
   video.writeAt(x + 16, y + 3, value, tables_.box(l.box).padText.view());
   video.writeAt(x + 16, y + 4, value, option.optionText.view());
   video.writeAt(x + 4, y + 6, value, option.informativeText.view());
-  video.writeAt(x + 18, y + 8, value, PadLeft(IntToStr(option.securityLevel), '0', 2));
+  video.writeAt(x + 18, y + 8, value, padLeft(intToStr(option.securityLevel), '0', 2));
   if (option.hasAccessCode()) video.writeAt(x + 34, y + 8, value, accessCodeMark(option));
 }
 
@@ -129,10 +129,12 @@ void OptionEditor::editFields() {
   MenuOption& option = tables_.option(l.box, l.option);
   const int x = left_, y = top_;
   editText(fields_, page.title, {.column = x + 16, .row = y + 1, .window = editor, .width = 50, .helpKey = "TTL01"});
-  editText(fields_, page.buttonText, {.column = x + 16, .row = y + 2, .window = editor, .width = 12, .helpKey = "BTN01"});
+  editText(fields_, page.buttonText,
+           {.column = x + 16, .row = y + 2, .window = editor, .width = 12, .helpKey = "BTN01"});
   editText(fields_, tables_.box(l.box).padText,
            {.column = x + 16, .row = y + 3, .window = editor, .width = 10, .helpKey = "PAD01"});
-  editText(fields_, option.optionText, {.column = x + 16, .row = y + 4, .window = editor, .width = 24, .helpKey = "OPT01"});
+  editText(fields_, option.optionText,
+           {.column = x + 16, .row = y + 4, .window = editor, .width = 24, .helpKey = "OPT01"});
   editText(fields_, option.informativeText,
            {.column = x + 4, .row = y + 6, .window = editor, .width = 60, .helpKey = "INS01"});
 
@@ -160,7 +162,7 @@ void OptionEditor::drawPageTitle() {
   const PString<51>& title = tables_.page(state_.location.page).title;
   const ColourSet& c = kit_.windows().colourSetOfWindow(window::desktop);
   kit_.video().writeAt(1, 1, VideoKit::makeAttr(c.accentFore, c.accentBack),
-                       title.empty() ? std::string(titleWidth, ' ') : Centre(title.view(), ' ', titleWidth));
+                       title.empty() ? std::string(titleWidth, ' ') : centre(title.view(), ' ', titleWidth));
 }
 
 }  // namespace qv

@@ -24,7 +24,7 @@ class OptionEditor {
 
   // Edits the tables in memory only; the caller saves them. Each field is
   // stored as it is left; the command string only once the data are confirmed.
-  void EditOption();
+  void editOption();
 
  private:
   void drawScreen();

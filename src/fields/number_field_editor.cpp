@@ -48,7 +48,12 @@ bool beyondSixteenBits(const std::string& text) {
 
 NumberFieldEditor::NumberFieldEditor(VideoKit& video, const SettingsTables& settings, MainScreen& mainScreen,
                                      KeyboardInput& input, Clock& clock, ShowHelpTopic help)
-    : video_(video), settings_(settings), mainScreen_(mainScreen), input_(input), clock_(clock), help_(std::move(help)) {}
+    : video_(video),
+      settings_(settings),
+      mainScreen_(mainScreen),
+      input_(input),
+      clock_(clock),
+      help_(std::move(help)) {}
 
 NumberFieldEditor::Key NumberFieldEditor::readKey(std::string_view helpKey) {
   const std::uint8_t c = input_.readKey();
@@ -84,11 +89,13 @@ std::uint8_t NumberFieldEditor::runIntegerEditor(std::string& result, int lastCo
       // An integer field holds 16 bits: a digit that would pass them is not
       // taken, as one beyond the width is not (the value would silently be 0).
       const bool tooLarge =
-          !decimalPart && isDigit(key.code) && beyondSixteenBits(RemoveChar(text, ' ') + static_cast<char>(key.code));
+          !decimalPart && isDigit(key.code) && beyondSixteenBits(removeChar(text, ' ') + static_cast<char>(key.code));
       if (count < width && !tooLarge) {
         ++count;
-        if (count > 1) text.erase(0, 1);
-        else text.pop_back();
+        if (count > 1)
+          text.erase(0, 1);
+        else
+          text.pop_back();
         text.push_back(static_cast<char>(key.code));
         video_.writeAt(firstColumn, row, editing, text);
       }
@@ -108,7 +115,7 @@ std::uint8_t NumberFieldEditor::runIntegerEditor(std::string& result, int lastCo
   } while (!endsInteger(key.code));
   video_.showCursor(false);
 
-  result = count == 0 ? std::string() : RemoveChar(text, ' ');
+  result = count == 0 ? std::string() : removeChar(text, ' ');
   return key.code;
 }
 
@@ -141,7 +148,7 @@ std::uint8_t NumberFieldEditor::runFractionEditor(std::string& result, int point
   } while (!endsFraction(key.code));
   video_.showCursor(false);
 
-  result = count == 0 ? std::string() : TrimRight(text, ' ');
+  result = count == 0 ? std::string() : trimRight(text, ' ');
   return key.code;
 }
 
@@ -152,14 +159,14 @@ void NumberFieldEditor::editIntegerField(std::int16_t& number, const Field& fiel
   const int firstColumn = field.column - field.width + 1;
   const std::size_t room = widthOf(field.width);
 
-  const std::string old = IntToStr(number);
-  video_.writeAt(firstColumn, field.row, editing, PadLeft(old, ' ', room));
+  const std::string old = intToStr(number);
+  video_.writeAt(firstColumn, field.row, editing, padLeft(old, ' ', room));
   std::string text;
   runIntegerEditor(text, field.column, field.row, field.width, editing, field.helpKey);
   if (text.empty()) text = old;
-  video_.writeAt(firstColumn, field.row, resting, PadLeft(text, ' ', room));
+  video_.writeAt(firstColumn, field.row, resting, padLeft(text, ' ', room));
   // "7-" or "-" alone is no number: 0.
-  number = StrToInt(text);
+  number = strToInt(text);
 }
 
 void NumberFieldEditor::editDecimalField(double& number, const Field& field) {
@@ -172,51 +179,51 @@ void NumberFieldEditor::editDecimalField(double& number, const Field& field) {
   const std::size_t intRoom = widthOf(field.width);
   const std::size_t fracRoom = widthOf(field.fracWidth);
 
-  const std::string s = FormatFixed(number, intRoom, field.fracWidth);
+  const std::string s = formatFixed(number, intRoom, field.fracWidth);
   const std::size_t dot = s.find('.');
   const std::string oldInt = s.substr(0, dot);
   const std::string oldFrac = dot == std::string::npos ? std::string() : s.substr(dot + 1, fracRoom);
   std::string newInt = oldInt;
   std::string newFrac = oldFrac;
 
-  video_.writeAt(intLeft, row, editing, PadLeft(oldInt, ' ', intRoom));
+  video_.writeAt(intLeft, row, editing, padLeft(oldInt, ' ', intRoom));
   video_.writeAt(point, row, editing, ".");
-  video_.writeAt(point + 1, row, editing, PadLeft(oldFrac, ' ', fracRoom));
+  video_.writeAt(point + 1, row, editing, padLeft(oldFrac, ' ', fracRoom));
 
   // Each visit to a part starts from the value the field had at the call.
   bool inInteger = true;
   std::uint8_t lastKey = 0;
   do {
     if (inInteger) {
-      video_.writeAt(intLeft, row, editing, PadLeft(oldInt, ' ', intRoom));
-      video_.writeAt(point, row, editing, "." + PadRight(oldFrac, ' ', fracRoom));
+      video_.writeAt(intLeft, row, editing, padLeft(oldInt, ' ', intRoom));
+      video_.writeAt(point, row, editing, "." + padRight(oldFrac, ' ', fracRoom));
       lastKey = runIntegerEditor(newInt, point - 1, row, field.width, editing, field.helpKey, true);
       if (newInt.empty()) newInt = oldInt;
       if (newFrac.empty()) newFrac = oldFrac;
-      video_.writeAt(intLeft, row, resting, PadLeft(newInt, ' ', intRoom));
+      video_.writeAt(intLeft, row, resting, padLeft(newInt, ' ', intRoom));
     } else {
-      video_.writeAt(point, row, editing, "." + PadRight(oldFrac, ' ', fracRoom));
+      video_.writeAt(point, row, editing, "." + padRight(oldFrac, ' ', fracRoom));
       lastKey = runFractionEditor(newFrac, point, row, field.fracWidth, editing, field.helpKey);
       if (newFrac.empty()) newFrac = oldFrac;
-      video_.writeAt(point + 1, row, resting, PadRight(newFrac, ' ', fracRoom));
+      video_.writeAt(point + 1, row, resting, padRight(newFrac, ' ', fracRoom));
     }
     // Ctrl-Z stays where it is; every other ending key goes to the other part.
     if (lastKey != key::ctrlZ) inInteger = !inInteger;
   } while (lastKey != key::enter && lastKey != key::ctrlZ);
 
-  video_.writeAt(intLeft, row, resting, PadLeft(newInt, ' ', intRoom));
+  video_.writeAt(intLeft, row, resting, padLeft(newInt, ' ', intRoom));
   video_.writeAt(point, row, resting, ".");
-  video_.writeAt(point + 1, row, resting, PadRight(newFrac, '0', fracRoom));
+  video_.writeAt(point + 1, row, resting, padRight(newFrac, '0', fracRoom));
 
-  std::string t = TrimRight(Trim(newInt + "." + newFrac, ' '), '0');
+  std::string t = trimRight(trim(newInt + "." + newFrac, ' '), '0');
   if (!t.empty() && t.back() == '.') t += '0';
   bool conversionError = false;
-  number = StrToReal(t, &conversionError);
+  number = strToReal(t, &conversionError);
   if (conversionError) {
     // Where the text stops being a number, and the character found there.
-    const std::size_t position = RealErrorPosition(t);
-    video_.writeLine(IntToStr(static_cast<long>(position)));
-    const char wrong = CharAt(t, position);
+    const std::size_t position = realErrorPosition(t);
+    video_.writeLine(intToStr(static_cast<long>(position)));
+    const char wrong = charAt(t, position);
     video_.writeLine(wrong ? std::string(1, wrong) : std::string());
     clock_.pause(reportPause);
   }

@@ -21,8 +21,8 @@ bool endsEdit(std::uint8_t key) {
 
 std::uint8_t applyCase(std::uint8_t key, CaseMode caseMode) {
   const char c = static_cast<char>(key);
-  if (caseMode == CaseMode::upper) return static_cast<std::uint8_t>(UpperCaseChar(c));
-  if (caseMode == CaseMode::lower) return static_cast<std::uint8_t>(LowerCaseChar(c));
+  if (caseMode == CaseMode::upper) return static_cast<std::uint8_t>(upperCase(c));
+  if (caseMode == CaseMode::lower) return static_cast<std::uint8_t>(lowerCaseChar(c));
   return key;
 }
 
@@ -45,11 +45,11 @@ void TextFieldEditor::editTextField(std::string& value, const Field& field) {
   const std::uint8_t editing = VideoKit::makeAttr(colours.accentFore, colours.bodyBack);
   const auto width = static_cast<std::size_t>(field.width);
   // A masked field starts blank whatever it is handed: its value is never drawn.
-  video_.writeAt(field.column, field.row, editing, PadRight(field.masked ? std::string() : value, ' ', width));
+  video_.writeAt(field.column, field.row, editing, padRight(field.masked ? std::string() : value, ' ', width));
   runLineEditor(value, field, colours.accentFore, colours.bodyBack);
   if (!field.masked) {
     video_.writeAt(field.column, field.row, VideoKit::makeAttr(colours.bodyFore, colours.bodyBack),
-                   PadRight(value, ' ', width));
+                   padRight(value, ' ', width));
   }
 }
 
@@ -64,7 +64,9 @@ std::uint8_t TextFieldEditor::runLineEditor(std::string& value, const Field& fie
   std::size_t cursorPos = 0;
   std::uint8_t key = 0;
 
-  auto redraw = [&] { video_.writeAt(column, row, editing, PadRight(shownText(text, hidden, cursorPos), ' ', fieldWidth)); };
+  auto redraw = [&] {
+    video_.writeAt(column, row, editing, padRight(shownText(text, hidden, cursorPos), ' ', fieldWidth));
+  };
 
   video_.setFullWindow();
   // The caret shows only while a field edits.
@@ -124,24 +126,21 @@ std::uint8_t TextFieldEditor::runLineEditor(std::string& value, const Field& fie
           redraw();
           break;
         case scan::end:
-          cursorPos = TrimRight(text, ' ').size();
+          cursorPos = trimRight(text, ' ').size();
           redraw();
           break;
         case scan::f8:
           if (cursorPos < text.size()) text.erase(cursorPos);
           redraw();
           break;
-        case scan::f1:
-          showFieldHelp(mainScreen_, video_, help_, field.helpKey);
-          break;
-        default:
-          break;
+        case scan::f1: showFieldHelp(mainScreen_, video_, help_, field.helpKey); break;
+        default: break;
       }
     }
   } while (!endsEdit(key));
   video_.showCursor(false);
 
-  value = Head(TrimRight(text, ' '), valueLimit);
+  value = head(trimRight(text, ' '), valueLimit);
   return key;
 }
 

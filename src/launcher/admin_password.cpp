@@ -1,12 +1,12 @@
 #include "launcher/admin_password.h"
 
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <string_view>
+
+#include "platform/cp437.h"
+#include "platform/host_files.h"
+#include "platform/terminal_state.h"
+#include "platform/write_all.h"
 
 namespace qv {
 
@@ -20,6 +20,7 @@ struct Texts {
   std::string_view firstPromptEnd = " (1 to 6 characters): ";
   std::string_view secondPrompt = "Type it again: ";
   std::string_view mismatch = "the two passwords differ";
+  std::string_view tryAgain = "; once more.\n";
   std::string_view noTerminal =
       "cannot read the password from the terminal (--password-file or --generate-password need none)";
   std::string_view cannotRead = "cannot read the password file ";
@@ -29,58 +30,18 @@ struct Texts {
 constexpr Texts texts;
 
 constexpr std::size_t longestPassword = 6;
+constexpr int passwordTries = 3;
 
-void writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
-// One line from the terminal; false at end of input before a line end.
+// One line from the terminal or a file; false at end of input before a line end.
 bool readLine(int fd, std::string& line) {
   line.clear();
   for (;;) {
     char c;
-    ssize_t n = ::read(fd, &c, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (readSome(fd, &c, 1) <= 0) return false;
     if (c == '\n' || c == '\r') return true;
     if (line.size() < 256) line.push_back(c);
   }
 }
-
-// Echo off on the terminal for as long as it lives. Echo goes off before any
-// prompt is written, and neither going off nor coming back throws away what
-// was typed: an answer typed (or pasted) before the prompt shows is kept. Only
-// characters that arrived while echo was still on have been shown.
-class EchoOff {
- public:
-  explicit EchoOff(int terminal) : terminal_(terminal) {
-    hidden_ = ::tcgetattr(terminal_, &saved_) == 0;
-    if (hidden_) {
-      struct termios quiet = saved_;
-      quiet.c_lflag &= static_cast<tcflag_t>(~(ECHO | ECHOE | ECHOK));
-      quiet.c_lflag |= ECHONL;
-      hidden_ = ::tcsetattr(terminal_, TCSANOW, &quiet) == 0;
-    }
-  }
-  ~EchoOff() {
-    if (hidden_) ::tcsetattr(terminal_, TCSANOW, &saved_);
-  }
-  EchoOff(const EchoOff&) = delete;
-  EchoOff& operator=(const EchoOff&) = delete;
-
-  // With echo off the line end is still echoed (ECHONL); elsewhere we write it.
-  bool echoesLineEnd() const { return hidden_; }
-
- private:
-  int terminal_;
-  struct termios saved_ {};
-  bool hidden_ = false;
-};
 
 bool askOnce(int terminal, const EchoOff& echo, std::string_view prompt, std::string& line) {
   writeAll(terminal, prompt);
@@ -106,52 +67,51 @@ bool acceptPassword(const std::string& text, std::string& password, std::string&
       problem = texts.badCharacter;
       return false;
     }
-    upper.push_back((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c);
+    upper.push_back(upperCase(c));
   }
   password = upper;
   return true;
 }
 
 bool askPassword(int terminal, std::string_view userName, std::string& password, std::string& problem) {
-  std::string first;
-  std::string second;
-  EchoOff echo(terminal);  // for both prompts, so that both answers may come early
+  EchoOff echo(terminal);  // for every prompt, so that answers may come early
   const std::string prompt = std::string(texts.firstPrompt) + std::string(userName) + std::string(texts.firstPromptEnd);
-  if (!askOnce(terminal, echo, prompt, first)) {
-    problem = texts.noTerminal;
-    return false;
-  }
-  if (!acceptPassword(first, password, problem)) return false;
-  if (!askOnce(terminal, echo, texts.secondPrompt, second)) {
-    problem = texts.noTerminal;
-    return false;
-  }
-  if (second != first) {
+  for (int attempt = 1; attempt <= passwordTries; ++attempt) {
+    // A slip of the fingers costs a try, not the whole command.
+    if (attempt > 1) writeAll(terminal, problem + std::string(texts.tryAgain));
+    std::string first;
+    std::string second;
+    if (!askOnce(terminal, echo, prompt, first)) {
+      problem = texts.noTerminal;
+      return false;
+    }
+    if (!acceptPassword(first, password, problem)) continue;
+    if (!askOnce(terminal, echo, texts.secondPrompt, second)) {
+      password.clear();
+      problem = texts.noTerminal;
+      return false;
+    }
+    if (second == first) return true;
     password.clear();
     problem = texts.mismatch;
-    return false;
   }
-  return true;
+  return false;
 }
 
 bool readPasswordFile(const std::string& path, std::string& password, std::string& problem) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  std::string why;
+  int fd = openToRead(path, why);
   if (fd < 0) {
-    problem = std::string(texts.cannotRead) + path + ": " + std::strerror(errno);
+    problem = std::string(texts.cannotRead) + path + ": " + why;
     return false;
   }
   std::string line;
   readLine(fd, line);  // a last line without its end counts too
-  ::close(fd);
+  closeDescriptor(fd);
   return acceptPassword(line, password, problem);
 }
 
 bool generatePassword(std::string& password, std::string& problem) {
-  int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    problem = texts.noRandom;
-    return false;
-  }
   // Upper-case letters only: the system upper-cases what is typed, so lower
   // case would add no strength. Bytes that would bias the choice are dropped.
   const std::size_t n = texts.alphabet.size();
@@ -159,19 +119,15 @@ bool generatePassword(std::string& password, std::string& problem) {
   password.clear();
   while (password.size() < longestPassword) {
     unsigned char bytes[32];
-    ssize_t got = ::read(fd, bytes, sizeof bytes);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      ::close(fd);
+    if (!randomBytes(bytes, sizeof bytes)) {
       password.clear();
       problem = texts.noRandom;
       return false;
     }
-    for (ssize_t i = 0; i < got && password.size() < longestPassword; ++i) {
+    for (std::size_t i = 0; i < sizeof bytes && password.size() < longestPassword; ++i) {
       if (bytes[i] < limit) password.push_back(texts.alphabet[bytes[i] % n]);
     }
   }
-  ::close(fd);
   return true;
 }
 

@@ -16,9 +16,10 @@ namespace qv {
 bool acceptPassword(const std::string& text, std::string& password, std::string& problem);
 
 // Asks twice on the terminal `terminal` (a file descriptor) with echo off,
-// for the user `userName` (as the terminal shows it). Echo goes off before the
-// first prompt and nothing typed is thrown away, so answers typed or pasted
-// before a prompt shows are read like any other.
+// for the user `userName` (as the terminal shows it); a password it refuses, or
+// two answers that differ, are said and asked for again, three tries in all.
+// Echo goes off before the first prompt and nothing typed is thrown away, so
+// answers typed or pasted before a prompt shows are read like any other.
 bool askPassword(int terminal, std::string_view userName, std::string& password, std::string& problem);
 
 // The first line of the file.

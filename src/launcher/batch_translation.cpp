@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "command/batch_grammar.h"
+#include "command/shell_reading.h"
 #include "platform/cp437.h"
 #include "platform/text_file.h"
 
@@ -17,40 +19,16 @@ struct Texts {
 };
 constexpr Texts texts;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimLeft(std::string_view s) {
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  return s;
-}
-
-std::string_view trimBoth(std::string_view s) {
-  s = trimLeft(s);
-  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameWord(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
-
-// The line starts with the command word `word`, followed by a blank or nothing.
-bool startsWithWord(std::string_view line, std::string_view word) {
-  return line.size() >= word.size() && sameWord(line.substr(0, word.size()), word) &&
-         (line.size() == word.size() || isBlank(line[word.size()]));
-}
+using batch::isBlank;
+using batch::sameWord;
+using batch::trimBoth;
+using batch::trimLeft;
 
 // A redirected ECHO line with its redirections taken out of the text, as
 // COMMAND.COM takes them out before it runs the command.
 struct EchoParts {
-  std::string rest;                    // what follows ECHO, without redirections
-  std::optional<std::string> output;   // the file after > or >>
+  std::string rest;                   // what follows ECHO, without redirections
+  std::optional<std::string> output;  // the file after > or >>
   bool append = false;
   std::optional<std::string> pipeline;  // the commands after the first |
 };
@@ -106,19 +84,12 @@ EchoAction echoAction(std::string_view rest, bool echo) {
   return {std::nullopt, std::string(text)};
 }
 
-// "ECHO" followed by the end, a blank, a dot or a redirection; "ECHOX" is a
-// command of its own.
-bool isEchoLine(std::string_view line) {
-  if (line.size() < 4 || !sameWord(line.substr(0, 4), "ECHO")) return false;
-  return line.size() == 4 || std::string_view(" \t.<>|").find(line[4]) != std::string_view::npos;
-}
-
 class ScriptWriter {
  public:
-  void print(std::string_view text) { script_ += "printf '%s\\n' " + shellQuoted(hostText(text)) + "\n"; }
+  void print(std::string_view text) { script_ += "printf '%s\\n' " + singleQuoted(hostText(text)) + "\n"; }
   // DOS shows the prompt and the command before running it.
   void echoCommand(std::string_view line) {
-    script_ += "printf '%s>%s\\n' \"$PWD\" " + shellQuoted(hostText(line)) + "\n";
+    script_ += "printf '%s>%s\\n' \"$PWD\" " + singleQuoted(hostText(line)) + "\n";
   }
   // The line becomes the body of a function, defined through `command eval` so
   // that a line the shell cannot parse ends neither the shell nor the batch.
@@ -133,8 +104,8 @@ class ScriptWriter {
     const std::size_t backslashes = kept == std::string::npos ? text.size() : text.size() - kept - 1;
     if (backslashes % 2 == 1) text += '\\';
     std::string body = "qvl_line() { " + std::string(static_cast<std::size_t>(number - 1), '\n') + text + "\n}";
-    script_ += "command eval " + shellQuoted(body) + " && ";
-    if (input) script_ += "printf '%s' " + shellQuoted(*input) + " | ";
+    script_ += "command eval " + singleQuoted(body) + " && ";
+    if (input) script_ += "printf '%s' " + singleQuoted(*input) + " | ";
     script_ += "qvl_line " + std::to_string(echoRequestFd) + ">&-\n";
   }
   // The shell stops itself; the launcher writes the output and continues it.
@@ -149,19 +120,6 @@ class ScriptWriter {
 };
 
 }  // namespace
-
-std::string shellQuoted(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out.push_back(c);
-    }
-  }
-  out += "'";
-  return out;
-}
 
 std::string hostText(std::string_view cp437) {
   std::string out;
@@ -187,24 +145,19 @@ TranslatedBatch translateBatch(const std::string& batchBytes, const std::string&
     const int number = static_cast<int>(index) + 1;
     std::string raw = lines[index];
     std::erase(raw, '\0');  // the host shell cannot carry a NUL byte
-    std::string_view line = trimLeft(raw);
-    bool quiet = false;
-    if (!line.empty() && line.front() == '@') {
-      quiet = true;
-      line = trimLeft(line.substr(1));
-    }
-    if (trimBoth(line).empty() || line.front() == ':') continue;  // labels are never echoed
+    const auto [line, quiet] = batch::withoutPrefix(raw);
+    const batch::LineKind kind = batch::kindOf(line);
+    if (kind == batch::LineKind::nothing) continue;  // labels are never echoed
     result.lines.emplace_back(line);
     if (echo && !quiet) out.echoCommand(line);
 
-    if (startsWithWord(line, "QVL")) {
-      std::string_view rest = trimLeft(line.substr(3));
-      std::string_view code = rest.substr(0, std::min(rest.size(), rest.find_first_of(" \t")));
+    if (kind == batch::LineKind::relaunch) {
+      const std::string_view code = batch::relaunchCodeOf(line).code;
       result.relaunchCode = code.empty() ? defaultLaunchCode : std::string(code);
       break;  // in DOS, a batch started from a batch does not come back
     }
-    if (startsWithWord(line, "REM")) continue;
-    if (!isEchoLine(line)) {
+    if (kind == batch::LineKind::remark) continue;
+    if (kind == batch::LineKind::command) {
       out.run(line, number);
       continue;
     }

@@ -9,8 +9,8 @@ namespace qv {
 // What a redirected ECHO line (ECHO text > FILE, ECHO text >> FILE) writes. The
 // launcher writes it itself, so that nothing of the line reaches a shell.
 struct EchoOutput {
-  int line = 0;       // in QVEXEC.BAT, for messages
-  std::string file;   // as the line names it, relative to the batch's directory
+  int line = 0;      // in QVEXEC.BAT, for messages
+  std::string file;  // as the line names it, relative to the batch's directory
   bool append = false;
   std::string bytes;  // the text ended by CR LF; nothing for ECHO OFF > FILE
 };
@@ -38,9 +38,6 @@ inline constexpr int echoRequestFd = 9;
 // itself (ECHO text, echoed commands) goes out as quoted data and can never
 // run. A "QVL" line without a code relaunches with `defaultLaunchCode`.
 TranslatedBatch translateBatch(const std::string& batchBytes, const std::string& defaultLaunchCode);
-
-// The text as one single-quoted shell word.
-std::string shellQuoted(std::string_view text);
 
 // Code-page-437 bytes for the host: characters above 7Fh become UTF-8; the
 // control range is left as it is, since DOS sent it to the console as such.

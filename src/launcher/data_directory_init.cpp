@@ -1,19 +1,19 @@
 #include "launcher/data_directory_init.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
 
-#include "menu/menu_description.h"
 #include "launcher/admin_password.h"
-#include "platform/host/host_disk.h"
+#include "launcher/init_next_step.h"
+#include "menu/menu_description.h"
+#include "platform/cp437.h"
+#include "platform/data_directory_check.h"
+#include "platform/host_files.h"
+#include "platform/host_machine.h"
 #include "users/user_record.h"
 
 namespace qv {
@@ -45,11 +45,10 @@ struct Texts {
   std::string_view plainText =
       "QV.USR keeps its passwords as plain text (the system compares them as stored);\n"
       "it is created with mode 0600, readable by you alone. Keep it so.\n";
-  std::string_view startWith = "Start the menus with: qvl -d ";
+  std::string_view takenUp = "Taking up again what an interrupted --init left in ";
+  std::string_view markText = "qvl --init is making this data directory; run it again if it was cut short\n";
 };
 constexpr Texts texts;
-
-constexpr unsigned directoryMode = 0700;
 
 // The first page of a new data directory: a welcome, and a way out that needs
 // no level, since the supplied settings keep leaving with Esc for administrators.
@@ -68,11 +67,8 @@ command = [E] Logged out.
 )";
 constexpr unsigned suppliedFileMode = 0644;
 constexpr unsigned userFileMode = 0600;
-
-bool isDirectory(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+// Each file is written under this name first, then put in its place.
+constexpr const char* initCopyName = "QVINIT.$$F";
 
 std::string parentOf(const std::string& path) {
   std::string::size_type end = path.find_last_not_of('/');
@@ -82,54 +78,36 @@ std::string parentOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-           return up(x) == up(y);
-         });
-}
-
-// The names in a directory, without "." and "..".
+// The names in a directory, without "." and "..", in order.
 bool listDirectory(const std::string& path, std::vector<std::string>& names) {
-  names.clear();
-  DIR* dir = ::opendir(path.c_str());
-  if (dir == nullptr) return false;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string_view name = entry->d_name;
-    if (name != "." && name != "..") names.emplace_back(name);
-  }
-  ::closedir(dir);
+  std::optional<std::vector<std::string>> listed = directoryNames(path);
+  names = listed ? std::move(*listed) : std::vector<std::string>();
   std::sort(names.begin(), names.end());
-  return true;
+  return listed.has_value();
 }
 
 // QVnn.BOD, QVnnp.POD, QVnnp.MOD: menus, which --init copies only with --demo.
 bool isMenuDataFile(std::string_view name) {
-  if (name.size() < 7 || !sameName(name.substr(0, 2), "QV")) return false;
+  if (name.size() < 7 || !sameWithoutCase(name.substr(0, 2), "QV")) return false;
   std::string_view::size_type dot = name.find('.');
   if (dot == std::string_view::npos || dot < 3) return false;
   for (char c : name.substr(2, dot - 2)) {
     if (c < '0' || c > '9') return false;
   }
   std::string_view ext = name.substr(dot);
-  return sameName(ext, ".BOD") || sameName(ext, ".POD") || sameName(ext, ".MOD");
+  return sameWithoutCase(ext, ".BOD") || sameWithoutCase(ext, ".POD") || sameWithoutCase(ext, ".MOD");
 }
 
-bool readWhole(const std::string& path, std::string& bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+bool readWhole(const std::string& path, std::string& bytes, std::string& error) {
+  int fd = openToRead(path, error);
   if (fd < 0) return false;
   bytes.clear();
   char buffer[65536];
-  bool ok = true;
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return ok;
+  long n;
+  while ((n = readSome(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(n));
+  if (n < 0) error = std::strerror(errno);
+  closeDescriptor(fd);
+  return n == 0;
 }
 
 }  // namespace
@@ -137,10 +115,10 @@ bool readWhole(const std::string& path, std::string& bytes) {
 std::string initialUserFile(const std::string& password) {
   UserRecord slot = UserRecord::anonymous();
   UserRecord admin = UserRecord::cleared();
-  admin.Name = texts.administrator;
-  admin.PassWord = password;
-  admin.AccLevel = static_cast<std::uint8_t>(highestSecurityLevel);
-  admin.Deleted = 0;
+  admin.name = texts.administrator;
+  admin.passWord = password;
+  admin.accLevel = static_cast<std::uint8_t>(highestSecurityLevel);
+  admin.deleted = 0;
   std::string bytes(2 * sizeof(UserRecord), '\0');
   std::memcpy(bytes.data(), &slot, sizeof slot);
   std::memcpy(bytes.data() + sizeof slot, &admin, sizeof admin);
@@ -176,10 +154,11 @@ int DataDirectoryInit::run(const LaunchOptions& options, int terminal) {
     return 1;
   }
   // Check the directory before asking anything, and ask before making anything.
+  bool resume = false;
   if (options.demo) {
     std::vector<std::string> names;
     listDirectory(supplied, names);
-    if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return sameName(n, "QV01.BOD"); })) {
+    if (std::none_of(names.begin(), names.end(), [](const std::string& n) { return sameWithoutCase(n, "QV01.BOD"); })) {
       fail(std::string(texts.noDemo) + supplied + std::string(texts.noDemoEnd));
       return 1;
     }
@@ -191,16 +170,17 @@ int DataDirectoryInit::run(const LaunchOptions& options, int terminal) {
       return 1;
     }
     for (const std::string& name : names) {
-      if (sameName(name, texts.userFileName)) {
+      if (sameWithoutCase(name, texts.userFileName)) {
         fail(directory + std::string(texts.holdsUserFile));
         return 1;
       }
     }
-    if (!names.empty()) {
+    if (!names.empty() && !leftByInit(directory, names, supplied)) {
       fail(directory + std::string(texts.notEmpty));
       return 1;
     }
-  } else if (::access(directory.c_str(), F_OK) == 0) {
+    resume = !names.empty();
+  } else if (pathExists(directory)) {
     fail(directory + std::string(texts.notADirectory));
     return 1;
   } else if (std::string parent = parentOf(directory); !isDirectory(parent)) {
@@ -216,39 +196,77 @@ int DataDirectoryInit::run(const LaunchOptions& options, int terminal) {
 
   bool created = false;
   int copied = 0;
-  if (!prepareDirectory(directory, created) || !copySuppliedFiles(supplied, directory, options.demo, copied) ||
-      (!options.demo && !writeFirstPage(directory)) ||
-      !writeNewFile(directory + "/" + std::string(texts.userFileName), initialUserFile(password), userFileMode)) {
+  if (resume) {
+    // Made again from the start: what was left may be from another --demo choice.
+    out_ << texts.takenUp << directory << "\n";
+    std::vector<std::string> names;
+    listDirectory(directory, names);
+    for (const std::string& name : names) {
+      if (!sameWithoutCase(name, initMarkName)) removeFile(directory + "/" + name);
+    }
+  }
+  if (!prepareDirectory(directory, created) || !writeMark(directory) ||
+      !copySuppliedFiles(supplied, directory, options.demo, copied) || (!options.demo && !writeFirstPage(directory)) ||
+      !writeNewFile(directory + "/" + std::string(texts.userFileName), initialUserFile(password), userFileMode) ||
+      !syncDirectory(directory)) {
     undo(directory, created);
     return 1;
   }
+  // Whole from here: the mark goes (a kill now leaves it to qvl's clean-up).
+  removeFile(directory + "/" + initMarkName);
+  syncDirectory(directory);
   if (options.passwordSource == PasswordSource::generated) out_ << texts.generated << password << "\n";
   out_ << texts.ready << directory << "\n"
        << copied << texts.copied << (options.demo ? texts.demoMenus : texts.firstPage) << texts.plainText
-       << texts.startWith << directory << "\n";
+       << nextStepAfterInit(directory, InitCaller::ofThisProcess()) << "\n";
   return 0;
 }
 
 bool DataDirectoryInit::prepareDirectory(const std::string& directory, bool& created) {
   created = false;
+  std::string error;
   if (isDirectory(directory)) {
     // An empty directory made by someone else, or open to others, becomes ours alone.
-    struct stat st;
-    if (::stat(directory.c_str(), &st) != 0) return fail(std::string(texts.cannotRead) + directory);
-    if (st.st_uid != ::geteuid()) {
-      if (::geteuid() != 0 || ::chown(directory.c_str(), 0, ::getegid()) != 0) {
-        return fail(directory + std::string(texts.otherOwner));
-      }
+    switch (takeDirectory(directory, error)) {
+      case TakenDirectory::taken: return true;
+      case TakenDirectory::unreadable: return fail(std::string(texts.cannotRead) + directory);
+      case TakenDirectory::otherOwner: return fail(directory + std::string(texts.otherOwner));
+      case TakenDirectory::failed: return fail(std::string(texts.cannotCreate) + directory + ": " + error);
     }
-    if (::chmod(directory.c_str(), directoryMode) != 0) {
-      return fail(std::string(texts.cannotCreate) + directory + ": " + std::strerror(errno));
-    }
-    return true;
   }
-  if (::mkdir(directory.c_str(), directoryMode) != 0) {
-    return fail(std::string(texts.cannotCreate) + directory + ": " + std::strerror(errno));
-  }
+  if (!makePrivateDirectory(directory, error)) return fail(std::string(texts.cannotCreate) + directory + ": " + error);
   created = true;
+  return true;
+}
+
+bool DataDirectoryInit::leftByInit(const std::string& directory, const std::vector<std::string>& names,
+                                   const std::string& supplied) {
+  std::vector<std::string> suppliedNames;
+  listDirectory(supplied, suppliedNames);
+  bool marked = false;
+  for (const std::string& name : names) {
+    if (!isOwnRegularFile(directory + "/" + name)) return false;
+    if (sameWithoutCase(name, initMarkName)) {
+      marked = true;
+      continue;
+    }
+    const bool ours = sameWithoutCase(name, sharedFilesLockName) || isMenuDataFile(name) ||
+                      matchesDosPattern("QV*.$$?", name) ||
+                      std::any_of(suppliedNames.begin(), suppliedNames.end(),
+                                  [&](const std::string& s) { return s[0] != '.' && sameWithoutCase(s, name); });
+    if (!ours) return false;
+  }
+  return marked;
+}
+
+bool DataDirectoryInit::writeMark(const std::string& directory) {
+  const std::string path = directory + "/" + initMarkName;
+  std::string error;
+  bool opened = false;
+  const bool written = writeFlushedFile(path, texts.markText, opened, error);
+  if (opened) written_.push_back(path);
+  if (!written) return fail(std::string(texts.cannotCreate) + path + ": " + error);
+  if (!syncDirectory(directory)) return fail(std::string(texts.cannotCreate) + path);
   return true;
 }
 
@@ -259,14 +277,13 @@ bool DataDirectoryInit::copySuppliedFiles(const std::string& from, const std::st
   for (const std::string& name : names) {
     // Our own user file is written below; hidden files and the lock of a
     // directory's shared files are not the system's.
-    if (name[0] == '.' || sameName(name, texts.userFileName) || sameName(name, sharedFilesLockName) ||
+    if (name[0] == '.' || sameWithoutCase(name, texts.userFileName) || sameWithoutCase(name, sharedFilesLockName) ||
         (!demo && isMenuDataFile(name)))
       continue;
     const std::string source = from + "/" + name;
-    struct stat st;
-    if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    std::string bytes;
-    if (!readWhole(source, bytes)) return fail(std::string(texts.cannotRead) + source + ": " + std::strerror(errno));
+    if (!isRegularFile(source)) continue;
+    std::string bytes, error;
+    if (!readWhole(source, bytes, error)) return fail(std::string(texts.cannotRead) + source + ": " + error);
     if (!writeNewFile(to + "/" + name, bytes, suppliedFileMode)) return false;
     ++copied;
   }
@@ -282,43 +299,32 @@ bool DataDirectoryInit::writeFirstPage(const std::string& directory) {
   }
   MenuDescriptionReader reader;
   bool read = reader.read(lines);
-  HostDisk disk(directory);
+  std::unique_ptr<Disk> disk = makeHostDisk(directory);
   std::vector<std::string> names;
-  DosError error = read ? writeMenuFiles(disk, reader.description(), names) : dos::generalFailure;
+  DosError error = read ? writeMenuFiles(*disk, reader.description(), names) : dos::generalFailure;
   for (const std::string& name : names) written_.push_back(directory + "/" + name);
-  if (error) return fail(std::string(texts.cannotWriteMenus) + directory + " (DOS error " + std::to_string(error) + ")");
+  if (error)
+    return fail(std::string(texts.cannotWriteMenus) + directory + " (DOS error " + std::to_string(error) + ")");
   return true;
 }
 
 bool DataDirectoryInit::writeNewFile(const std::string& path, const std::string& bytes, unsigned mode) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
-  if (fd < 0) return fail(std::string(texts.cannotCreate) + path + ": " + std::strerror(errno));
-  written_.push_back(path);
-  // Exactly 0600 for the user file, whatever the umask says.
-  bool ok = mode != userFileMode || ::fchmod(fd, static_cast<mode_t>(mode)) == 0;
-  for (std::size_t done = 0; ok && done < bytes.size();) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
+  // Whole or not there: never over a file that stands there.
+  std::string error;
+  if (!qv::writeNewFile(path, parentOf(path) + "/" + initCopyName, bytes, mode, error)) {
+    return fail(std::string(texts.cannotCreate) + path + ": " + error);
   }
-  if (ok) ok = ::fsync(fd) == 0;
-  int savedErrno = errno;
-  if (::close(fd) != 0) ok = false;
-  if (!ok) return fail(std::string(texts.cannotCreate) + path + ": " + std::strerror(savedErrno));
+  written_.push_back(path);
   return true;
 }
 
 void DataDirectoryInit::undo(const std::string& directory, bool created) {
-  for (const std::string& path : written_) ::unlink(path.c_str());
+  for (const std::string& path : written_) removeFile(path);
   written_.clear();
   // The directory was empty: a lock of its shared files was taken by this run
   // (writing the first page), and would make the next --init refuse it.
-  ::unlink((directory + "/" + sharedFilesLockName).c_str());
-  if (created) ::rmdir(directory.c_str());
+  removeFile(directory + "/" + sharedFilesLockName);
+  if (created) removeDirectory(directory);
 }
 
 }  // namespace qv

@@ -20,6 +20,14 @@ std::string findSuppliedFiles(const LauncherEnvironment& env);
 // qvl --init DIR: a new data directory with the supplied files, a first menu
 // page (or, with --demo, the demonstration menus) and a user file. It never
 // overwrites: DIR must be new or empty, and ends up the user's alone (0700).
+//
+// A kill must not leave a directory nobody can use: every file is written
+// under a temporary name, flushed and renamed into place, QV.USR last, and
+// while the directory is built it holds the mark initMarkName. A directory
+// holding the mark, no QV.USR and nothing but what --init writes is what a
+// killed --init left, and the next --init takes it up again.
+inline constexpr const char* initMarkName = "QVINIT.$$$";
+
 class DataDirectoryInit {
  public:
   DataDirectoryInit(const LauncherEnvironment& env, std::ostream& out, std::ostream& errors);
@@ -30,6 +38,9 @@ class DataDirectoryInit {
 
  private:
   bool prepareDirectory(const std::string& directory, bool& created);
+  // The names of `directory` are what a killed --init left beside its mark.
+  bool leftByInit(const std::string& directory, const std::vector<std::string>& names, const std::string& supplied);
+  bool writeMark(const std::string& directory);
   bool copySuppliedFiles(const std::string& from, const std::string& to, bool demo, int& copied);
   bool writeFirstPage(const std::string& directory);
   bool writeNewFile(const std::string& path, const std::string& bytes, unsigned mode);

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/host/host_audit_log.h"
+#include "platform/audit_record.h"
 
 namespace qv {
 
@@ -19,7 +19,7 @@ struct Texts {
       "\n"
       "  LAUNCHCODE               mode letter and six digits LLPBOO (default ~011101)\n"
       "  -d, --data DIR           the data directory (else $QV_HOME, else the current one)\n"
-      "  --audit FILE             append the record of logons and of what ran to FILE\n"
+      "  --audit FILE             append the audit record (logons, what ran, changes) to FILE\n"
       "                           (else $QV_AUDIT; \"syslog\", the default, sends it to syslog)\n"
       "  --init DIR               make a new data directory with the supplied files, a\n"
       "                           first menu page (a welcome and \"Log out\") and a user\n"
@@ -54,11 +54,8 @@ struct Texts {
 };
 constexpr Texts texts;
 
-}  // namespace
-
-ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
-  ParsedOptions parsed;
-  LaunchOptions& o = parsed.options;
+// What the command line names, before the options are checked together.
+struct Named {
   std::optional<std::string> code;
   std::optional<std::string> init;
   std::optional<std::string> passwd;
@@ -67,121 +64,158 @@ ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
   bool demo = false;
   bool help = false;
   bool version = false;
+};
+
+// Each fault ends the parse: false.
+bool fail(ParsedOptions& parsed, const std::string& message) {
+  parsed.ok = false;
+  parsed.error = message + std::string(texts.seeHelp);
+  return false;
+}
+
+bool refuse(ParsedOptions& parsed, const std::string& message, std::string option) {
+  parsed.refusedOption = std::move(option);
+  return fail(parsed, message);
+}
+
+// Options with a value: "-d DIR", "--data DIR", "--data=DIR". False when
+// args[i] is not this option; else `error` says what is wrong with it, if
+// anything, and `i` has passed a value that followed.
+bool valuedOption(const std::vector<std::string>& args, std::size_t& i, std::string_view shortName,
+                  std::string_view longName, std::optional<std::string>& slot, std::string& error) {
+  const std::string& arg = args[i];
+  std::string value;
+  std::string_view name;
+  if (arg == shortName || arg == longName) {
+    name = arg;
+    if (i + 1 >= args.size()) {
+      error = std::string(name) + std::string(texts.needsValue);
+      return true;
+    }
+    value = args[++i];
+  } else if (arg.size() > longName.size() && arg.compare(0, longName.size(), longName) == 0 &&
+             arg[longName.size()] == '=') {
+    name = longName;
+    value = arg.substr(longName.size() + 1);
+  } else {
+    return false;
+  }
+  if (slot) {
+    error = std::string(name) + std::string(texts.givenTwice);
+  } else if (value.empty()) {
+    error = std::string(name) + std::string(texts.needsValue);
+  } else {
+    slot = value;
+  }
+  return true;
+}
+
+// An option without a value; anything else is refused.
+bool flagOption(const std::string& arg, ParsedOptions& parsed, Named& named) {
+  if (arg == "-h" || arg == "--help") {
+    named.help = true;
+  } else if (arg == "--version") {
+    named.version = true;
+  } else if (arg == "--generate-password") {
+    named.generate = true;
+  } else if (arg == "--demo") {
+    named.demo = true;
+  } else if (arg == "-c" || (arg.size() > 1 && arg[1] != '-' && arg.find('c') != std::string::npos)) {
+    // Also "-lc" and the like: whatever asks for a command string.
+    return refuse(parsed, std::string(texts.commandRefused), "-c");
+  } else {
+    const bool isLong = arg.rfind("--", 0) == 0;
+    return refuse(parsed, std::string(texts.unknownOption) + arg,
+                  isLong ? arg.substr(0, arg.find('=')) : arg.substr(0, 2));
+  }
+  return true;
+}
+
+bool readArguments(const std::vector<std::string>& args, ParsedOptions& parsed, Named& named) {
+  LaunchOptions& o = parsed.options;
   bool optionsEnded = false;
-
-  auto fail = [&](std::string message) {
-    parsed.ok = false;
-    parsed.error = message + std::string(texts.seeHelp);
-    return parsed;
-  };
-  auto refuse = [&](std::string message, std::string option) {
-    parsed.refusedOption = std::move(option);
-    return fail(std::move(message));
-  };
-
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-      if (arg == "-" && !optionsEnded) return refuse(std::string(texts.unknownOption) + arg, arg);
-      if (code) return fail(std::string(texts.twoCodes));
-      if (arg.empty()) return fail(std::string(texts.emptyCode));
-      code = arg;
+      if (arg == "-" && !optionsEnded) return refuse(parsed, std::string(texts.unknownOption) + arg, arg);
+      if (named.code) return fail(parsed, std::string(texts.twoCodes));
+      if (arg.empty()) return fail(parsed, std::string(texts.emptyCode));
+      named.code = arg;
       continue;
     }
     if (arg == "--") {
       optionsEnded = true;
       continue;
     }
-    // Options with a value: "-d DIR", "--data DIR", "--data=DIR".
-    auto valued = [&](std::string_view shortName, std::string_view longName, std::optional<std::string>& slot,
-                      std::string& error) -> bool {
-      std::string value;
-      std::string_view name;
-      if (arg == shortName || arg == longName) {
-        name = arg;
-        if (i + 1 >= args.size()) {
-          error = std::string(name) + std::string(texts.needsValue);
-          return true;
-        }
-        value = args[++i];
-      } else if (arg.size() > longName.size() && arg.compare(0, longName.size(), longName) == 0 &&
-                 arg[longName.size()] == '=') {
-        name = longName;
-        value = arg.substr(longName.size() + 1);
-      } else {
-        return false;
-      }
-      if (slot) {
-        error = std::string(name) + std::string(texts.givenTwice);
-      } else if (value.empty()) {
-        error = std::string(name) + std::string(texts.needsValue);
-      } else {
-        slot = value;
-      }
-      return true;
-    };
     std::string error;
-    if (valued("-d", "--data", o.dataDirectory, error) || valued("", "--init", init, error) ||
-        valued("", "--passwd", passwd, error) || valued("", "--password-file", passwordFile, error) ||
-        valued("", "--audit", o.audit, error)) {
-      if (!error.empty()) return fail(error);
+    if (valuedOption(args, i, "-d", "--data", o.dataDirectory, error) ||
+        valuedOption(args, i, "", "--init", named.init, error) ||
+        valuedOption(args, i, "", "--passwd", named.passwd, error) ||
+        valuedOption(args, i, "", "--password-file", named.passwordFile, error) ||
+        valuedOption(args, i, "", "--audit", o.audit, error)) {
+      if (!error.empty()) return fail(parsed, error);
       continue;
     }
-    if (arg == "-h" || arg == "--help") {
-      help = true;
-    } else if (arg == "--version") {
-      version = true;
-    } else if (arg == "--generate-password") {
-      generate = true;
-    } else if (arg == "--demo") {
-      demo = true;
-    } else if (arg == "-c" || (arg.size() > 1 && arg[1] != '-' && arg.find('c') != std::string::npos)) {
-      // Also "-lc" and the like: whatever asks for a command string.
-      return refuse(std::string(texts.commandRefused), "-c");
-    } else {
-      const bool isLong = arg.rfind("--", 0) == 0;
-      return refuse(std::string(texts.unknownOption) + arg, isLong ? arg.substr(0, arg.find('=')) : arg.substr(0, 2));
-    }
+    if (!flagOption(arg, parsed, named)) return false;
   }
+  return true;
+}
 
-  if (init && passwd) return fail(std::string(texts.initAndPasswd));
-  if (init || passwd) {
-    if (passwordFile && generate) return fail(std::string(texts.twoPasswordSources));
-    if (passwordFile) {
+bool choosePasswordSource(const Named& named, ParsedOptions& parsed) {
+  LaunchOptions& o = parsed.options;
+  if (named.init || named.passwd) {
+    if (named.passwordFile && named.generate) return fail(parsed, std::string(texts.twoPasswordSources));
+    if (named.passwordFile) {
       o.passwordSource = PasswordSource::file;
-      o.passwordFile = *passwordFile;
-    } else if (generate) {
+      o.passwordFile = *named.passwordFile;
+    } else if (named.generate) {
       o.passwordSource = PasswordSource::generated;
     }
-  } else if (passwordFile) {
-    return fail("--password-file" + std::string(texts.onlyWithInitOrPasswd));
-  } else if (generate) {
-    return fail("--generate-password" + std::string(texts.onlyWithInitOrPasswd));
+  } else if (named.passwordFile) {
+    return fail(parsed, "--password-file" + std::string(texts.onlyWithInitOrPasswd));
+  } else if (named.generate) {
+    return fail(parsed, "--generate-password" + std::string(texts.onlyWithInitOrPasswd));
   }
-  if (demo && !init) return fail("--demo" + std::string(texts.onlyWithInit));
-  if (init) {
-    if (code) return fail(std::string(texts.initWithCode));
-    if (o.dataDirectory) return fail(std::string(texts.initWithData));
-    if (o.audit) return fail(std::string(texts.auditWithInit));
+  return true;
+}
+
+// The options taken together: what they ask for, or the first that does not go with the others.
+bool combine(Named& named, ParsedOptions& parsed) {
+  LaunchOptions& o = parsed.options;
+  if (named.init && named.passwd) return fail(parsed, std::string(texts.initAndPasswd));
+  if (!choosePasswordSource(named, parsed)) return false;
+  if (named.demo && !named.init) return fail(parsed, "--demo" + std::string(texts.onlyWithInit));
+  if (named.init) {
+    if (named.code) return fail(parsed, std::string(texts.initWithCode));
+    if (o.dataDirectory) return fail(parsed, std::string(texts.initWithData));
+    if (o.audit) return fail(parsed, std::string(texts.auditWithInit));
     o.action = LauncherAction::init;
-    o.initDirectory = *init;
-    o.demo = demo;
-  } else if (passwd) {
+    o.initDirectory = *named.init;
+    o.demo = named.demo;
+  } else if (named.passwd) {
     // The one word after the directory is the user's name, not a LaunchCode.
-    if (!code) return fail(std::string(texts.passwdNeedsName));
-    if (o.dataDirectory) return fail(std::string(texts.passwdWithData));
+    if (!named.code) return fail(parsed, std::string(texts.passwdNeedsName));
+    if (o.dataDirectory) return fail(parsed, std::string(texts.passwdWithData));
     o.action = LauncherAction::passwd;
-    o.dataDirectory = *passwd;
-    o.userName = *code;
-    code.reset();
+    o.dataDirectory = *named.passwd;
+    o.userName = *named.code;
+    named.code.reset();
   }
-  if (code) o.launchCode = *code;
-  if (help) {
+  if (named.code) o.launchCode = *named.code;
+  if (named.help) {
     o.action = LauncherAction::help;
-  } else if (version) {
+  } else if (named.version) {
     o.action = LauncherAction::version;
   }
-  parsed.ok = true;
+  return true;
+}
+
+}  // namespace
+
+ParsedOptions parseLaunchOptions(const std::vector<std::string>& args) {
+  ParsedOptions parsed;
+  Named named;
+  parsed.ok = readArguments(args, parsed, named) && combine(named, parsed);
   return parsed;
 }
 

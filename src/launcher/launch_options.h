@@ -31,7 +31,7 @@ struct LaunchOptions {
 struct ParsedOptions {
   bool ok = false;
   LaunchOptions options;  // with --audit also when not ok, if it came before the fault
-  std::string error;  // one line, without the "qvl: " in front
+  std::string error;      // one line, without the "qvl: " in front
   // For the audit record, when the fault is -c or an unknown option: "-c", or
   // the option's name ("--frob" of "--frob=x", "-x" of "-xyz"), never the
   // command or a value, which may hold a password.

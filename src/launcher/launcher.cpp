@@ -1,12 +1,6 @@
 #include "launcher/launcher.h"
 
-#include <dirent.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -14,15 +8,18 @@
 #include <string_view>
 #include <utility>
 
-#include "launcher/batch_file_check.h"
 #include "launcher/batch_run.h"
 #include "launcher/batch_translation.h"
-#include "launcher/child_process.h"
-#include "launcher/data_directory_check.h"
-#include "launcher/login_processes.h"
 #include "launcher/session_directory.h"
-#include "platform/host/host_disk.h"
-#include "platform/host/private_directory.h"
+#include "platform/accounts.h"
+#include "platform/batch_file_check.h"
+#include "platform/child_process.h"
+#include "platform/cp437.h"
+#include "platform/data_directory_check.h"
+#include "platform/host_files.h"
+#include "platform/host_machine.h"
+#include "platform/login_processes.h"
+#include "platform/private_directory.h"
 #include "platform/text_file.h"
 #include "users/user_file.h"
 #include "users/user_record.h"
@@ -67,93 +64,82 @@ std::vector<std::pair<std::string, std::string>> guardedEnvironment() {
   return {{"LESSSECURE", "1"}, {"PAGER", "cat"}, {"MANPAGER", "cat"}, {"EDITOR", "false"}, {"VISUAL", "false"}};
 }
 
-std::string signalText(int number) {
-  const char* name = ::strsignal(number);
-  return std::to_string(number) + (name != nullptr ? std::string(" (") + name + ")" : std::string());
-}
-
-// For the record: the two signals that end a login, by name.
-std::string signalName(int number) {
-  switch (number) {
-    case SIGHUP: return "SIGHUP";
-    case SIGTERM: return "SIGTERM";
-    default: return std::to_string(number);
-  }
-}
-
 // A LaunchCode of mode X: qv executes an option at once, without the menus.
 bool isChained(const std::string& code) { return !code.empty() && (code[0] == 'X' || code[0] == 'x'); }
 
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (up(a[i]) != up(b[i])) return false;
-  }
-  return true;
-}
-
 // DOS names are matched without regard to case, as qv's disk does.
-bool holdsFile(const std::string& directory, std::string_view dosName) {
-  DIR* dir = ::opendir(directory.c_str());
-  if (dir == nullptr) return false;
-  bool found = false;
-  while (dirent* entry = ::readdir(dir)) {
-    if (sameName(entry->d_name, dosName)) {
-      found = true;
-      break;
-    }
-  }
-  ::closedir(dir);
-  return found;
+bool holdsFile(const std::vector<std::string>& names, std::string_view dosName) {
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& name) { return sameWithoutCase(name, dosName); });
 }
 
 // The name of the system's user current in the session: its slot, or the
 // anonymous user, whom a new login starts as.
 std::string currentUserOf(const std::string& sessionPath) {
-  HostDisk disk(sessionPath);
+  std::unique_ptr<Disk> disk = makeHostDisk(sessionPath);
   std::string bytes;
   UserRecord slot = UserRecord::anonymous();
-  if (readWholeFile(disk, currentUserSlotName, bytes) == dos::ok && bytes.size() >= sizeof slot) {
+  if (readWholeFile(*disk, currentUserSlotName, bytes) == dos::ok && bytes.size() >= sizeof slot) {
     std::memcpy(&slot, bytes.data(), sizeof slot);
   }
-  return slot.Name.str();
+  return slot.name.str();
 }
 
 }  // namespace
 
 bool acceptDataDirectory(const std::string& directory, std::string& resolved, std::string& error) {
-  char* real = ::realpath(directory.c_str(), nullptr);
-  if (real == nullptr) {
+  std::vector<std::string> names;
+  return acceptDataDirectory(directory, resolved, error, names);
+}
+
+bool acceptDataDirectory(const std::string& directory, std::string& resolved, std::string& error,
+                         std::vector<std::string>& names) {
+  std::optional<std::string> real = realPath(directory);
+  if (!real) {
     error = std::string(texts.noDataDirectory) + directory;
     return false;
   }
-  resolved = real;
-  ::free(real);
-  struct stat st;
-  if (::stat(resolved.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  resolved = *real;
+  if (!isDirectory(resolved)) {
     error = std::string(texts.notADirectory) + directory;
     return false;
   }
-  if (std::optional<std::string> problem = checkDataDirectory(resolved, ::geteuid())) {
+  // Only what the check, the user file's look and the session's clean-up want.
+  std::optional<std::vector<std::string>> listed = directoryNames(resolved, [](std::string_view name) {
+    return isCheckedName(name) || name.rfind(sessionDirectoryPrefix, 0) == 0;
+  });
+  names = listed ? std::move(*listed) : std::vector<std::string>();
+  std::optional<std::string> problem =
+      listed ? checkDataDirectory(resolved, thisAccountId(), names) : checkDataDirectory(resolved, thisAccountId());
+  if (problem) {
     error = *problem;
     return false;
   }
-  if (!holdsFile(resolved, texts.userFileName)) {
+  if (!holdsFile(names, texts.userFileName)) {
     error = directory + std::string(texts.noUserFile);
     return false;
   }
   return true;
 }
 
+std::vector<AuditField> sshCommandFields(const LauncherEnvironment& env) {
+  std::optional<std::string> command = env.variable ? env.variable(sshCommandVariable) : std::nullopt;
+  if (!command) return {};
+  return {{"ssh-command", utf8ToCp437(*command)}};
+}
+
 bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& env, LauncherSetup& setup,
                      std::string& error) {
-  if (!acceptDataDirectory(chooseDataDirectory(options, env), setup.dataDirectory, error)) return false;
+  std::vector<AuditField> ssh = sshCommandFields(env);
+  setup.sshCommand = ssh.empty() ? std::string() : ssh.front().value;
+  if (!acceptDataDirectory(chooseDataDirectory(options, env), setup.dataDirectory, error, setup.dataNames))
+    return false;
   std::optional<std::string> bin = env.variable ? env.variable("QV_BIN") : std::nullopt;
   setup.qvProgram = bin ? *bin : env.executableDirectory + "/qv";
-  struct stat st;
-  if (::stat(setup.qvProgram.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      ::access(setup.qvProgram.c_str(), X_OK) != 0) {
+  if (bin) setup.menuShell = nullptr;
+  // Our own image holds qv; the name is only what ps shows.
+  if (setup.menuShell != nullptr) return true;
+  if (!isRunnableFile(setup.qvProgram)) {
     error = std::string(texts.noQv) + setup.qvProgram + std::string(texts.setQvBin);
     return false;
   }
@@ -162,15 +148,17 @@ bool prepareLauncher(const LaunchOptions& options, const LauncherEnvironment& en
 
 bool showsMenusAtOnce(const std::string& launchCode) { return !isChained(launchCode); }
 
-Launcher::Launcher(LauncherSetup setup, std::ostream& errors, HostAuditLog& audit, const TerminalState* terminal)
+Launcher::Launcher(LauncherSetup setup, ErrorOutput errors, AuditRecord& audit, const TerminalState* terminal)
     : setup_(std::move(setup)), errors_(errors), audit_(audit), terminal_(terminal) {}
 
-int Launcher::run(const std::string& launchCode) {
+int Launcher::run(const std::string& launchCode, ChildInWaiting first) {
   // Before anything of the login starts, so that all of it stays ours to end.
   LoginProcesses login;
   EndRequestWatch watch(terminal_ != nullptr ? terminal_->fd() : -1);
   std::string error;
-  std::unique_ptr<SessionDirectory> session = SessionDirectory::create(setup_.dataDirectory, error);
+  std::unique_ptr<SessionDirectory> session = SessionDirectory::create(setup_.dataDirectory, error, &setup_.dataNames);
+  // Not carried into the children made later.
+  std::vector<std::string>().swap(setup_.dataNames);
   if (!session) {
     errors_ << texts.prefix << error << "\n";
     return 1;
@@ -178,8 +166,10 @@ int Launcher::run(const std::string& launchCode) {
   audit_.setSession(sessionNameOf(session->path()));
   audit_.identifyBy([path = session->path()] { return AuditContext{currentUserOf(path), {}}; });
   int status = 1;
-  if (audit_.record(AuditEvent::start, {{"dir", setup_.dataDirectory}, {"code", launchCode}})) {
-    status = cycle(launchCode, session->path(), watch);
+  std::vector<AuditField> starting{{"dir", setup_.dataDirectory}, {"code", launchCode}};
+  if (!setup_.sshCommand.empty()) starting.push_back({"ssh-command", setup_.sshCommand});
+  if (audit_.record(AuditEvent::start, std::move(starting))) {
+    status = cycle(launchCode, session->path(), watch, first);
   } else {
     errors_ << texts.prefix << notRecorded() << texts.nothingStarted << "\n";
   }
@@ -203,7 +193,8 @@ std::string Launcher::notRecorded() const {
   return audit_.lastProblem().empty() ? std::string(texts.notRecorded) : audit_.lastProblem();
 }
 
-int Launcher::cycle(const std::string& launchCode, const std::string& sessionPath, const EndRequestWatch& watch) {
+int Launcher::cycle(const std::string& launchCode, const std::string& sessionPath, const EndRequestWatch& watch,
+                    ChildInWaiting& next) {
   InterruptShield shield;
   const std::string batchPath = sessionPath + "/" + std::string(texts.batchName);
   // qv alone is told of the session; the batch's programs, a qvl started
@@ -222,6 +213,9 @@ int Launcher::cycle(const std::string& launchCode, const std::string& sessionPat
     shield.takeInterrupt();
     if (watch.requested()) return 0;
     ChildSpec qv{setup_.qvProgram, {setup_.qvProgram, code}, setup_.dataDirectory, qvUmask, qvEnvironment};
+    qv.entry = setup_.menuShell;
+    qv.title = setup_.title;
+    qv.waiting = &next;
     ChildEnd end;
     std::string error;
     if (!runChild(qv, end, error)) {
@@ -233,14 +227,14 @@ int Launcher::cycle(const std::string& launchCode, const std::string& sessionPat
     // Fail closed: a qv that did not end normally may have left half a batch.
     // A Ctrl-C that stops a chain of [X] options while qv runs between two
     // batches brings the menus back, as one during a batch does.
-    if (end.signalled && end.number == SIGINT && isChained(code) &&
-        (::unlink(batchPath.c_str()) == 0 || errno == ENOENT)) {
+    std::string why;
+    if (end.byInterrupt() && isChained(code) && removeFile(batchPath, why)) {
       code[0] = 'L';
       continue;
     }
     if (end.signalled) {
       if (terminal_ != nullptr) terminal_->restore();
-      errors_ << texts.prefix << texts.qvSignalled << signalText(end.number) << texts.nothingRun << "\n";
+      errors_ << texts.prefix << texts.qvSignalled << signalDescription(end.number) << texts.nothingRun << "\n";
       return end.status();
     }
     if (end.number != 0) {
@@ -248,16 +242,15 @@ int Launcher::cycle(const std::string& launchCode, const std::string& sessionPat
       return end.status();
     }
 
-    CheckedBatch batch = readBatchFile(batchPath, ::geteuid());
+    CheckedBatch batch = readBatchFile(batchPath, thisAccountId());
     if (batch.state == BatchFileState::absent) return 0;
     if (batch.state == BatchFileState::refused) {
       errors_ << texts.prefix << batch.problem << "\n";
       return 1;
     }
     // Held in memory from here on, so a kill in the middle of the batch leaves nothing behind.
-    if (::unlink(batchPath.c_str()) != 0 && errno != ENOENT) {
-      errors_ << texts.prefix << texts.cannotRemove << batchPath << ": " << std::strerror(errno) << texts.nothingRun
-              << "\n";
+    if (!removeFile(batchPath, why)) {
+      errors_ << texts.prefix << texts.cannotRemove << batchPath << ": " << why << texts.nothingRun << "\n";
       return 1;
     }
     TranslatedBatch translated = translateBatch(batch.bytes, firstStartCode);
@@ -269,14 +262,18 @@ int Launcher::cycle(const std::string& launchCode, const std::string& sessionPat
       }
     }
     ChildEnd shellEnd;
-    if (!runBatch(translated, shell, shellEnd, errors_)) return 1;
+    // The next pass's child is made while the batch runs.
+    auto prepareNext = [&] {
+      if (translated.relaunchCode && setup_.menuShell != nullptr) next = ChildInWaiting(setup_.menuShell);
+    };
+    if (!runBatch(translated, shell, shellEnd, errors_, prepareNext)) return 1;
     if (watch.requested()) return 0;
     // Ctrl-C ends the batch, not the session: the QVL line still brings the
     // user back to the menus. A hang-up or a kill ends the launcher too.
-    const bool endedByInterrupt = shellEnd.signalled && (shellEnd.number == SIGINT || shellEnd.number == SIGQUIT);
+    const bool endedByInterrupt = shellEnd.byInterrupt() || shellEnd.byQuit();
     const bool interrupted = shield.takeInterrupt() || endedByInterrupt;
     if (shellEnd.signalled && !endedByInterrupt) {
-      errors_ << texts.prefix << texts.batchSignalled << signalText(shellEnd.number) << "\n";
+      errors_ << texts.prefix << texts.batchSignalled << signalDescription(shellEnd.number) << "\n";
       return shellEnd.status();
     }
     if (!translated.relaunchCode) return shellEnd.status();

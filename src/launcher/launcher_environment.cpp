@@ -1,32 +1,10 @@
 #include "launcher/launcher_environment.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <fstream>
+
+#include "platform/accounts.h"
 
 namespace qv {
-
-namespace {
-
-std::string directoryOfThisExecutable() {
-  char path[4096];
-  ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  std::string exe(path, static_cast<std::size_t>(n));
-  std::string::size_type slash = exe.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : exe.substr(0, slash);
-}
-
-std::string nameOfParent() {
-  std::ifstream comm("/proc/" + std::to_string(::getppid()) + "/comm");
-  std::string name;
-  std::getline(comm, name);
-  return name;
-}
-
-}  // namespace
 
 LauncherEnvironment LauncherEnvironment::ofThisProcess(std::string_view programName) {
   LauncherEnvironment env;
@@ -35,8 +13,8 @@ LauncherEnvironment LauncherEnvironment::ofThisProcess(std::string_view programN
     if (value == nullptr || *value == '\0') return std::nullopt;
     return std::string(value);
   };
-  env.executableDirectory = directoryOfThisExecutable();
-  env.parentProgram = nameOfParent();
+  env.executableDirectory = qv::executableDirectory();
+  env.parentProgram = parentProgramName();
   return isLoginShell(programName, env) ? env.asLoginShell() : env;
 }
 

@@ -1,13 +1,14 @@
 #include "launcher/password_change.h"
 
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "launcher/admin_password.h"
 #include "launcher/launcher.h"
 #include "platform/cp437.h"
-#include "platform/host/host_disk.h"
+#include "platform/host_machine.h"
 #include "platform/text_file.h"
 #include "screen/messages.h"
 #include "text/text_helpers.h"
@@ -44,9 +45,9 @@ constexpr Texts texts;
 constexpr std::string_view anonymousName = "NOUSER";
 
 // QV.USR as records; record 0 is the current-user slot.
-bool readUsers(HostDisk& disk, std::vector<UserRecord>& records, std::string& problem) {
+bool readUsers(Disk& disk, const std::string& directory, std::vector<UserRecord>& records, std::string& problem) {
   std::string bytes;
-  const std::string path = disk.root() + "/" + userFileName;
+  const std::string path = directory + "/" + userFileName;
   if (DosError error = readWholeFile(disk, userFileName, bytes)) {
     problem = std::string(texts.cannotRead) + path + " (DOS error " + std::to_string(error) + ")";
     return false;
@@ -65,7 +66,7 @@ bool readUsers(HostDisk& disk, std::vector<UserRecord>& records, std::string& pr
 std::vector<std::size_t> usersNamed(const std::vector<UserRecord>& records, const std::string& name) {
   std::vector<std::size_t> found;
   for (std::size_t i = 1; i < records.size(); ++i) {
-    if (records[i].Deleted == 0 && UpperCase(records[i].Name.view()) == name) found.push_back(i);
+    if (records[i].deleted == 0 && upperCase(records[i].name.view()) == name) found.push_back(i);
   }
   return found;
 }
@@ -84,18 +85,18 @@ int PasswordChange::run(const LaunchOptions& options, int terminal) {
   std::string directory;
   std::string problem;
   if (!acceptDataDirectory(options.dataDirectory.value_or("."), directory, problem)) return fail(problem);
-  const std::string name = UpperCase(utf8ToCp437(options.userName));
+  const std::string name = upperCase(utf8ToCp437(options.userName));
   const std::string shownName = cp437ToUtf8(name);
   auto unknown = [&] {
-    return fail(name == anonymousName ? std::string(texts.anonymous)
-                                      : std::string(texts.noUser) + shownName + std::string(texts.in) + directory +
-                                            "/" + userFileName);
+    return fail(name == anonymousName
+                    ? std::string(texts.anonymous)
+                    : std::string(texts.noUser) + shownName + std::string(texts.in) + directory + "/" + userFileName);
   };
 
   // Whom we are to change is made sure of before anything is asked.
-  HostDisk disk(directory);
+  std::unique_ptr<Disk> disk = makeHostDisk(directory);
   std::vector<UserRecord> records;
-  if (!readUsers(disk, records, problem)) return fail(problem);
+  if (!readUsers(*disk, directory, records, problem)) return fail(problem);
   if (usersNamed(records, name).empty()) return unknown();
   std::string password;
   if (!obtainPassword(options, terminal, shownName, password, problem)) return fail(problem);
@@ -104,20 +105,20 @@ int PasswordChange::run(const LaunchOptions& options, int terminal) {
   // which another session may have changed while the password was typed.
   std::vector<std::size_t> named;
   {
-    SharedFilesLock lock(disk);
+    SharedFilesLock lock(*disk);
     if (lock.error()) return fail(std::string(texts.cannotLock) + directory);
-    if (!readUsers(disk, records, problem)) return fail(problem);
+    if (!readUsers(*disk, directory, records, problem)) return fail(problem);
     named = usersNamed(records, name);
     if (named.empty()) return unknown();
     for (std::size_t i = 1; i < records.size(); ++i) {
-      if (i != named.front() && records[i].Deleted == 0 && records[i].PassWord == password) {
+      if (i != named.front() && records[i].deleted == 0 && records[i].passWord == password) {
         return fail(std::string(texts.taken));
       }
     }
     // Nothing of the old password stays behind its new length.
-    records[named.front()].PassWord = decltype(UserRecord::PassWord){};
-    records[named.front()].PassWord = password;
-    if (int failure = replaceUserFileWith(disk, records)) {
+    records[named.front()].passWord = decltype(UserRecord::passWord){};
+    records[named.front()].passWord = password;
+    if (int failure = replaceUserFileWith(*disk, records)) {
       return fail(std::string(texts.notChanged) + Messages::messageText(failure));
     }
   }

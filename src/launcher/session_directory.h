@@ -1,8 +1,9 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "platform/host/private_directory.h"
+#include "platform/private_directory.h"
 
 namespace qv {
 
@@ -17,21 +18,23 @@ namespace qv {
 // run on the data directory removes it.
 class SessionDirectory {
  public:
-  // Makes a new one in `dataDirectory`, after removing the stale ones of ours.
+  // Makes a new one in `dataDirectory`, after removing the stale ones of ours
+  // (and a killed writer's copies of the shared files) among `names`, the
+  // directory's names as listed before (nullptr: it is listed here).
   // Nothing, with `error` set, when it cannot.
-  static std::unique_ptr<SessionDirectory> create(const std::string& dataDirectory, std::string& error);
+  static std::unique_ptr<SessionDirectory> create(const std::string& dataDirectory, std::string& error,
+                                                  const std::vector<std::string>* names = nullptr);
   // Removes the directory and the files in it.
-  ~SessionDirectory();
+  ~SessionDirectory() = default;
   SessionDirectory(const SessionDirectory&) = delete;
   SessionDirectory& operator=(const SessionDirectory&) = delete;
 
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return directory_->path(); }
 
  private:
-  SessionDirectory(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+  explicit SessionDirectory(std::unique_ptr<LockedDirectory> directory) : directory_(std::move(directory)) {}
 
-  std::string path_;
-  int fd_;
+  std::unique_ptr<LockedDirectory> directory_;
 };
 
 // Removes the session directories of ours in `dataDirectory` that no run holds

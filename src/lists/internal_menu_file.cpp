@@ -24,12 +24,12 @@ class SectionLines {
 
   std::uint8_t number() {
     bool invalid = false;
-    const std::int16_t value = StrToInt(Trim(line(), ' '), &invalid);
+    const std::int16_t value = strToInt(trim(line(), ' '), &invalid);
     return invalid ? 0 : static_cast<std::uint8_t>(value & 0xFF);
   }
 
   // Whatever character stands at each end is the quote.
-  std::string quoted() { return StripEnds(line()); }
+  std::string quoted() { return stripEnds(line()); }
 
  private:
   const std::vector<std::string>& lines_;
@@ -39,7 +39,7 @@ class SectionLines {
 // The first line after the section's header; the run ends when there is none.
 SectionLines openSection(Disk& disk, const std::string& fileName, const std::string& header,
                          std::vector<std::string>& lines) {
-  if (!ReadFileLines(disk, fileName, lineLimit, lines))
+  if (!readFileLines(disk, fileName, lineLimit, lines))
     throw RunEnded{menufile::missingExitCode, menufile::missingFileReport(fileName, header)};
   auto at = std::find(lines.begin(), lines.end(), header);
   // A header on the last line opens a section without lines: as good as none.
@@ -76,7 +76,7 @@ BarEntry readBarEntry(SectionLines& in) {
   entry.caption = in.quoted();
   const std::string description = in.line();
   if (description != noDescription)
-    entry.description = PadRight(StripEnds(description), ' ', BarEntry::descriptionWidth);
+    entry.description = padRight(stripEnds(description), ' ', BarEntry::descriptionWidth);
   return entry;
 }
 
@@ -98,13 +98,13 @@ int MenuBar::entryAt(int column, int row) const {
   return 0;
 }
 
-PopupMenu LoadPopupSection(Disk& disk, const std::string& fileName, const std::string& header) {
+PopupMenu loadPopupSection(Disk& disk, const std::string& fileName, const std::string& header) {
   std::vector<std::string> lines;
   SectionLines in = openSection(disk, fileName, header, lines);
   return readPopup(in);
 }
 
-MenuBar LoadMenuBarSection(Disk& disk, const std::string& fileName, const std::string& header) {
+MenuBar loadMenuBarSection(Disk& disk, const std::string& fileName, const std::string& header) {
   std::vector<std::string> lines;
   SectionLines in = openSection(disk, fileName, header, lines);
   MenuBar bar;

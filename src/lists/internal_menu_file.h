@@ -64,8 +64,8 @@ struct MenuBar {
 // naming the file and the header. A number line that is not a number reads as
 // 0; counts beyond what the records hold are cut, and the lines they would have
 // taken are read past. A file that ends inside a section reads as empty lines.
-PopupMenu LoadPopupSection(Disk& disk, const std::string& fileName, const std::string& header);
-MenuBar LoadMenuBarSection(Disk& disk, const std::string& fileName, const std::string& header);
+PopupMenu loadPopupSection(Disk& disk, const std::string& fileName, const std::string& header);
+MenuBar loadMenuBarSection(Disk& disk, const std::string& fileName, const std::string& header);
 
 // What the report of a missing file or section says, and the run's exit code then.
 namespace menufile {

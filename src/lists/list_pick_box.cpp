@@ -1,8 +1,11 @@
 #include "lists/list_pick_box.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <vector>
 
+#include "lists/scrolling_list.h"
 #include "platform/dos_error.h"
 #include "platform/run_end.h"
 #include "screen/keyboard_input.h"
@@ -24,113 +27,158 @@ constexpr const char* commandTopicPrefix = "QVC";
 constexpr char upArrow = '\x1E';    // ▲
 constexpr char downArrow = '\x1F';  // ▼
 
-enum class Marker { hidden, shown, selected };
+using Edge = ScrollingList::Edge;
+using Marker = ScrollingList::Marker;
 
-// One call's box on the screen: T is the entry on the first row, R the cursor
-// row (0 and V + 1 are the markers).
-class Box {
- public:
-  Box(ScreenKit& kit, int window, const std::vector<MemoryBudget::Block>& entries, int total)
-      : n(static_cast<int>(entries.size())), kit_(kit), window_(window), entries_(entries), total_(total) {}
-
-  void setUp() {
-    const WindowDef& d = kit_.windows().windowDef(window_);
-    v = std::max(d.bottom - d.top - 2, 0);
-    if (n < v) {
-      v = n;
-      kit_.windows().defineWindow(window_, d.colourSet, d.left, d.top, d.right,
-                                  static_cast<std::uint8_t>(d.top + n + 2));
-    }
+// The list file's lines that are not blank, each held whole in the kit's
+// memory as one blank and the line padded to `width`, the first 600 of them;
+// `total` counts them all. A file that cannot be opened is an empty list.
+std::vector<MemoryBudget::Block> readEntries(Disk& disk, ScreenKit& kit, const std::string& listFileName,
+                                             std::size_t width, int& total) {
+  std::vector<std::string> lines;
+  readFileLines(disk, listFileName, lineLimit, lines);
+  std::vector<MemoryBudget::Block> entries;
+  total = 0;
+  for (const std::string& line : lines) {
+    const std::string text = trim(line, ' ');
+    if (text.empty()) continue;
+    if (++total > ListPickBox::maxEntries) continue;
+    // Held whole, shown in the box's 40 columns: a host path or program name
+    // cut to fit would name one that does not exist.
+    const std::string held = padRight(" " + text, ' ', width);
+    MemoryBudget::Block block = kit.memory().allocate(static_cast<std::uint32_t>(held.size()));
+    if (!block && !held.empty()) throw RuntimeError{dos::heapOverflow};
+    std::copy(held.begin(), held.end(), block.bytes().begin());
+    entries.push_back(std::move(block));
+    kit.windows().showFreeMemory();
   }
+  return entries;
+}
+
+// The window's rows for the list; a list shorter than them shortens the window.
+int fitRows(Windows& windows, int window, int entries) {
+  const WindowDef& d = windows.windowDef(window);
+  const int rows = std::max(d.bottom - d.top - 2, 0);
+  if (entries >= rows) return rows;
+  windows.defineWindow(window, d.colourSet, d.left, d.top, d.right, static_cast<std::uint8_t>(d.top + entries + 2));
+  return entries;
+}
+
+// One call's box on the screen: the entries on the window's rows, the scroll
+// markers on its frame, and the keys that move through them.
+class PickBox {
+ public:
+  PickBox(ScreenKit& kit, KeyboardInput& input, Clock& clock, int window,
+          const std::vector<MemoryBudget::Block>& entries, int total)
+      : kit_(kit),
+        input_(input),
+        clock_(clock),
+        window_(window),
+        entries_(entries),
+        total_(total),
+        list_(static_cast<int>(entries.size()), fitRows(kit.windows(), window, static_cast<int>(entries.size())),
+              {.entry = [this](int row, int entry, bool highlighted) { drawEntry(row, entry, highlighted); },
+               .marker = [this](Edge edge, Marker marker) { drawMarker(edge, marker); },
+               .click = [this] { input_.keyClick(); }}) {}
+
   void draw() {
     kit_.windows().openWindow(window_);
-    drawRows();
-    highlight(true);
-    lower(t + v - 1 < n ? Marker::shown : Marker::hidden);
+    list_.drawRows();
+    list_.highlight(true);
+    drawMarker(Edge::below, list_.rows() < list_.entries() ? Marker::shown : Marker::hidden);
   }
 
-  int lastTop() const { return n - v + 1; }
-  PickBoxLayout layout() const {
-    const WindowDef& d = kit_.windows().windowDef(window_);
-    return {d.left, d.top, d.right, v};
+  // The keys until an entry is picked: its number, or 0 for Esc. F1 shows
+  // help on the entry under the cursor.
+  int pick(const std::function<void(int entry)>& help) {
+    for (;;) {
+      input_.flushKeyboard();
+      clock_.pause(freshKeyPause);
+      if (const std::optional<int> picked = answer(menuevent::upperCased(input_.readEvent()), help)) return *picked;
+      list_.updateMarkers();
+    }
   }
-  bool onRow() const { return r >= 1 && r <= v; }
-  std::string entry() const {
-    const MemoryBudget::Block& block = entries_[static_cast<std::size_t>(t + r - 2)];
+
+  std::string entry(int n) const {
+    const MemoryBudget::Block& block = entries_[static_cast<std::size_t>(n - 1)];
     return std::string(block.bytes().begin(), block.bytes().end());
   }
 
-  void drawRows() {
-    for (int row = 1; row <= v; ++row) drawRow(row, false);
-  }
-  void highlight(bool on) {
-    if (onRow()) drawRow(r, on);
-  }
-  void upper(Marker state) { drawMarker(kit_.windows().windowDef(window_).top, upArrow, state); }
-  void lower(Marker state) {
-    const WindowDef& d = kit_.windows().windowDef(window_);
-    drawMarker(d.bottom - 1, downArrow, state);
-    if (total_ > n) {
-      const std::string notice = ListPickBox::cutNotice(n, total_);
-      kit_.video().writeAt(d.right - 3 - static_cast<int>(notice.size()), d.bottom - 1, colours(false), notice);
-    }
-  }
-  // One line towards the marker on cursor row `marker` (0 or V + 1), if there is
-  // more that way; the rows drawn again, and the highlight if the cursor is on one.
-  void scrollAt(int marker) {
-    if (marker == 0 && t > 1) {
-      --t;
-      drawRows();
-      highlight(true);
-      if (t == 1) upper(Marker::hidden);
-    } else if (marker == v + 1 && t < lastTop()) {
-      ++t;
-      drawRows();
-      highlight(true);
-      if (t == lastTop()) lower(Marker::hidden);
-    }
-  }
-  // While the cursor is on a row, the markers say whether there is more above and below.
-  void updateMarkers() {
-    if (!onRow()) return;
-    upper(t > 1 ? Marker::shown : Marker::hidden);
-    lower(t < lastTop() ? Marker::shown : Marker::hidden);
-  }
-
-  int n;
-  int v = 0;
-  int t = 1;
-  int r = 1;
-
  private:
+  // The entry picked, 0 for none, or nothing while the pick goes on.
+  std::optional<int> answer(std::uint8_t code, const std::function<void(int entry)>& help) {
+    switch (code) {
+      case scan::f1: help(list_.current()); break;
+      case scan::home: list_.home(); break;
+      case scan::end: list_.end(); break;
+      case scan::pgUp: list_.pageUp(); break;
+      case scan::pgDn: list_.pageDown(); break;
+      case scan::up:
+      case event::mouseUp: list_.up(); break;
+      case scan::down:
+      case event::mouseDown: list_.down(); break;
+      case key::enter:
+        if (list_.onEntry()) return list_.current();
+        list_.scrollAt(list_.cursorRow());
+        break;
+      case event::leftButton: {
+        // An entry is picked; a marker scrolls as Enter on it does, the cursor staying where it is.
+        const int at = layout().cursorRowAt(input_.lastMouseColumn(), input_.lastMouseRow());
+        if (at >= 1 && at <= list_.rows()) {
+          list_.pointAt(at);
+          return list_.current();
+        }
+        if (at >= 0) list_.scrollAt(at);
+        break;
+      }
+      case key::esc:
+      case event::rightButton: return 0;
+      default: break;
+    }
+    return std::nullopt;
+  }
+
+  PickBoxLayout layout() const {
+    const WindowDef& d = kit_.windows().windowDef(window_);
+    return {d.left, d.top, d.right, list_.rows()};
+  }
   const ColourSet& colourSet() const { return kit_.windows().colourSetOfWindow(window_); }
   std::uint8_t colours(bool accent) const {
     const ColourSet& c = colourSet();
     return accent ? VideoKit::makeAttr(c.accentFore, c.accentBack) : VideoKit::makeAttr(c.bodyFore, c.bodyBack);
   }
-  void drawRow(int row, bool highlighted) {
+  void drawEntry(int row, int entry, bool highlighted) {
     const WindowDef& d = kit_.windows().windowDef(window_);
-    const MemoryBudget::Block& block = entries_[static_cast<std::size_t>(t + row - 2)];
+    const MemoryBudget::Block& block = entries_[static_cast<std::size_t>(entry - 1)];
     kit_.video().writeAt(d.left + 2, d.top + row, colours(highlighted),
                          std::string_view(reinterpret_cast<const char*>(block.bytes().data()),
                                           std::min<std::size_t>(block.size(), ListPickBox::entryLimit)));
   }
-  void drawMarker(int row, char arrow, Marker state) {
+  // The frame line with the arrow on it; the lower one says when the list is cut.
+  void drawMarker(Edge edge, Marker state) {
     const WindowDef& d = kit_.windows().windowDef(window_);
     const ColourSet& c = colourSet();
+    const int row = edge == Edge::above ? d.top : d.bottom - 1;
     const int width = d.right - d.left - 4;
     if (width > 0)
       kit_.video().writeAt(d.left + 2, row, VideoKit::makeAttr(c.frameFore, c.frameBack),
-                           RepeatChar(frameStyle(c.frameStyle).horizontal, static_cast<std::size_t>(width)));
+                           repeatChar(frameStyle(c.frameStyle).horizontal, static_cast<std::size_t>(width)));
     if (state != Marker::hidden)
       kit_.video().writeAt(d.left + PickBoxLayout::markerOffset, row, colours(state == Marker::selected),
-                           std::string{' ', arrow, ' '});
+                           std::string{' ', edge == Edge::above ? upArrow : downArrow, ' '});
+    if (edge == Edge::below && total_ > list_.entries()) {
+      const std::string notice = ListPickBox::cutNotice(list_.entries(), total_);
+      kit_.video().writeAt(d.right - 3 - static_cast<int>(notice.size()), d.bottom - 1, colours(false), notice);
+    }
   }
 
   ScreenKit& kit_;
+  KeyboardInput& input_;
+  Clock& clock_;
   int window_;
   const std::vector<MemoryBudget::Block>& entries_;
   int total_;
+  ScrollingList list_;
 };
 
 }  // namespace
@@ -144,174 +192,31 @@ int PickBoxLayout::cursorRowAt(int column, int row) const {
 }
 
 std::string ListPickBox::cutNotice(int shown, int total) {
-  return " only " + IntToStr(shown) + " of " + IntToStr(total) + " shown ";
+  return " only " + intToStr(shown) + " of " + intToStr(total) + " shown ";
 }
 
 ListPickBox::ListPickBox(Disk& disk, Clock& clock, ScreenKit& kit, KeyboardInput& input, ShowHelpTopic help)
     : disk_(disk), clock_(clock), kit_(kit), input_(input), help_(std::move(help)) {}
 
-std::string ListPickBox::PickFromListFile(int window, bool drawOnEntry, bool closeOnExit,
+std::string ListPickBox::pickFromListFile(int window, bool drawOnEntry, bool closeOnExit,
                                           const std::string& listFileName) {
   Windows& windows = kit_.windows();
   windows.backupWindowDef(window);
   windows.defineWindow(window, static_cast<std::uint8_t>(window), boxLeft, boxTop, boxRight, boxBottom);
   const WindowDef& d = windows.windowDef(window);
   const std::size_t width = static_cast<std::size_t>(std::max(d.right - d.left - 4, 0));
+  pickedEntry_ = 0;
 
-  // A file that cannot be opened is an empty list. Lines of blanks are no entries.
-  std::vector<std::string> lines;
-  ReadFileLines(disk_, listFileName, lineLimit, lines);
-  std::vector<MemoryBudget::Block> entries;
   int total = 0;
-  for (const std::string& line : lines) {
-    const std::string text = Trim(line, ' ');
-    if (text.empty()) continue;
-    if (++total > maxEntries) continue;
-    // Held whole, shown in the box's 40 columns: a host path or program name
-    // cut to fit would name one that does not exist.
-    const std::string held = PadRight(" " + text, ' ', width);
-    MemoryBudget::Block block = kit_.memory().allocate(static_cast<std::uint32_t>(held.size()));
-    if (!block && !held.empty()) throw RuntimeError{dos::heapOverflow};
-    std::copy(held.begin(), held.end(), block.bytes().begin());
-    entries.push_back(std::move(block));
-    windows.showFreeMemory();
-  }
-
-  Box box(kit_, window, entries, total);
-  box.setUp();
-  if (drawOnEntry) box.draw();
-  const int n = box.n;
-  const int v = box.v;
-
-  MainScreen& screen = kit_.mainScreen();
+  std::vector<MemoryBudget::Block> entries = readEntries(disk_, kit_, listFileName, width, total);
   std::string result;
-  bool done = false;
-  while (!done) {
-    input_.flushKeyboard();
-    clock_.pause(freshKeyPause);
-    const std::uint8_t code = menuevent::upperCased(input_.readEvent());
-    const bool scrolls = n > 1;
-    switch (code) {
-      case scan::f1: {
-        screen.showHelpLine(helpline::escapeOnly);
-        screen.showModeLabel(modelabel::help);
-        const std::string topic = listFileName == commandListName
-                                      ? commandTopicPrefix + PadLeft(IntToStr(box.t + box.r - 1), '0', 2)
-                                      : otherListsTopic;
-        if (help_) help_(topic);
-        screen.showModeLabel(modelabel::edit);
-        screen.showHelpLine(helpline::escape);
-        break;
-      }
-      case scan::home:
-        if (!scrolls) break;
-        box.t = 1, box.r = 1;
-        box.drawRows();
-        box.highlight(true);
-        box.upper(Marker::hidden);
-        break;
-      case scan::end:
-        if (!scrolls) break;
-        box.t = box.lastTop(), box.r = v;
-        box.drawRows();
-        box.highlight(true);
-        box.lower(Marker::hidden);
-        break;
-      case scan::pgUp:
-        if (!scrolls) break;
-        if (v < box.t) {
-          box.r = std::clamp(box.r, 1, v);
-          box.t -= v;
-          box.drawRows();
-          box.highlight(true);
-        } else {
-          box.r = 1, box.t = 1;
-          box.drawRows();
-          box.highlight(true);
-          box.upper(Marker::hidden);
-        }
-        break;
-      case scan::pgDn:
-        if (!scrolls) break;
-        box.t += v;
-        if (box.t < box.lastTop()) {
-          box.r = std::clamp(box.r, 1, v);
-          box.drawRows();
-          box.highlight(true);
-        } else {
-          box.r = v, box.t = box.lastTop();
-          box.drawRows();
-          box.highlight(true);
-          box.lower(Marker::hidden);
-        }
-        break;
-      case scan::up:
-      case event::mouseUp:
-        if (!scrolls) break;
-        if (box.r > 1 && box.r <= v) {
-          input_.keyClick();
-          box.highlight(false);
-          --box.r;
-          box.highlight(true);
-        } else if (box.r == 1 && box.t > 1) {
-          input_.keyClick();
-          box.highlight(false);
-          box.r = 0;
-          box.upper(Marker::selected);
-        } else if (box.r == v + 1) {
-          input_.keyClick();
-          box.r = v;
-          box.highlight(true);
-          if (box.t > 1) box.upper(Marker::shown);
-        }
-        break;
-      case scan::down:
-      case event::mouseDown:
-        if (!scrolls) break;
-        if (box.r >= 1 && box.r < v) {
-          input_.keyClick();
-          box.highlight(false);
-          ++box.r;
-          box.highlight(true);
-        } else if (box.r == v && box.t < box.lastTop()) {
-          input_.keyClick();
-          box.highlight(false);
-          box.r = v + 1;
-          box.lower(Marker::selected);
-        } else if (box.r == 0) {
-          input_.keyClick();
-          box.r = 1;
-          box.highlight(true);
-          if (box.t < box.lastTop()) box.lower(Marker::shown);
-        }
-        break;
-      case key::enter:
-        if (box.onRow()) {
-          result = box.entry();
-          done = true;
-        } else {
-          box.scrollAt(box.r);
-        }
-        break;
-      case event::leftButton: {
-        // An entry is picked; a marker scrolls as Enter on it does, the cursor staying where it is.
-        const int at = box.layout().cursorRowAt(input_.lastMouseColumn(), input_.lastMouseRow());
-        if (at >= 1 && at <= v) {
-          box.highlight(false);
-          box.r = at;
-          box.highlight(true);
-          result = box.entry();
-          done = true;
-        } else if (at >= 0) {
-          box.scrollAt(at);
-        }
-        break;
-      }
-      case key::esc:
-      case event::rightButton: done = true; break;
-      default: break;
+  {
+    PickBox box(kit_, input_, clock_, window, entries, total);
+    if (drawOnEntry) box.draw();
+    if (const int picked = box.pick([&](int current) { showHelp(listFileName, current); })) {
+      result = box.entry(picked);
+      pickedEntry_ = picked;
     }
-    if (!done) box.updateMarkers();
   }
 
   if (closeOnExit) windows.closeWindow(window);
@@ -319,6 +224,18 @@ std::string ListPickBox::PickFromListFile(int window, bool drawOnEntry, bool clo
   windows.showFreeMemory();
   windows.restoreWindowDef(window);
   return result;
+}
+
+// Each entry of the command list has a topic of its own, the other lists one for all.
+void ListPickBox::showHelp(const std::string& listFileName, int entry) {
+  MainScreen& screen = kit_.mainScreen();
+  screen.showHelpLine(helpline::escapeOnly);
+  screen.showModeLabel(modelabel::help);
+  const std::string topic =
+      listFileName == commandListName ? commandTopicPrefix + padLeft(intToStr(entry), '0', 2) : otherListsTopic;
+  if (help_) help_(topic);
+  screen.showModeLabel(modelabel::edit);
+  screen.showHelpLine(helpline::escape);
 }
 
 }  // namespace qv

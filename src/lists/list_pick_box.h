@@ -40,17 +40,23 @@ class ListPickBox {
   // characters, and a longer entry comes back whole. Empty for
   // Esc and for an empty list. A file of more than 600 entries shows the first
   // 600 and says so on the box's lower frame.
-  std::string PickFromListFile(int window, bool drawOnEntry, bool closeOnExit, const std::string& listFileName);
+  std::string pickFromListFile(int window, bool drawOnEntry, bool closeOnExit, const std::string& listFileName);
+  // Which entry the last pick took, counted from 1 among the lines that are
+  // not blank; 0 when it took none.
+  int pickedEntry() const { return pickedEntry_; }
 
   // What the lower frame says when the list is cut.
   static std::string cutNotice(int shown, int total);
 
  private:
+  void showHelp(const std::string& listFileName, int entry);
+
   Disk& disk_;
   Clock& clock_;
   ScreenKit& kit_;
   KeyboardInput& input_;
   ShowHelpTopic help_;
+  int pickedEntry_ = 0;
 };
 
 }  // namespace qv

@@ -1,8 +1,10 @@
 #include "lists/system_menus.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
+#include "lists/scrolling_list.h"
 #include "platform/dos_error.h"
 #include "platform/run_end.h"
 #include "screen/keyboard_input.h"
@@ -20,8 +22,145 @@ constexpr int descriptionColumn = 2;
 constexpr int descriptionRow = 25;
 constexpr int descriptionColourSet = 3;
 
-// Wraps 1..count round.
-int stepRound(int current, int delta, int count) { return (current - 1 + delta + count) % count + 1; }
+std::uint8_t colours(const ColourSet& c, bool highlighted) {
+  return highlighted ? VideoKit::makeAttr(c.accentFore, c.accentBack) : VideoKit::makeAttr(c.bodyFore, c.bodyBack);
+}
+
+void writeItem(ScreenKit& kit, const PopupMenu& menu, int item, bool highlighted) {
+  kit.video().writeAt(menu.left + 2, menu.top + item, colours(kit.settings().colourSet(menu.window), highlighted),
+                      menu.items[static_cast<std::size_t>(item - 1)].view());
+}
+
+// The pop-up's window, framed and empty.
+void openPopup(ScreenKit& kit, const PopupMenu& menu) {
+  Windows& windows = kit.windows();
+  windows.defineWindow(menu.window, menu.window, menu.left, menu.top, menu.right, menu.bottom);
+  windows.openWindow(menu.window);
+}
+
+void writeCaption(ScreenKit& kit, const BarEntry& entry, bool highlighted) {
+  kit.video().writeAt(entry.left, entry.top, colours(kit.settings().colourSet(entry.window), highlighted),
+                      entry.caption.view());
+  // An entry without a description leaves the last one standing.
+  if (highlighted && !entry.description.empty()) {
+    const ColourSet& three = kit.settings().colourSet(descriptionColourSet);
+    kit.video().writeAt(descriptionColumn, descriptionRow, VideoKit::makeAttr(three.accentFore, three.bodyBack),
+                        entry.description.view());
+  }
+}
+
+// A pop-up's items, all shown, the cursor going round.
+ScrollingList itemList(ScreenKit& kit, KeyboardInput& input, const PopupMenu& menu) {
+  return ScrollingList(
+      menu.itemCount, menu.itemCount,
+      {.entry = [&kit, &menu](int, int item, bool highlighted) { writeItem(kit, menu, item, highlighted); },
+       .click = [&input] { input.keyClick(); }});
+}
+
+// A menu bar while it is shown: its captions, and the items of the pull-down
+// under the current one.
+class BarPick {
+ public:
+  BarPick(ScreenKit& kit, KeyboardInput& input, const MenuBar& bar)
+      : kit_(kit),
+        input_(input),
+        bar_(bar),
+        count_(bar.entryCount),
+        captions_(count_, count_,
+                  {.entry = [this](int, int n, bool highlighted) { writeCaption(kit_, entry(n), highlighted); }}),
+        items_(itemList(kit, input, pullDown(1))) {}
+
+  void drawCaptions() {
+    for (int n = 1; n <= count_; ++n) {
+      const BarEntry& e = entry(n);
+      kit_.windows().defineWindow(e.window, e.window, e.left, e.top, e.right, e.bottom);
+    }
+    captions_.drawRows();
+  }
+  // The caption highlighted and its pull-down open.
+  void enter(int n) {
+    captions_.moveTo(n);
+    items_ = itemList(kit_, input_, pullDown(n));
+    captions_.highlight(true);
+    if (hasItems(n)) {
+      openPopup(kit_, pullDown(n));
+      items_.drawRows();
+      items_.highlight(true);
+    }
+  }
+  // Bar entry x 100 + the item of its pull-down (1 when it has none), or 0
+  // for Esc. F1 asks `help` about the entry and its item.
+  int pick(const std::function<void(int entry, int item)>& help) {
+    for (;;) {
+      switch (menuevent::upperCased(input_.readEvent())) {
+        case scan::f1: help(current(), items_.current()); break;
+        case scan::left: moveAlong(-1); break;
+        case scan::right: moveAlong(1); break;
+        case scan::up:
+        case event::mouseUp: moveDown(-1); break;
+        case scan::down:
+        case event::mouseDown: moveDown(1); break;
+        case key::enter: return count_ > 0 ? picked() : 0;
+        case event::leftButton:
+          if (const int result = click(input_.lastMouseColumn(), input_.lastMouseRow()); result >= 0) return result;
+          break;
+        case key::esc:
+        case event::rightButton:
+          if (count_ > 0) captions_.highlight(false);
+          return 0;
+        default: break;
+      }
+    }
+  }
+  // Only a pull-down that has items was opened: closing the window number of
+  // one without items could take away a window of the caller's.
+  void closePullDown() {
+    if (count_ > 0 && hasItems(current())) kit_.windows().closeWindow(pullDown(current()).window);
+  }
+
+ private:
+  int current() const { return captions_.current(); }
+  int picked() const { return current() * 100 + items_.current(); }
+  const BarEntry& entry(int n) const { return bar_.entries[static_cast<std::size_t>(n - 1)]; }
+  const PopupMenu& pullDown(int n) const { return bar_.pullDowns[static_cast<std::size_t>(n - 1)]; }
+  bool hasItems(int n) const { return pullDown(n).itemCount > 0; }
+
+  void moveTo(int n) {
+    input_.keyClick();
+    captions_.highlight(false);
+    closePullDown();
+    enter(n);
+  }
+  void moveAlong(int delta) {
+    if (count_ > 0) moveTo(captions_.stepped(delta));
+  }
+  void moveDown(int delta) {
+    if (count_ > 0 && hasItems(current())) items_.stepRound(delta);
+  }
+  // An item of the open pull-down is picked. A caption is moved to: its
+  // pull-down opens, and a caption with none to open is picked. -1: nothing
+  // picked.
+  int click(int column, int row) {
+    if (count_ == 0) return -1;
+    if (hasItems(current())) {
+      if (const int n = pullDown(current()).itemAt(column, row)) {
+        items_.select(n);
+        return picked();
+      }
+    }
+    const int n = bar_.entryAt(column, row);
+    if (n == 0) return -1;
+    if (n != current()) moveTo(n);
+    return hasItems(n) ? -1 : n * 100 + 1;
+  }
+
+  ScreenKit& kit_;
+  KeyboardInput& input_;
+  const MenuBar& bar_;
+  int count_;
+  ScrollingList captions_;
+  ScrollingList items_;
+};
 
 }  // namespace
 
@@ -35,34 +174,6 @@ MemoryBudget::Block SystemMenus::takeMemory(std::size_t bytes) {
   return block;
 }
 
-void SystemMenus::writeItem(const PopupMenu& menu, int item, bool highlighted) {
-  if (item < 1 || item > menu.itemCount) return;
-  const ColourSet& c = kit_.settings().colourSet(menu.window);
-  const std::uint8_t attribute =
-      highlighted ? VideoKit::makeAttr(c.accentFore, c.accentBack) : VideoKit::makeAttr(c.bodyFore, c.bodyBack);
-  kit_.video().writeAt(menu.left + 2, menu.top + item, attribute, menu.items[static_cast<std::size_t>(item - 1)].view());
-}
-
-void SystemMenus::drawPopup(const PopupMenu& menu) {
-  Windows& windows = kit_.windows();
-  windows.defineWindow(menu.window, menu.window, menu.left, menu.top, menu.right, menu.bottom);
-  windows.openWindow(menu.window);
-  for (int i = 1; i <= menu.itemCount; ++i) writeItem(menu, i, false);
-}
-
-void SystemMenus::writeCaption(const BarEntry& entry, bool highlighted) {
-  const ColourSet& c = kit_.settings().colourSet(entry.window);
-  const std::uint8_t attribute =
-      highlighted ? VideoKit::makeAttr(c.accentFore, c.accentBack) : VideoKit::makeAttr(c.bodyFore, c.bodyBack);
-  kit_.video().writeAt(entry.left, entry.top, attribute, entry.caption.view());
-  // An entry without a description leaves the last one standing.
-  if (highlighted && !entry.description.empty()) {
-    const ColourSet& three = kit_.settings().colourSet(descriptionColourSet);
-    kit_.video().writeAt(descriptionColumn, descriptionRow, VideoKit::makeAttr(three.accentFore, three.bodyBack),
-                         entry.description.view());
-  }
-}
-
 void SystemMenus::showHelp(const std::string& topic, int modeLabelAfter) {
   MainScreen& screen = kit_.mainScreen();
   screen.showModeLabel(modelabel::help);
@@ -71,44 +182,35 @@ void SystemMenus::showHelp(const std::string& topic, int modeLabelAfter) {
   screen.showHelpLine(helpline::escape);
 }
 
-int SystemMenus::PickFromPopup(bool drawOnEntry, bool closeOnExit, int firstItem, const std::string& fileName,
+int SystemMenus::pickFromPopup(bool drawOnEntry, bool closeOnExit, int firstItem, const std::string& fileName,
                                const std::string& header, const std::string& helpKey) {
-  const PopupMenu menu = LoadPopupSection(disk_, fileName, header);
+  const PopupMenu menu = loadPopupSection(disk_, fileName, header);
   MemoryBudget::Block held = takeMemory(sizeof(PopupMenu));
   const int count = menu.itemCount;
-  int current = std::clamp(firstItem, 1, std::max(count, 1));
+  ScrollingList items = itemList(kit_, input_, menu);
+  items.moveTo(std::clamp(firstItem, 1, std::max(count, 1)));
 
   if (drawOnEntry) {
-    drawPopup(menu);
-    writeItem(menu, current, true);
+    openPopup(kit_, menu);
+    items.drawRows();
+    items.highlight(true);
   }
   clock_.pause(settlePause);
   input_.flushKeyboard();
   kit_.mainScreen().showHelpLine(helpline::escape);
 
-  auto highlight = [&](int item) {
-    writeItem(menu, current, false);
-    current = item;
-    writeItem(menu, current, true);
-  };
-  auto move = [&](int delta) {
-    if (count == 0) return;
-    input_.keyClick();
-    highlight(stepRound(current, delta, count));
-  };
-
   int result = -1;
   while (result < 0) {
     switch (menuevent::upperCased(input_.readEvent())) {
-      case scan::f1: showHelp(helpKey + PadLeft(IntToStr(current), '0', 2), modelabel::edit); break;
+      case scan::f1: showHelp(helpKey + padLeft(intToStr(items.current()), '0', 2), modelabel::edit); break;
       case scan::up:
-      case event::mouseUp: move(-1); break;
+      case event::mouseUp: items.stepRound(-1); break;
       case scan::down:
-      case event::mouseDown: move(1); break;
-      case key::enter: result = count > 0 ? current : 0; break;
+      case event::mouseDown: items.stepRound(1); break;
+      case key::enter: result = count > 0 ? items.current() : 0; break;
       case event::leftButton:
         if (const int item = menu.itemAt(input_.lastMouseColumn(), input_.lastMouseRow())) {
-          highlight(item);
+          items.select(item);
           result = item;
         }
         break;
@@ -124,105 +226,28 @@ int SystemMenus::PickFromPopup(bool drawOnEntry, bool closeOnExit, int firstItem
   return result;
 }
 
-int SystemMenus::PickFromMenuBar(bool openOnEntry, bool closeOnExit, int firstEntry, const std::string& fileName,
+int SystemMenus::pickFromMenuBar(bool openOnEntry, bool closeOnExit, int firstEntry, const std::string& fileName,
                                  const std::string& header, const std::string& helpKey) {
-  const MenuBar bar = LoadMenuBarSection(disk_, fileName, header);
+  const MenuBar bar = loadMenuBarSection(disk_, fileName, header);
   std::vector<MemoryBudget::Block> held;
   for (int i = 0; i < bar.entryCount; ++i) {
     held.push_back(takeMemory(sizeof(BarEntry)));
     held.push_back(takeMemory(sizeof(PopupMenu)));
   }
-  const int count = bar.entryCount;
-  auto entry = [&](int n) -> const BarEntry& { return bar.entries[static_cast<std::size_t>(n - 1)]; };
-  auto pullDown = [&](int n) -> const PopupMenu& { return bar.pullDowns[static_cast<std::size_t>(n - 1)]; };
-  auto hasItems = [&](int n) { return pullDown(n).itemCount > 0; };
 
-  Windows& windows = kit_.windows();
-  for (int n = 1; n <= count; ++n) {
-    const BarEntry& e = entry(n);
-    windows.defineWindow(e.window, e.window, e.left, e.top, e.right, e.bottom);
-    writeCaption(e, false);
-  }
-
-  int current = 1;
-  int item = 1;
-  auto enter = [&](int n) {
-    current = n;
-    item = 1;
-    writeCaption(entry(current), true);
-    if (hasItems(current)) {
-      drawPopup(pullDown(current));
-      writeItem(pullDown(current), item, true);
-    }
-  };
-  if (openOnEntry && count > 0) enter(std::clamp(firstEntry, 1, count));
+  BarPick pick(kit_, input_, bar);
+  pick.drawCaptions();
+  if (openOnEntry && bar.entryCount > 0) pick.enter(std::clamp<int>(firstEntry, 1, bar.entryCount));
   input_.setMouseColumnStep(barColumnStep);
   input_.flushKeyboard();
+  const int result =
+      pick.pick([&](int entry, int item) { showHelp(helpKey + intToStr(entry) + intToStr(item), modelabel::user); });
 
-  auto moveTo = [&](int n) {
-    input_.keyClick();
-    writeCaption(entry(current), false);
-    if (hasItems(current)) windows.closeWindow(pullDown(current).window);
-    enter(n);
-  };
-  auto moveAlong = [&](int delta) {
-    if (count > 0) moveTo(stepRound(current, delta, count));
-  };
-  auto highlightItem = [&](int n) {
-    const PopupMenu& menu = pullDown(current);
-    writeItem(menu, item, false);
-    item = n;
-    writeItem(menu, item, true);
-  };
-  auto moveDown = [&](int delta) {
-    if (count == 0 || !hasItems(current)) return;
-    input_.keyClick();
-    highlightItem(stepRound(item, delta, pullDown(current).itemCount));
-  };
-  // An item of the open pull-down is picked. A caption is moved to: its
-  // pull-down opens, and a caption with none to open is picked.
-  auto click = [&](int column, int row) -> int {
-    if (count == 0) return -1;
-    if (hasItems(current)) {
-      if (const int n = pullDown(current).itemAt(column, row)) {
-        highlightItem(n);
-        return current * 100 + item;
-      }
-    }
-    const int n = bar.entryAt(column, row);
-    if (n == 0) return -1;
-    if (n != current) moveTo(n);
-    return hasItems(n) ? -1 : n * 100 + 1;
-  };
-
-  int result = -1;
-  while (result < 0) {
-    switch (menuevent::upperCased(input_.readEvent())) {
-      case scan::f1: showHelp(helpKey + IntToStr(current) + IntToStr(item), modelabel::user); break;
-      case scan::left: moveAlong(-1); break;
-      case scan::right: moveAlong(1); break;
-      case scan::up:
-      case event::mouseUp: moveDown(-1); break;
-      case scan::down:
-      case event::mouseDown: moveDown(1); break;
-      case key::enter: result = count > 0 ? current * 100 + item : 0; break;
-      case event::leftButton: result = click(input_.lastMouseColumn(), input_.lastMouseRow()); break;
-      case key::esc:
-      case event::rightButton:
-        if (count > 0) writeCaption(entry(current), false);
-        result = 0;
-        break;
-      default: break;
-    }
-  }
-
-  // Only a pull-down that has items was opened: closing the window number of
-  // one without items could take away a window of the caller's.
-  if (closeOnExit && count > 0 && hasItems(current)) windows.closeWindow(pullDown(current).window);
+  if (closeOnExit) pick.closePullDown();
   for (std::size_t i = 0; i < held.size(); i += 2) {
     held[i].release();
     held[i + 1].release();
-    windows.showFreeMemory();
+    kit_.windows().showFreeMemory();
   }
   return result;
 }

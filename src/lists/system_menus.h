@@ -21,18 +21,15 @@ class SystemMenus {
   SystemMenus(Disk& disk, Clock& clock, ScreenKit& kit, KeyboardInput& input, ShowHelpTopic help);
 
   // The item picked (1 to the count), or 0 for Esc.
-  int PickFromPopup(bool drawOnEntry, bool closeOnExit, int firstItem, const std::string& fileName,
+  int pickFromPopup(bool drawOnEntry, bool closeOnExit, int firstItem, const std::string& fileName,
                     const std::string& header, const std::string& helpKey);
   // Bar entry x 100 + the item of its pull-down (1 when it has none), or 0 for Esc.
-  int PickFromMenuBar(bool openOnEntry, bool closeOnExit, int firstEntry, const std::string& fileName,
+  int pickFromMenuBar(bool openOnEntry, bool closeOnExit, int firstEntry, const std::string& fileName,
                       const std::string& header, const std::string& helpKey);
 
  private:
   // The menu's records take their room from the kit's memory while it is shown.
   MemoryBudget::Block takeMemory(std::size_t bytes);
-  void drawPopup(const PopupMenu& menu);
-  void writeItem(const PopupMenu& menu, int item, bool highlighted);
-  void writeCaption(const BarEntry& entry, bool highlighted);
   void showHelp(const std::string& topic, int modeLabelAfter);
 
   Disk& disk_;

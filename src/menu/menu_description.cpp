@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <optional>
+#include <span>
 
 #include "menu/menu_files.h"
 #include "platform/cp437.h"
@@ -24,7 +25,8 @@ struct Texts {
   const char* controlCharacter = " holds a control character";
   const char* tooLong = " characters long; at most ";
   const char* emptyCommand = "an empty command would end the command list; leave the line out";
-  const char* separatorInCommand = "a command cannot hold \"\xE2\x96\xA0\"; give each command its own \"command =\" line";
+  const char* separatorInCommand =
+      "a command cannot hold \"\xE2\x96\xA0\"; give each command its own \"command =\" line";
   const char* commandsTooLong = "the commands of this option come to more than 255 characters";
   const char* levelValue = "\"level\" is a number from 0 to 99";
   const char* byteValue = " is a number from 0 to 255";
@@ -49,7 +51,7 @@ std::string trimmed(const std::string& text) {
 }
 
 std::string lowered(std::string text) {
-  for (char& c : text) c = LowerCaseChar(c);
+  for (char& c : text) c = lowerCaseChar(c);
   return text;
 }
 
@@ -117,6 +119,48 @@ int hexDigit(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
+}
+
+// The keys of each kind of section.
+enum class EntryValue { text, number, numbers };
+struct EntryKey {
+  const char* name;
+  EntryValue kind;
+  std::size_t limit;  // characters of a text, numbers of a layout, highest number
+  bool repeats = false;
+  bool exactForm = false;  // may be written "key.exact"
+};
+constexpr EntryKey pageKeys[] = {{"title", EntryValue::text, 51, false, true},
+                                 {"button", EntryValue::text, 12, false, true},
+                                 {"layout", EntryValue::numbers, 5}};
+constexpr EntryKey boxKeys[] = {{"pad", EntryValue::text, 10, false, true},
+                                {"options", EntryValue::number, 255},
+                                {"layout", EntryValue::numbers, 10}};
+constexpr EntryKey optionKeys[] = {{"text", EntryValue::text, 24, false, true},
+                                   {"info", EntryValue::text, 60, false, true},
+                                   {"command", EntryValue::text, commandLineLimit, true, true},
+                                   {"level", EntryValue::number, highestSecurityLevel, false, true},
+                                   {"code", EntryValue::text, 6, false, true}};
+
+const EntryKey* findKey(std::span<const EntryKey> keys, const std::string& key, bool exact) {
+  const EntryKey* found = nullptr;
+  for (const EntryKey& k : keys) {
+    if (key == k.name && (!exact || k.exactForm)) found = &k;
+  }
+  return found;
+}
+
+// The exact forms, the layout and the count are for what --export writes; not offered here.
+std::string unknownKeyMessage(std::span<const EntryKey> keys, const std::string& written) {
+  std::vector<std::string> offered;
+  for (const EntryKey& k : keys) {
+    if (k.kind == EntryValue::text || std::string(k.name) == "level") offered.push_back(quoted(k.name));
+  }
+  std::string expected;
+  for (std::size_t i = 0; i < offered.size(); ++i) {
+    expected += (i == 0 ? "" : i + 1 == offered.size() ? " or " : ", ") + offered[i];
+  }
+  return "unknown key " + quoted(written) + " here; expected " + expected;
 }
 
 enum class TextProblem { none, controlCharacter, noGlyph, notBetweenQuotes, unknownEscape, bareQuote };
@@ -253,8 +297,10 @@ class DescriptionWriter {
     lines.push_back(header);
   }
   void text(const std::string& key, const std::string& cp437, bool plainAllowed = true) {
-    if (plainAllowed && plainWritable(cp437)) lines.push_back(key + " = " + cp437ToUtf8(cp437));
-    else lines.push_back(key + exactSuffix + " = " + exactForm(cp437));
+    if (plainAllowed && plainWritable(cp437))
+      lines.push_back(key + " = " + cp437ToUtf8(cp437));
+    else
+      lines.push_back(key + exactSuffix + " = " + exactForm(cp437));
   }
 
   void page(int level, int p, const MenuPage& page) {
@@ -305,10 +351,12 @@ class DescriptionWriter {
       if (end == std::string::npos) break;
       begin = end + 1;
     }
-    if (o.securityLevel > highestSecurityLevel) lines.push_back("level" + exactSuffix + " = " + std::to_string(o.securityLevel));
-    else if (o.securityLevel != 0) lines.push_back("level = " + std::to_string(o.securityLevel));
+    if (o.securityLevel > highestSecurityLevel)
+      lines.push_back("level" + exactSuffix + " = " + std::to_string(o.securityLevel));
+    else if (o.securityLevel != 0)
+      lines.push_back("level = " + std::to_string(o.securityLevel));
     // A plain code is read upper-cased.
-    if (!o.accessCode.empty()) text("code", o.accessCode.str(), UpperCase(o.accessCode.str()) == o.accessCode.str());
+    if (!o.accessCode.empty()) text("code", o.accessCode.str(), upperCase(o.accessCode.str()) == o.accessCode.str());
   }
 };
 
@@ -389,7 +437,7 @@ void MenuDescriptionReader::startSection(int line, const std::string& header) {
   }
   if (parts.size() != fields.size() + 1) {
     std::string form = "[" + kind;
-    for (const Field& f : fields) form += std::string(" ") + static_cast<char>(UpperCaseChar(f.name[0]));
+    for (const Field& f : fields) form += std::string(" ") + static_cast<char>(upperCase(f.name[0]));
     error(line, "[" + kind + "] takes " + std::to_string(fields.size()) + " numbers: " + form + "]");
     return;
   }
@@ -424,51 +472,32 @@ void MenuDescriptionReader::startSection(int line, const std::string& header) {
   }
 }
 
+MenuPage& MenuDescriptionReader::pageRecord() {
+  return levelOf(section_.level).pages[static_cast<std::size_t>(section_.page - 1)];
+}
+
+MenuBox& MenuDescriptionReader::boxRecord() {
+  return pageOf(section_.level, section_.page).boxes[static_cast<std::size_t>(section_.box - 1)];
+}
+
+MenuOption& MenuDescriptionReader::optionRecord() {
+  return pageOf(section_.level, section_.page)
+      .options[static_cast<std::size_t>((section_.box - 1) * optionsPerBox + section_.option - 1)];
+}
+
 void MenuDescriptionReader::entry(int line, const std::string& written, const std::string& value) {
-  enum class Value { text, number, numbers };
-  struct Key {
-    const char* name;
-    Value kind;
-    std::size_t limit;  // characters of a text, numbers of a layout, highest number
-    bool repeats = false;
-    bool exactForm = false;  // may be written "key.exact"
-  };
-  std::vector<Key> keys;
+  std::span<const EntryKey> keys;
   switch (section_.kind) {
-    case Kind::page:
-      keys = {{"title", Value::text, 51, false, true},
-              {"button", Value::text, 12, false, true},
-              {"layout", Value::numbers, 5}};
-      break;
-    case Kind::box:
-      keys = {{"pad", Value::text, 10, false, true}, {"options", Value::number, 255}, {"layout", Value::numbers, 10}};
-      break;
-    case Kind::option:
-      keys = {{"text", Value::text, 24, false, true},
-              {"info", Value::text, 60, false, true},
-              {"command", Value::text, commandLineLimit, true, true},
-              {"level", Value::number, highestSecurityLevel, false, true},
-              {"code", Value::text, 6, false, true}};
-      break;
+    case Kind::page: keys = pageKeys; break;
+    case Kind::box: keys = boxKeys; break;
+    case Kind::option: keys = optionKeys; break;
     case Kind::none: return;
   }
   const bool exact = endsWith(written, exactSuffix);
   const std::string key = exact ? written.substr(0, written.size() - exactSuffix.size()) : written;
-  const Key* found = nullptr;
-  for (const Key& k : keys) {
-    if (key == k.name && (!exact || k.exactForm)) found = &k;
-  }
+  const EntryKey* found = findKey(keys, key, exact);
   if (found == nullptr) {
-    // The exact forms, the layout and the count are for what --export writes; not offered here.
-    std::vector<std::string> offered;
-    for (const Key& k : keys) {
-      if (k.kind == Value::text || std::string(k.name) == "level") offered.push_back(quoted(k.name));
-    }
-    std::string expected;
-    for (std::size_t i = 0; i < offered.size(); ++i) {
-      expected += (i == 0 ? "" : i + 1 == offered.size() ? " or " : ", ") + offered[i];
-    }
-    error(line, "unknown key " + quoted(written) + " here; expected " + expected);
+    error(line, unknownKeyMessage(keys, written));
     return;
   }
   if (!found->repeats) {
@@ -478,38 +507,40 @@ void MenuDescriptionReader::entry(int line, const std::string& written, const st
       return;
     }
   }
+  switch (found->kind) {
+    case EntryValue::numbers: layoutEntry(line, key, found->limit, value); break;
+    case EntryValue::number: numberEntry(line, written, key, exact, static_cast<int>(found->limit), value); break;
+    case EntryValue::text: textEntry(line, written, key, exact, found->limit, value); break;
+  }
+}
 
-  DescribedPage& page = pageOf(section_.level, section_.page);
-  MenuPage& pageRecord = levelOf(section_.level).pages[static_cast<std::size_t>(section_.page - 1)];
-  auto box = [&]() -> MenuBox& { return page.boxes[static_cast<std::size_t>(section_.box - 1)]; };
-  auto option = [&]() -> MenuOption& {
-    return page.options[static_cast<std::size_t>((section_.box - 1) * optionsPerBox + section_.option - 1)];
-  };
-
-  if (found->kind == Value::numbers) {
-    const auto values = byteNumbers(value, found->limit);
-    if (!values) {
-      error(line, quoted(key) + " takes " + std::to_string(found->limit) + texts.numbersValue);
-      return;
-    }
-    // The bytes before the texts, in record order.
-    std::uint8_t* bytes = section_.kind == Kind::page ? &pageRecord.buttonColumn : &box().buttonLeft;
-    std::copy(values->begin(), values->end(), bytes);
-    if (section_.kind == Kind::box) boxFacts_[{section_.level, section_.page, section_.box}].layout = true;
+void MenuDescriptionReader::layoutEntry(int line, const std::string& key, std::size_t count, const std::string& value) {
+  const auto values = byteNumbers(value, count);
+  if (!values) {
+    error(line, quoted(key) + " takes " + std::to_string(count) + texts.numbersValue);
     return;
   }
-  if (found->kind == Value::number) {
-    const int limit = exact ? 255 : static_cast<int>(found->limit);
-    const int n = number(value, 0, limit);
-    if (n < 0) {
-      error(line, key == "level" && !exact ? std::string(texts.levelValue) : quoted(written) + texts.byteValue);
-      return;
-    }
-    if (key == "level") option().securityLevel = static_cast<std::uint8_t>(n);
-    else boxFacts_[{section_.level, section_.page, section_.box}].options = n;
+  // The bytes before the texts, in record order.
+  std::uint8_t* bytes = section_.kind == Kind::page ? &pageRecord().buttonColumn : &boxRecord().buttonLeft;
+  std::copy(values->begin(), values->end(), bytes);
+  if (section_.kind == Kind::box) boxFacts_[{section_.level, section_.page, section_.box}].layout = true;
+}
+
+void MenuDescriptionReader::numberEntry(int line, const std::string& written, const std::string& key, bool exact,
+                                        int limit, const std::string& value) {
+  const int n = number(value, 0, exact ? 255 : limit);
+  if (n < 0) {
+    error(line, key == "level" && !exact ? std::string(texts.levelValue) : quoted(written) + texts.byteValue);
     return;
   }
+  if (key == "level")
+    optionRecord().securityLevel = static_cast<std::uint8_t>(n);
+  else
+    boxFacts_[{section_.level, section_.page, section_.box}].options = n;
+}
 
+void MenuDescriptionReader::textEntry(int line, const std::string& written, const std::string& key, bool exact,
+                                      std::size_t limit, const std::string& value) {
   // Texts as the system holds them.
   std::string cp437;
   switch (exact ? fromExact(value, cp437) : fromGlyphs(value, cp437)) {
@@ -521,43 +552,47 @@ void MenuDescriptionReader::entry(int line, const std::string& written, const st
     case TextProblem::bareQuote: error(line, quoted(written) + texts.bareQuote); return;
   }
   // A command in the exact form is one command as the record holds it, however long.
-  const std::size_t limit = exact && key == "command" ? commandStringLimit : found->limit;
+  if (exact && key == "command") limit = commandStringLimit;
   if (cp437.size() > limit) {
     error(line, quoted(written) + " is " + std::to_string(cp437.size()) + texts.tooLong + std::to_string(limit));
     return;
   }
 
   if (key == "title") {
-    pageRecord.title = cp437;
+    pageRecord().title = cp437;
   } else if (key == "button") {
-    pageRecord.buttonText = cp437;
+    pageRecord().buttonText = cp437;
   } else if (key == "pad") {
-    box().padText = cp437;
+    boxRecord().padText = cp437;
   } else if (key == "text") {
-    option().optionText = cp437;
+    optionRecord().optionText = cp437;
   } else if (key == "info") {
-    option().informativeText = cp437;
+    optionRecord().informativeText = cp437;
   } else if (key == "code") {
     // Typed codes come upper-cased, so a code is kept that way to be matchable.
-    option().accessCode = exact ? cp437 : UpperCase(cp437);
+    optionRecord().accessCode = exact ? cp437 : upperCase(cp437);
   } else if (key == "command") {
-    if (cp437.empty() && !exact) {
-      error(line, texts.emptyCommand);
-      return;
-    }
-    if (cp437.find(fieldSeparator) != std::string::npos) {
-      error(line, texts.separatorInCommand);
-      return;
-    }
-    // Each line is one command, the text between two separators.
-    std::string& joined = section_.commands;
-    joined += (section_.commandLines++ == 0 ? "" : std::string(1, fieldSeparator)) + cp437;
-    if (joined.size() > commandStringLimit) {
-      error(line, texts.commandsTooLong);
-      return;
-    }
-    option().commandString = joined;
+    commandEntry(line, cp437, exact);
   }
+}
+
+void MenuDescriptionReader::commandEntry(int line, const std::string& cp437, bool exact) {
+  if (cp437.empty() && !exact) {
+    error(line, texts.emptyCommand);
+    return;
+  }
+  if (cp437.find(fieldSeparator) != std::string::npos) {
+    error(line, texts.separatorInCommand);
+    return;
+  }
+  // Each line is one command, the text between two separators.
+  std::string& joined = section_.commands;
+  joined += (section_.commandLines++ == 0 ? "" : std::string(1, fieldSeparator)) + cp437;
+  if (joined.size() > commandStringLimit) {
+    error(line, texts.commandsTooLong);
+    return;
+  }
+  optionRecord().commandString = joined;
 }
 
 void MenuDescriptionReader::finish() {
@@ -597,6 +632,16 @@ DosError writeMenuFiles(Disk& disk, const MenuDescription& description, std::vec
 DosError readMenuFiles(Disk& disk, MenuDescription& description, std::string& failed) {
   description = {};
   failed.clear();
+  // Read under the lock, so that no save is half made meanwhile, and after
+  // finishing one a kill cut short. A directory that cannot be locked (one
+  // that is only read) is read as it is.
+  SharedFilesLock lock(disk);
+  if (!lock.error()) {
+    if (DosError error = finishInterruptedSave(disk)) {
+      failed = saveIntentName;
+      return error;
+    }
+  }
   // A missing file is not there to describe; a short one is damaged.
   auto load = [&](const std::string& name, void* records, std::size_t size, bool& present) {
     std::string bytes;
@@ -614,7 +659,8 @@ DosError readMenuFiles(Disk& disk, MenuDescription& description, std::string& fa
   for (int l = 1; l <= 99; ++l) {
     DescribedLevel level = defaultLevel();
     bool any = false, present = false;
-    if (DosError e = load(menuDataFileName(MenuFileKind::buttons, l, 0), level.pages.data(), sizeof level.pages, present))
+    if (DosError e =
+            load(menuDataFileName(MenuFileKind::buttons, l, 0), level.pages.data(), sizeof level.pages, present))
       return e;
     any = present;
     for (int p = 1; p <= pagesPerLevel; ++p) {
@@ -622,7 +668,8 @@ DosError readMenuFiles(Disk& disk, MenuDescription& description, std::string& fa
       bool boxes = false, options = false;
       if (DosError e = load(menuDataFileName(MenuFileKind::boxes, l, p), page.boxes.data(), sizeof page.boxes, boxes))
         return e;
-      if (DosError e = load(menuDataFileName(MenuFileKind::options, l, p), page.options.data(), sizeof page.options, options))
+      if (DosError e =
+              load(menuDataFileName(MenuFileKind::options, l, p), page.options.data(), sizeof page.options, options))
         return e;
       if (boxes || options) level.describedPages.emplace(p, page);
       any = any || boxes || options;

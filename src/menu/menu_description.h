@@ -2,8 +2,8 @@
 #include <array>
 #include <map>
 #include <optional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "menu/menu_records.h"
@@ -52,7 +52,7 @@ class MenuDescriptionReader {
     int level = 0, page = 0, box = 0, option = 0;
     int line = 0;
     std::map<std::string, int> keysSeen;  // key -> line
-    std::string commands;  // the option's command lines so far, joined
+    std::string commands;                 // the option's command lines so far, joined
     int commandLines = 0;
   };
   // What a box's option count and list depend on.
@@ -64,6 +64,17 @@ class MenuDescriptionReader {
   void error(int line, std::string message);
   void startSection(int line, const std::string& header);
   void entry(int line, const std::string& key, const std::string& value);
+  // Once the key is known, its value, checked, into the records.
+  void layoutEntry(int line, const std::string& key, std::size_t count, const std::string& value);
+  void numberEntry(int line, const std::string& written, const std::string& key, bool exact, int limit,
+                   const std::string& value);
+  void textEntry(int line, const std::string& written, const std::string& key, bool exact, std::size_t limit,
+                 const std::string& value);
+  void commandEntry(int line, const std::string& cp437, bool exact);
+  // The records of the current section.
+  MenuPage& pageRecord();
+  MenuBox& boxRecord();
+  MenuOption& optionRecord();
   void finish();
   DescribedLevel& levelOf(int level);
   DescribedPage& pageOf(int level, int page);
@@ -71,7 +82,7 @@ class MenuDescriptionReader {
   MenuDescription description_;
   std::vector<DescriptionError> errors_;
   Section section_;
-  std::map<std::string, int> sectionsSeen_;  // canonical header -> line
+  std::map<std::string, int> sectionsSeen_;                 // canonical header -> line
   std::map<std::tuple<int, int, int>, BoxFacts> boxFacts_;  // by (level, page, box)
 };
 

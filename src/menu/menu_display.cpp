@@ -6,8 +6,8 @@
 #include "screen/video_kit.h"
 #include "screen/window_numbers.h"
 #include "screen/windows.h"
+#include "session/shell_state.h"
 #include "settings/settings_tables.h"
-#include "shell/shell_state.h"
 #include "text/text_helpers.h"
 
 namespace qv {
@@ -44,7 +44,7 @@ constexpr std::uint8_t black = 0;
 
 std::uint8_t attr(std::uint8_t fore, std::uint8_t back) { return VideoKit::makeAttr(fore, back); }
 
-std::string twoDigits(int value) { return PadLeft(IntToStr(value), '0', 2); }
+std::string twoDigits(int value) { return padLeft(intToStr(value), '0', 2); }
 
 bool onLabel(int column, int row, int labelColumn, int labelRow, int width) {
   return row == labelRow && column >= labelColumn && column < labelColumn + width;
@@ -62,7 +62,7 @@ int drawnLastAt(int current, int count, Covers covers) {
 
 std::string centred(std::string_view text, int width) {
   const auto w = static_cast<std::size_t>(width);
-  return text.empty() ? std::string(w, ' ') : Head(Centre(text, ' ', w), w);
+  return text.empty() ? std::string(w, ' ') : head(centre(text, ' ', w), w);
 }
 
 }  // namespace
@@ -87,10 +87,10 @@ void MenuDisplay::drawLocationDisplay() {
   const ColourSet& c = settings_.colourSet(14);
   put(locationColumn, 1, attr(c.noticeFore, c.accentBack), texts.locationLabel);
   const std::uint8_t numbers = attr(c.accentFore, c.accentBack);
-  put(levelColumn, 1, numbers, Head(twoDigits(state_.location.level), 2));
-  put(pageColumn, 1, numbers, Head(IntToStr(state_.location.page), 1));
-  put(boxColumn, 1, numbers, Head(IntToStr(state_.location.box), 1));
-  put(optionColumn, 1, numbers, Head(twoDigits(state_.location.option), 2));
+  put(levelColumn, 1, numbers, head(twoDigits(state_.location.level), 2));
+  put(pageColumn, 1, numbers, head(intToStr(state_.location.page), 1));
+  put(boxColumn, 1, numbers, head(intToStr(state_.location.box), 1));
+  put(optionColumn, 1, numbers, head(twoDigits(state_.location.option), 2));
 }
 
 void MenuDisplay::drawBoxButton(int box, bool highlighted) {
@@ -98,9 +98,10 @@ void MenuDisplay::drawBoxButton(int box, bool highlighted) {
     const MenuBox& b = tables_.box(box);
     windows_.defineWindow(b.buttonWindow, b.buttonWindow, b.buttonLeft, b.buttonTop, b.buttonRight, b.buttonBottom);
     const ColourSet& c = settings_.colourSet(b.buttonWindow);
-    const std::string label = b.padText.empty() ? std::string(buttonWidth, ' ')
-                                                : centred(" " + b.padText.str() + " ", buttonWidth);
-    put(b.buttonLeft, b.buttonTop, highlighted ? attr(c.accentFore, c.accentBack) : attr(c.bodyFore, c.bodyBack), label);
+    const std::string label =
+        b.padText.empty() ? std::string(buttonWidth, ' ') : centred(" " + b.padText.str() + " ", buttonWidth);
+    put(b.buttonLeft, b.buttonTop, highlighted ? attr(c.accentFore, c.accentBack) : attr(c.bodyFore, c.bodyBack),
+        label);
   }
   drawLocationDisplay();
 }
@@ -111,15 +112,15 @@ void MenuDisplay::drawOptionLine(int box, int option, bool highlighted) {
     const MenuOption& o = tables_.option(box, option);
     const ColourSet& c = settings_.colourSet(b.listWindow);
     const std::string line = o.optionText.empty() ? std::string(optionLineWidth, ' ')
-                                                  : PadRight(" " + o.optionText.str(), ' ', optionLineWidth);
-    put(b.listLeft + 2, b.listTop + option, highlighted ? attr(c.accentFore, c.accentBack) : attr(c.bodyFore, c.bodyBack),
-        line);
+                                                  : padRight(" " + o.optionText.str(), ' ', optionLineWidth);
+    put(b.listLeft + 2, b.listTop + option,
+        highlighted ? attr(c.accentFore, c.accentBack) : attr(c.bodyFore, c.bodyBack), line);
     if (highlighted) {
       const ColourSet& one = settings_.colourSet(1);
       const std::uint8_t notice = attr(one.noticeFore, one.noticeBack);
       put(1, informativeRow, notice, std::string(screenColumns, ' '));
       if (!o.informativeText.empty())
-        put(1, informativeRow, notice, PadRight("  " + o.informativeText.str(), ' ', screenColumns));
+        put(1, informativeRow, notice, padRight("  " + o.informativeText.str(), ' ', screenColumns));
     }
   }
   drawLocationDisplay();

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "menu/menu_location.h"
 #include "menu/menu_tables.h"
+#include "session/menu_location.h"
 
 namespace qv {
 

@@ -1,7 +1,6 @@
 #include "menu/menu_records.h"
+
 #include "screen/window_numbers.h"
-
-
 
 namespace qv {
 

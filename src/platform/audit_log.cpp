@@ -1,5 +1,7 @@
 #include "platform/audit_log.h"
 
+#include <iterator>
+
 namespace qv {
 
 namespace {
@@ -9,42 +11,60 @@ class NoAuditLog : public AuditLog {
   bool write(const AuditLine&) override { return true; }
 };
 
+struct AuditEventKind {
+  AuditEvent event;
+  std::string_view name;
+  bool access;
+};
+
+// Every event of the record, in the order of the enum.
+constexpr AuditEventKind eventKinds[] = {
+    {AuditEvent::start, "start", false},
+    {AuditEvent::end, "end", false},
+    {AuditEvent::refused, "refused", true},
+    {AuditEvent::logon, "logon", true},
+    {AuditEvent::logonFailed, "logon-failed", true},
+    {AuditEvent::logOff, "logoff", true},
+    {AuditEvent::accessRefused, "access-refused", true},
+    {AuditEvent::option, "option", false},
+    {AuditEvent::program, "program", false},
+    {AuditEvent::run, "run", false},
+    {AuditEvent::passwordSet, "password-set", true},
+    {AuditEvent::userAdded, "user-added", true},
+    {AuditEvent::userChanged, "user-changed", true},
+    {AuditEvent::userCopied, "user-copied", true},
+    {AuditEvent::userDeleted, "user-deleted", true},
+    {AuditEvent::menuSaved, "menu-saved", false},
+    {AuditEvent::purged, "purged", false},
+    {AuditEvent::reportPrinted, "report-printed", false},
+    {AuditEvent::settingChanged, "setting-changed", true},
+    {AuditEvent::menusImported, "menus-imported", false},
+    {AuditEvent::menusExported, "menus-exported", false},
+};
+
+constexpr bool tableInOrder() {
+  for (std::size_t i = 0; i < std::size(eventKinds); ++i) {
+    if (static_cast<std::size_t>(eventKinds[i].event) != i) return false;
+  }
+  return std::size(eventKinds) == static_cast<std::size_t>(AuditEvent::menusExported) + 1;
+}
+static_assert(tableInOrder(), "one row for every AuditEvent, in its order");
+
+const AuditEventKind* kindOf(AuditEvent event) {
+  const auto i = static_cast<std::size_t>(event);
+  return i < std::size(eventKinds) ? &eventKinds[i] : nullptr;
+}
+
 }  // namespace
 
 bool isAccessEvent(AuditEvent event) {
-  switch (event) {
-    case AuditEvent::refused:
-    case AuditEvent::logon:
-    case AuditEvent::logonFailed:
-    case AuditEvent::logOff:
-    case AuditEvent::accessRefused:
-    case AuditEvent::passwordSet:
-      return true;
-    case AuditEvent::start:
-    case AuditEvent::end:
-    case AuditEvent::option:
-    case AuditEvent::program:
-    case AuditEvent::run:
-      return false;
-  }
-  return false;
+  const AuditEventKind* kind = kindOf(event);
+  return kind != nullptr && kind->access;
 }
 
 std::string_view auditEventName(AuditEvent event) {
-  switch (event) {
-    case AuditEvent::start: return "start";
-    case AuditEvent::end: return "end";
-    case AuditEvent::refused: return "refused";
-    case AuditEvent::logon: return "logon";
-    case AuditEvent::logonFailed: return "logon-failed";
-    case AuditEvent::logOff: return "logoff";
-    case AuditEvent::accessRefused: return "access-refused";
-    case AuditEvent::option: return "option";
-    case AuditEvent::program: return "program";
-    case AuditEvent::run: return "run";
-    case AuditEvent::passwordSet: return "password-set";
-  }
-  return "event";
+  const AuditEventKind* kind = kindOf(event);
+  return kind != nullptr ? kind->name : "event";
 }
 
 bool AuditLog::record(AuditEvent event, std::vector<AuditField> fields) {
@@ -54,6 +74,12 @@ bool AuditLog::record(AuditEvent event, std::vector<AuditField> fields) {
 bool AuditLog::recordAbout(const std::string& user, AuditEvent event, std::vector<AuditField> fields) {
   AuditContext context = source_ ? source_() : AuditContext{};
   context.user = user;
+  return write({event, std::move(context), std::move(fields)});
+}
+
+bool AuditLog::recordAt(const std::string& location, AuditEvent event, std::vector<AuditField> fields) {
+  AuditContext context = source_ ? source_() : AuditContext{};
+  context.location = location;
   return write({event, std::move(context), std::move(fields)});
 }
 

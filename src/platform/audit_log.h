@@ -8,22 +8,34 @@
 namespace qv {
 
 // What the record of a data directory's use is told: who logged on and off,
-// what was refused, and what ran. Never a password or an access code.
+// what was refused, what ran, and what administrators changed. Never a
+// password or an access code.
 enum class AuditEvent : std::uint8_t {
-  start,          // a launcher run (one login) begins
-  end,            // it ends
-  refused,        // a command handed to the launcher, an unknown option, a data directory it will not use
-  logon,          // a password matched a user
-  logonFailed,    // an empty or unknown password: whoever was current is logged off
+  start,        // a launcher run (one login) begins
+  end,          // it ends
+  refused,      // a command handed to the launcher, an unknown option, no terminal, a data directory it will not use
+  logon,        // a password matched a user
+  logonFailed,  // an empty or unknown password: whoever was current is logged off
   logOff,
-  accessRefused,  // an option refused: a wrong access code or a level too low
+  accessRefused,  // a function or an option refused: no logon, a level too low, a wrong access code
   option,         // an option picked (or chained) and translated
   program,        // a program the system runs itself: the host shell of F6, the run-now codes
   run,            // a line of the batch, as the launcher hands it to the host shell
   passwordSet,    // a password set from outside the menus
+  userAdded,      // user maintenance (F3)
+  userChanged,
+  userCopied,
+  userDeleted,     // with the records marked deleted that went with it
+  menuSaved,       // a change of the menu maker (F2) written to the page's files
+  purged,          // menu data files erased by the purge (F8)
+  reportPrinted,   // the menu report (F8), printed or not
+  settingChanged,  // a settings code ([V])
+  menusImported,   // qvmenu
+  menusExported,
 };
 
-// Whether the event is about access (logons and refusals) rather than about what ran.
+// Whether the event is about access (logons, refusals, users, passwords and
+// settings) rather than about what ran and what the menus hold.
 bool isAccessEvent(AuditEvent event);
 // The event's word in the record: "logon", "logon-failed", "run", ...
 std::string_view auditEventName(AuditEvent event);
@@ -59,6 +71,8 @@ class AuditLog {
   bool record(AuditEvent event, std::vector<AuditField> fields = {});
   // The same about `user` rather than the current one (a password set for NAME).
   bool recordAbout(const std::string& user, AuditEvent event, std::vector<AuditField> fields = {});
+  // The same at `location` (six digits) rather than where the run stands now.
+  bool recordAt(const std::string& location, AuditEvent event, std::vector<AuditField> fields = {});
 
   // A log that keeps nothing, for a machine that keeps no record.
   static AuditLog& none();

@@ -4,10 +4,10 @@
 namespace qv {
 
 struct DosDate {
-  std::uint16_t year = 1980;   // full year
-  std::uint8_t month = 1;      // 1..12
-  std::uint8_t day = 1;        // 1..31
-  std::uint8_t weekday = 2;    // 0 = Sunday .. 6 = Saturday
+  std::uint16_t year = 1980;  // full year
+  std::uint8_t month = 1;     // 1..12
+  std::uint8_t day = 1;       // 1..31
+  std::uint8_t weekday = 2;   // 0 = Sunday .. 6 = Saturday
 };
 
 struct DosTime {

@@ -16,4 +16,10 @@ void appendUtf8(std::string& out, char32_t codePoint);
 // from 80h..FFh; nothing for a code point without one.
 std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint);
 
+// Letters a to z in capitals; every other character as it is. DOS names and
+// the system's words compare so, whatever the host's locale.
+char upperCase(char c);
+std::string upperCase(std::string_view text);
+bool sameWithoutCase(std::string_view a, std::string_view b);
+
 }  // namespace qv

@@ -16,15 +16,18 @@ enum class OpenMode : std::uint8_t { read, write, readWrite };
 
 // One entry found by findFirst / findNext.
 struct FoundFile {
-  std::string name;        // DOS name as found, upper case
+  std::string name;  // DOS name as found, upper case
   std::uint8_t attributes = 0;
   std::uint32_t size = 0;
   // What a host file system adds: the name as the host spells it (a command
-  // line needs that spelling), a regular file this user may run, and an entry
-  // that is a symbolic link (its attributes are those of what it points to).
+  // line needs that spelling), a regular file this user may run, an entry
+  // that is a symbolic link (its attributes are those of what it points to),
+  // and a directory where another file system begins, or one of the kernel's
+  // own (/proc, /sys, /dev, /run), which a walk of the tree does not go into.
   std::string hostName;
   bool executable = false;
   bool symbolicLink = false;
+  bool otherFileSystem = false;
 };
 
 namespace fileattr {
@@ -62,6 +65,10 @@ class Disk {
   virtual DosError rename(const std::string& from, const std::string& to) = 0;
   // Puts `from` in the place of `to` in one step, whether or not `to` exists.
   virtual DosError replace(const std::string& from, const std::string& to) = 0;
+  // Writes the directory's own entries through to the disk (the names that
+  // creates, renames and erases changed), so that their order outlives a crash.
+  // A disk that keeps nothing in memory has nothing to do.
+  virtual DosError flushDirectory() { return dos::ok; }
 
   // Pattern with DOS wildcards (* and ?), attribute mask as DOS takes it.
   virtual DosError findFirst(const std::string& pattern, std::uint8_t attributes, FoundFile& found) = 0;
@@ -97,5 +104,11 @@ class SharedFilesLock {
   Disk& disk_;
   DosError error_;
 };
+
+// The lock file of the shared files, in the data directory.
+inline constexpr const char* sharedFilesLockName = "QV.LCK";
+
+// DOS wildcard match of an 8.3 name (case does not matter).
+bool matchesDosPattern(const std::string& pattern, const std::string& name);
 
 }  // namespace qv

@@ -12,7 +12,7 @@ struct DosVersionNumber {
 class Dos {
  public:
   virtual ~Dos() = default;
-  virtual DosVersionNumber version() = 0;   // function 30h
+  virtual DosVersionNumber version() = 0;  // function 30h
   // Points Ctrl-Break at a handler that does nothing / puts the old one back.
   virtual void disableBreak() = 0;
   virtual void restoreBreak() = 0;

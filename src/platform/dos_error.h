@@ -21,7 +21,7 @@ inline constexpr DosError writeProtected = 19;
 inline constexpr DosError generalFailure = 31;
 inline constexpr DosError fileExists = 80;
 // Run-time error numbers that are not DOS codes.
-inline constexpr DosError readPastEnd = 100;  // disk read error: the file is shorter than asked
+inline constexpr DosError readPastEnd = 100;     // disk read error: the file is shorter than asked
 inline constexpr DosError diskWriteError = 101;  // a write that did not fit (full disk)
 inline constexpr DosError heapOverflow = 203;
 }  // namespace dos

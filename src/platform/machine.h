@@ -32,8 +32,6 @@ struct Machine {
   Speaker& speaker;
   // The record of logons and of what ran; a machine that keeps none has this one.
   AuditLog& audit = AuditLog::none();
-
-  bool hasSession() const { return &session != &disk; }
 };
 
 }  // namespace qv

@@ -29,10 +29,26 @@ DosError writeWholeFileSafely(Disk& disk, const std::string& name, const std::st
 // its own (the base name, and "$$" with the first letter of its extension:
 // QV011.$$P, QV011.$$M) and all put in place only when every one was written
 // whole: a full disk changes none.
+//
+// The renames are one after another, so before the first one an intent record
+// (saveIntentName) naming them all is written and flushed to disk, and it goes
+// after the last: a kill between two renames leaves the record, and whoever
+// takes the shared-files lock next finishes them (finishInterruptedSave), so
+// that the set is all old or all new. Takes the shared-files lock itself
+// (counted, when the caller holds it already) and finishes such a set first.
 struct WholeFile {
   std::string name;
   std::string bytes;
 };
 DosError writeWholeFilesSafely(Disk& disk, const std::vector<WholeFile>& files);
+
+// The intent record of a set of renames under way.
+inline constexpr const char* saveIntentName = "QVSAVE.$$I";
+
+// Under the shared-files lock: the renames that an intent record names and a
+// killed writer did not make are made, and the record is removed. A record
+// that is not whole was cut before the first rename and only goes. An error
+// leaves the record and the copies it names for the next try.
+DosError finishInterruptedSave(Disk& disk);
 
 }  // namespace qv

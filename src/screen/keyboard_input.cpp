@@ -35,8 +35,10 @@ std::uint8_t KeyboardInput::readKey() {
   std::int32_t start = idle_.idleStart();
   if (blanker_.blanking()) stopBlanker();
   while (!keyboard_.keyWaiting()) {
-    if (!blanker_.blanking() && idle_.idleDelayPassed(start)) blanker_.startBlanker();
-    else keyboard_.waitForKey(blanker_.blanking() ? Deadline::none() : idle_.idleDeadline(start), clock_);
+    if (!blanker_.blanking() && idle_.idleDelayPassed(start))
+      blanker_.startBlanker();
+    else
+      keyboard_.waitForKey(blanker_.blanking() ? Deadline::none() : idle_.idleDeadline(start), clock_);
   }
   std::uint8_t byte = keyboard_.readByte();
   // The key that ends the blanker only ends it.
@@ -79,9 +81,11 @@ std::uint8_t KeyboardInput::readEvent() {
   std::optional<MouseEvent> mouse;
   do {
     if (mousePresent_ && (mouse = mouse_.nextEvent())) break;
-    if (!blanker_.blanking() && idle_.idleDelayPassed(start)) blanker_.startBlanker();
-    else keyboard_.waitForKey(blanker_.blanking() ? Deadline::none() : idle_.idleDeadline(start), clock_,
-                              mousePresent_ ? &mouse_ : nullptr);
+    if (!blanker_.blanking() && idle_.idleDelayPassed(start))
+      blanker_.startBlanker();
+    else
+      keyboard_.waitForKey(blanker_.blanking() ? Deadline::none() : idle_.idleDeadline(start), clock_,
+                           mousePresent_ ? &mouse_ : nullptr);
   } while (!keyboard_.keyWaiting());
 
   lastEventExtended_ = false;

@@ -22,16 +22,8 @@ constexpr std::array<const char*, MainScreen::helpLineCount> helpLines{
 };
 
 constexpr std::array<const char*, MainScreen::modeLabelCount> modeLabels{
-    "   MENU   ",
-    "   HELP   ",
-    "   EDIT   ",
-    "   USER   ",
-    "  LogON   ",
-    "   DOS    ",
-    "   JUMP   ",
-    "   TOOL   ",
-    "   TIME   ",
-    "  SELECT  ",
+    "   MENU   ", "   HELP   ", "   EDIT   ", "   USER   ", "  LogON   ",
+    "   DOS    ", "   JUMP   ", "   TOOL   ", "   TIME   ", "  SELECT  ",
 };
 
 constexpr char lowerHalfBlock = '\xDC';
@@ -74,9 +66,9 @@ void MainScreen::paintMainScreen(std::string_view pageTitle) {
   video_.writeAt(1, limits.bottom - 2, VideoKit::makeAttr(one.noticeFore, one.noticeBack), std::string(80, ' '));
 
   const ColourSet& desk = windows_.colourSetOfWindow(window::desktop);
-  std::string title = pageTitle.empty() ? std::string(titleWidth, ' ') : Centre(pageTitle, ' ', titleWidth);
+  std::string title = pageTitle.empty() ? std::string(titleWidth, ' ') : centre(pageTitle, ' ', titleWidth);
   // A title wider than its band is cut rather than run into the mode label.
-  video_.writeAt(1, 1, VideoKit::makeAttr(desk.accentFore, desk.accentBack), Head(title, titleWidth));
+  video_.writeAt(1, 1, VideoKit::makeAttr(desk.accentFore, desk.accentBack), head(title, titleWidth));
 
   showHelpLine(1);
   windows_.showFreeMemory();

@@ -15,7 +15,7 @@ namespace qv {
 namespace {
 
 // Index 0 and 32 hold no message.
-constexpr std::array<const char*, 35> messageTexts = {
+constexpr std::array<const char*, 38> messageTexts = {
     "",
     "File READ Error Occurred.",
     "File WRITE Error Occurred.",
@@ -51,14 +51,19 @@ constexpr std::array<const char*, 35> messageTexts = {
     "",
     "Printer is NOT Responding...  Please Check and Retry!",
     "User Database is Full...  No More Than 255 Users!",
+    " Was Changed Meanwhile...  NOT Saved!",
+    "This Record Was Changed Meanwhile...  NOT Saved!",
+    "PassWord is Already in Use...  Choose Another!",
 };
+// The messages whose text follows the name they are given.
+constexpr int firstNamedMessage = 35, lastNamedMessage = 35;
 
 // The name goes between the two parts; questions without a name have none.
 struct Question {
   const char* before;
   const char* after;
 };
-constexpr std::array<Question, 12> questionTexts = {{
+constexpr std::array<Question, 13> questionTexts = {{
     {"", ""},
     {"Print File ", "? (Y/N) "},
     {"Delete File ", "? (Y/N) "},
@@ -71,6 +76,7 @@ constexpr std::array<Question, 12> questionTexts = {{
     {"Above Data Correct as Entered?  (Y/N)", nullptr},
     {"Verify to DELETE This Menu Option! (Y/N)", nullptr},
     {"Verify to DELETE This Menu Box! (Y/N)", nullptr},
+    {"Save User Without a PassWord? (Y/N)", nullptr},
 }};
 
 constexpr std::array<const char*, 4> fatalTexts = {
@@ -89,17 +95,18 @@ Messages::Messages(Clock& clock, const SettingsTables& settings, VideoKit& video
                    KeyboardInput& input)
     : clock_(clock), settings_(settings), video_(video), windows_(windows), input_(input) {}
 
-std::string Messages::messageText(int number) {
+std::string Messages::messageText(int number, const std::string& name) {
   if (number < 1 || number >= static_cast<int>(messageTexts.size())) return {};
-  return messageTexts[static_cast<std::size_t>(number)];
+  const std::string text = messageTexts[static_cast<std::size_t>(number)];
+  return number >= firstNamedMessage && number <= lastNamedMessage ? name + text : text;
 }
 
 std::string Messages::questionText(int number, const std::string& name) {
   if (number < 1 || number >= static_cast<int>(questionTexts.size())) return {};
   const Question& q = questionTexts[static_cast<std::size_t>(number)];
   std::string text = q.before;
-  if (q.after) text += Head(name, 40) + q.after;
-  return Head(text, 40);
+  if (q.after) text += head(name, 40) + q.after;
+  return head(text, 40);
 }
 
 std::string Messages::fatalErrorText(int number) {
@@ -108,12 +115,14 @@ std::string Messages::fatalErrorText(int number) {
   return std::string(44, ' ');
 }
 
-void Messages::showMessage(int number) {
+void Messages::showMessage(int number) { showMessage(number, {}); }
+
+void Messages::showMessage(int number, const std::string& name) {
   windows_.defineWindow(window::message, window::message, 16, 18, 75, 21);
   windows_.openWindow(window::message);
   const ColourSet& colours = settings_.colourSet(window::message);
   const auto attribute = static_cast<std::uint8_t>(VideoKit::makeAttr(colours.noticeFore, colours.noticeBack) | 0x80);
-  video_.writeAt(19, 19, attribute, Head(Centre(messageText(number), ' ', 54), 54));
+  video_.writeAt(19, 19, attribute, head(centre(messageText(number, name), ' ', 54), 54));
   for (int i = 0; i < 3; ++i) {
     input_.errorBeep();
     clock_.pause(10);
@@ -128,7 +137,7 @@ bool Messages::askYesNo(int number, const std::string& name) {
   windows_.openWindow(window::message);
   const ColourSet& colours = settings_.colourSet(window::message);
   video_.writeAt(29, 19, VideoKit::makeAttr(colours.noticeFore, colours.noticeBack),
-                 Head(Centre(questionText(number, name), ' ', 44), 44));
+                 head(centre(questionText(number, name), ' ', 44), 44));
   std::uint8_t answer = 0;
   for (;;) {
     answer = input_.readEvent();
@@ -148,7 +157,7 @@ void Messages::fatalFileError(int number) {
   clock_.pause(4000);
   video_.resetScreen();
   // The screen is left cleared; the report says it where the menus were.
-  const std::string text = Trim(fatalErrorText(number), ' ');
+  const std::string text = trim(fatalErrorText(number), ' ');
   throw RunEnded{0, text.empty() ? terminatedText : text + " " + terminatedText};
 }
 

@@ -32,6 +32,10 @@ inline constexpr int noOptionToEdit = 29;
 inline constexpr int commandSetTooLong = 31;
 inline constexpr int printerNotResponding = 33;
 inline constexpr int userFileFull = 34;
+// The name given says which box and option.
+inline constexpr int changedMeanwhile = 35;
+inline constexpr int recordChangedMeanwhile = 36;
+inline constexpr int passwordInUse = 37;
 }  // namespace message
 
 namespace question {
@@ -39,6 +43,7 @@ inline constexpr int leave = 6;
 inline constexpr int dataCorrect = 9;
 inline constexpr int deleteOption = 10;
 inline constexpr int deleteBox = 11;
+inline constexpr int noPassword = 12;
 }  // namespace question
 
 namespace fatalerror {
@@ -57,12 +62,14 @@ class Messages {
   Messages(Clock& clock, const SettingsTables& settings, VideoKit& video, Windows& windows, KeyboardInput& input);
 
   void showMessage(int number);
+  // A message that names what it is about (message 35); the name stands first.
+  void showMessage(int number, const std::string& name);
   bool askYesNo(int number, const std::string& name);
   // Ends the run: throws RunEnded{0} with the screen's texts as its report.
   [[noreturn]] void fatalFileError(int number);
 
   // The texts by number; a number outside the tables gives an empty text.
-  static std::string messageText(int number);
+  static std::string messageText(int number, const std::string& name = {});
   static std::string questionText(int number, const std::string& name);
   static std::string fatalErrorText(int number);
 

@@ -37,7 +37,7 @@ void ScreenBlanker::startBlanker() {
   std::string text = settings_.string(1);
   const int length = static_cast<int>(text.size());
   const int column = std::max(1, (80 - length) / 2);
-  text = Head(text, static_cast<std::size_t>(81 - column));
+  text = head(text, static_cast<std::size_t>(81 - column));
   const std::uint8_t attribute = VideoKit::makeAttr(windows_.colourSetOfWindow(window::blankerText).accentFore, 0);
   const int pauses = std::max(0, static_cast<int>(settings_.numeric(2))) * stepPauses;
 

@@ -21,7 +21,7 @@ void ScreenKit::initScreenKit(const std::string& windowFileName, StartSteps* ste
   settings_.paletteRow(0) = {};
   settings_.paletteRow(1) = {};
 
-  ReadInitializationFile(settings_.fileName(), settings_, disk_, *this);
+  readInitializationFile(settings_.fileName(), settings_, disk_, *this);
   settingsAsRead_ = settings_;
   video_.screenLimits() = ScreenLimits{};
   if (steps) steps->buildCalendarNames();
@@ -30,10 +30,20 @@ void ScreenKit::initScreenKit(const std::string& windowFileName, StartSteps* ste
   mousePresent_ = steps ? steps->resetMouse() : false;
 }
 
+const std::string& ScreenKit::currentString(int n) {
+  if (settings_.string(n) == settingsAsRead_.string(n)) {
+    if (std::optional<std::string> now = readStringSetting(settings_.fileName(), n, disk_)) {
+      settings_.setString(n, *now);
+      settingsAsRead_.setString(n, *now);
+    }
+  }
+  return settings_.string(n);
+}
+
 void ScreenKit::applyPalette(int row) { video_.applyPalette(settings_.paletteRow(row)); }
 
 DosError ScreenKit::writeInitializationFile() {
-  return WriteInitializationFile(settings_.fileName(), settings_, settingsAsRead_, disk_);
+  return qv::writeInitializationFile(settings_.fileName(), settings_, settingsAsRead_, disk_);
 }
 
 void ScreenKit::flashNotice(std::string_view text) {
@@ -43,6 +53,6 @@ void ScreenKit::flashNotice(std::string_view text) {
   video_.writeAt(3, 25, whiteOnRed, std::string(text.size(), ' '));
 }
 
-void ScreenKit::halt(std::string_view text) { HaltWithMessage(video_, clock_, text, 2500); }
+void ScreenKit::halt(std::string_view text) { haltWithMessage(video_, clock_, text, 2500); }
 
 }  // namespace qv

@@ -50,6 +50,10 @@ class ScreenKit : public SettingsFileScreen {
   MainScreen& mainScreen() { return mainScreen_; }
   bool mousePresent() const { return mousePresent_; }
 
+  // String setting n as the settings file holds it now, so that a change by
+  // another session or by hand counts at once; a change of this run that is
+  // not yet in the file stays, and so does the entry when the file cannot be read.
+  const std::string& currentString(int n);
   // Palette registers 0 to 15 from palette row 0 or 1.
   void applyPalette(int row);
   // Writes the tables back to the settings file in use, keeping what another

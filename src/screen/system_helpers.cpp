@@ -7,7 +7,7 @@
 
 namespace qv {
 
-std::int16_t CountLines(Disk& disk, const std::string& name, DosError& lastIoResult) {
+std::int16_t countLines(Disk& disk, const std::string& name, DosError& lastIoResult) {
   std::string bytes;
   lastIoResult = readWholeFile(disk, name, bytes);
   if (lastIoResult) return 0;
@@ -16,7 +16,7 @@ std::int16_t CountLines(Disk& disk, const std::string& name, DosError& lastIoRes
   return static_cast<std::int16_t>(std::min(count, 32767L));
 }
 
-bool FileExists(Disk& disk, const std::string& name, DosError& lastIoResult) {
+bool fileExists(Disk& disk, const std::string& name, DosError& lastIoResult) {
   FileHandle handle;
   lastIoResult = disk.open(name, OpenMode::read, handle);
   if (lastIoResult) return false;
@@ -24,18 +24,18 @@ bool FileExists(Disk& disk, const std::string& name, DosError& lastIoResult) {
   return true;
 }
 
-std::int32_t FreeMemory(const MemoryBudget& memory) { return static_cast<std::int32_t>(memory.freeBytes()); }
+std::int32_t freeMemory(const MemoryBudget& memory) { return static_cast<std::int32_t>(memory.freeBytes()); }
 
-double DosVersion(Dos& dos) {
+double dosVersion(Dos& dos) {
   DosVersionNumber v = dos.version();
   return v.major + v.minor / 100.0;
 }
 
-std::uint8_t CurrentDriveNumber(Disk& disk) { return static_cast<std::uint8_t>(disk.currentDrive() + 1); }
+std::uint8_t currentDriveNumber(Disk& disk) { return static_cast<std::uint8_t>(disk.currentDrive() + 1); }
 
-void SetVideoMode(VideoBios& bios, std::uint8_t mode) { bios.setVideoMode(mode); }
+void setVideoMode(VideoBios& bios, std::uint8_t mode) { bios.setVideoMode(mode); }
 
-void HaltWithMessage(VideoKit& video, Clock& clock, std::string_view text, std::uint32_t milliseconds) {
+void haltWithMessage(VideoKit& video, Clock& clock, std::string_view text, std::uint32_t milliseconds) {
   video.setFullWindow();
   video.clearWindow();
   video.writeLine("");

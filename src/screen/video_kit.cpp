@@ -5,11 +5,6 @@
 
 namespace qv {
 
-std::size_t VideoKit::blockBytes(int left, int top, int right, int bottom) {
-  if (right < left || bottom < top) return 0;
-  return static_cast<std::size_t>(right - left + 1) * static_cast<std::size_t>(bottom - top + 1) * 2;
-}
-
 AdapterType VideoKit::detectAdapter() {
   videoMode_ = bios_.videoMode();
   if (bios_.videoStateSizeAnswered()) {
@@ -68,38 +63,21 @@ void VideoKit::colourBlock(int left, int top, int right, int bottom, std::uint8_
   for (int row = top; row <= bottom; ++row) paintAttributes(left, row, attribute, right - left + 1);
 }
 
-void VideoKit::saveBlock(int left, int top, int right, int bottom, std::span<std::uint8_t> buffer) {
+VideoKit::Cell VideoKit::cellAt(int column, int row) {
+  const int offset = VideoMemory::offset(column, row);
+  if (!cellInMemory(offset)) return {};
+  waitIfSnowy();
   const std::uint8_t* cells = memory_.bytes();
-  std::size_t at = 0;
-  for (int row = top; row <= bottom; ++row) {
-    for (int column = left; column <= right; ++column) {
-      if (at + 2 > buffer.size()) return;
-      int offset = VideoMemory::offset(column, row);
-      if (cellInMemory(offset)) {
-        waitIfSnowy();
-        buffer[at] = cells[offset];
-        buffer[at + 1] = cells[offset + 1];
-      }
-      at += 2;
-    }
-  }
+  return {cells[offset], cells[offset + 1]};
 }
 
-void VideoKit::restoreBlock(int left, int top, int right, int bottom, std::span<const std::uint8_t> buffer) {
+void VideoKit::putCell(int column, int row, Cell cell) {
+  const int offset = VideoMemory::offset(column, row);
+  if (!cellInMemory(offset)) return;
+  waitIfSnowy();
   std::uint8_t* cells = memory_.bytes();
-  std::size_t at = 0;
-  for (int row = top; row <= bottom; ++row) {
-    for (int column = left; column <= right; ++column) {
-      if (at + 2 > buffer.size()) return;
-      int offset = VideoMemory::offset(column, row);
-      if (cellInMemory(offset)) {
-        waitIfSnowy();
-        cells[offset] = buffer[at];
-        cells[offset + 1] = buffer[at + 1];
-      }
-      at += 2;
-    }
-  }
+  cells[offset] = cell.character;
+  cells[offset + 1] = cell.attribute;
 }
 
 bool VideoKit::setTextWindow(int left, int top, int right, int bottom) {
@@ -110,7 +88,8 @@ bool VideoKit::setTextWindow(int left, int top, int right, int bottom) {
 }
 
 void VideoKit::setFullWindow() {
-  if (!setTextWindow(limits_.left, limits_.top, limits_.right, limits_.bottom)) setTextWindow(1, 1, screenColumns, screenRows);
+  if (!setTextWindow(limits_.left, limits_.top, limits_.right, limits_.bottom))
+    setTextWindow(1, 1, screenColumns, screenRows);
 }
 
 void VideoKit::clearWindow() {
@@ -161,7 +140,8 @@ void VideoKit::scrollWindowUp() {
       cells[to + 1] = cells[from + 1];
     }
   }
-  writeAt(window_.left, window_.bottom, textAttr_, std::string(static_cast<std::size_t>(window_.right - window_.left + 1), ' '));
+  writeAt(window_.left, window_.bottom, textAttr_,
+          std::string(static_cast<std::size_t>(window_.right - window_.left + 1), ' '));
 }
 
 void VideoKit::writeText(std::string_view text) {
@@ -173,8 +153,10 @@ void VideoKit::writeText(std::string_view text) {
     row = window_.top;
   }
   auto lineFeed = [&] {
-    if (row < window_.bottom) ++row;
-    else scrollWindowUp();
+    if (row < window_.bottom)
+      ++row;
+    else
+      scrollWindowUp();
   };
   for (char c : text) {
     switch (c) {

@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "platform/video_bios.h"
@@ -37,8 +36,6 @@ class VideoKit {
   static constexpr std::uint8_t makeAttr(std::uint8_t fore, std::uint8_t back) {
     return static_cast<std::uint8_t>(fore + back * 16);
   }
-  // Bytes that saveBlock needs for a rectangle: two per cell, 0 when it is empty.
-  static std::size_t blockBytes(int left, int top, int right, int bottom);
 
   // Reads the video mode and the adapter's answers; sets snowCheck on a CGA.
   AdapterType detectAdapter();
@@ -54,10 +51,15 @@ class VideoKit {
   void writeCharsAt(int column, int row, std::string_view text);
   void paintAttributes(int column, int row, std::uint8_t attribute, int count);
   void colourBlock(int left, int top, int right, int bottom, std::uint8_t fore, std::uint8_t back);
-  // Cells of the rectangle, row after row, two bytes each; stops at the end of
-  // the buffer.
-  void saveBlock(int left, int top, int right, int bottom, std::span<std::uint8_t> buffer);
-  void restoreBlock(int left, int top, int right, int bottom, std::span<const std::uint8_t> buffer);
+  // One cell, read and written as the others are; a cell outside video memory
+  // reads as 0, 0 and takes nothing. Saving and restoring the screen is the
+  // windows' (Windows::saveUnder, closeWindow, setScreenAside).
+  struct Cell {
+    std::uint8_t character = 0;
+    std::uint8_t attribute = 0;
+  };
+  Cell cellAt(int column, int row);
+  void putCell(int column, int row, Cell cell);
 
   // The text-output layer. The cursor is the hardware cursor.
   ScreenLimits& screenLimits() { return limits_; }

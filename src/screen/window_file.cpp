@@ -26,16 +26,16 @@ constexpr std::array<Field, 6> fields{{{1, 4}, {5, 3}, {8, 3}, {11, 3}, {14, 3},
 
 void readWindowFile(const std::string& fileName, Windows& windows, Disk& disk, VideoKit& video, Clock& clock) {
   std::vector<std::string> lines;
-  if (!ReadFileLines(disk, fileName, lineLimit, lines)) HaltWithMessage(video, clock, missingText, 2500);
+  if (!readFileLines(disk, fileName, lineLimit, lines)) haltWithMessage(video, clock, missingText, 2500);
   std::size_t next = 0;
   while (next < lines.size() && lines[next] != marker) ++next;
-  if (next + 1 >= lines.size()) HaltWithMessage(video, clock, corruptText, 2500);
+  if (next + 1 >= lines.size()) haltWithMessage(video, clock, corruptText, 2500);
   for (++next; next < lines.size(); ++next) {
     std::array<std::uint8_t, 6> values{};
     for (std::size_t i = 0; i < fields.size(); ++i) {
       // A field with no number reads as 0; nobody looks at the conversion flag here.
       bool conversionError = false;
-      values[i] = StrToByte(Head(Tail(lines[next], fields[i].start), fields[i].width), &conversionError);
+      values[i] = strToByte(head(tail(lines[next], fields[i].start), fields[i].width), &conversionError);
     }
     if (values[0] < 1 || values[0] > Windows::count) continue;
     windows.defineWindow(values[0], values[1], values[2], values[3], values[4], values[5]);

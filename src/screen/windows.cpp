@@ -1,5 +1,6 @@
 #include "screen/windows.h"
 
+#include <span>
 #include <string>
 
 #include "screen/window_numbers.h"
@@ -19,16 +20,44 @@ constexpr std::array<FrameStyle, 5> frameStyles{{
 
 // Texts of the window error box by code; code 3 has none.
 constexpr std::array<const char*, 5> windowErrorTexts{
-    "",
-    "Window Out of Limits Error          ",
-    "Out of Window Memory Error          ",
-    "",
-    "Window NOT DEFINED Error            ",
+    "", "Window Out of Limits Error          ", "Out of Window Memory Error          ",
+    "", "Window NOT DEFINED Error            ",
 };
 
 constexpr WindowDef noWindow{};
 
-std::string repeated(char c, int count) { return count > 0 ? RepeatChar(c, static_cast<std::size_t>(count)) : std::string(); }
+std::string repeated(char c, int count) {
+  return count > 0 ? repeatChar(c, static_cast<std::size_t>(count)) : std::string();
+}
+
+// What a rectangle's cells take saved: two bytes each, none when it is empty.
+std::size_t bytesUnder(int left, int top, int right, int bottom) {
+  if (right < left || bottom < top) return 0;
+  return static_cast<std::size_t>(right - left + 1) * static_cast<std::size_t>(bottom - top + 1) * 2;
+}
+
+// The cells of a rectangle, row after row, as far as the buffer goes.
+void saveCells(VideoKit& video, int left, int top, int right, int bottom, std::span<std::uint8_t> buffer) {
+  std::size_t at = 0;
+  for (int row = top; row <= bottom; ++row) {
+    for (int column = left; column <= right; ++column, at += 2) {
+      if (at + 2 > buffer.size()) return;
+      const VideoKit::Cell cell = video.cellAt(column, row);
+      buffer[at] = cell.character;
+      buffer[at + 1] = cell.attribute;
+    }
+  }
+}
+
+void restoreCells(VideoKit& video, int left, int top, int right, int bottom, std::span<const std::uint8_t> buffer) {
+  std::size_t at = 0;
+  for (int row = top; row <= bottom; ++row) {
+    for (int column = left; column <= right; ++column, at += 2) {
+      if (at + 2 > buffer.size()) return;
+      video.putCell(column, row, {buffer[at], buffer[at + 1]});
+    }
+  }
+}
 
 }  // namespace
 
@@ -66,7 +95,7 @@ bool Windows::saveUnder(int n, bool errorBoxAllowed) {
   // One save per window number: a second save gives the first one's room back.
   slot.buffer.release();
   const WindowDef& d = defs_[n - 1];
-  std::size_t size = VideoKit::blockBytes(d.left, d.top, d.right, d.bottom);
+  std::size_t size = bytesUnder(d.left, d.top, d.right, d.bottom);
   if (memory_.largestFreeBlock() <= size) {
     if (errorBoxAllowed) showWindowError(windowerror::outOfMemory);
     return false;
@@ -76,8 +105,8 @@ bool Windows::saveUnder(int n, bool errorBoxAllowed) {
   slot.top = d.top;
   slot.right = d.right > limits.right ? d.right - 1 : d.right;
   slot.bottom = d.bottom > limits.bottom ? d.bottom - 1 : d.bottom;
-  slot.buffer = memory_.allocate(static_cast<std::uint32_t>(VideoKit::blockBytes(slot.left, slot.top, slot.right, slot.bottom)));
-  video_.saveBlock(slot.left, slot.top, slot.right, slot.bottom, slot.buffer.bytes());
+  slot.buffer = memory_.allocate(static_cast<std::uint32_t>(bytesUnder(slot.left, slot.top, slot.right, slot.bottom)));
+  saveCells(video_, slot.left, slot.top, slot.right, slot.bottom, slot.buffer.bytes());
   showFreeMemory();
   return true;
 }
@@ -88,10 +117,17 @@ void Windows::closeWindow(int n) {
   if (!slot.buffer) return;
   // The rectangle that was saved, even if the definition changed meanwhile:
   // the buffer holds exactly that.
-  video_.restoreBlock(slot.left, slot.top, slot.right, slot.bottom, slot.buffer.bytes());
+  restoreCells(video_, slot.left, slot.top, slot.right, slot.bottom, slot.buffer.bytes());
   slot.buffer.release();
   showFreeMemory();
 }
+
+void Windows::setScreenAside() {
+  aside_.assign(bytesUnder(1, 1, screenColumns, screenRows), 0);
+  saveCells(video_, 1, 1, screenColumns, screenRows, aside_);
+}
+
+void Windows::putScreenBack() { restoreCells(video_, 1, 1, screenColumns, screenRows, aside_); }
 
 void Windows::openWindow(int n) { openWindow(n, true); }
 
@@ -104,7 +140,8 @@ void Windows::openWindow(int n, bool errorBoxAllowed) {
   const int left = d.left, top = d.top, right = d.right, bottom = d.bottom;
   const ScreenLimits& limits = video_.screenLimits();
 
-  if (c.shadow == 1 && right <= limits.right && bottom <= limits.bottom) video_.colourBlock(left + 2, top + 1, right, bottom, 8, 0);
+  if (c.shadow == 1 && right <= limits.right && bottom <= limits.bottom)
+    video_.colourBlock(left + 2, top + 1, right, bottom, 8, 0);
 
   const FrameStyle& style = frameStyle(c.frameStyle);
   const std::uint8_t frameAttr = VideoKit::makeAttr(c.frameFore, c.frameBack);
@@ -149,7 +186,8 @@ void Windows::paintDesktop(int n) {
 void Windows::showFreeMemory() {
   if (!settings_.switchOn(10)) return;
   const ColourSet& c = settings_.colourSet(3);
-  video_.writeAt(1, 24, VideoKit::makeAttr(c.accentFore, c.bodyBack), PadLeft(IntToStr(memory_.freeBytes()), ' ', 8) + " ");
+  video_.writeAt(1, 24, VideoKit::makeAttr(c.accentFore, c.bodyBack),
+                 padLeft(intToStr(memory_.freeBytes()), ' ', 8) + " ");
 }
 
 void Windows::showWindowError(std::uint8_t code) {

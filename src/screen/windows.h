@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/clock.h"
 #include "screen/memory_budget.h"
@@ -68,6 +69,12 @@ class Windows {
   void showFreeMemory();
   void showWindowError(std::uint8_t code);
 
+  // The whole screen set aside, apart from the slots, which stay free meanwhile
+  // (the blanker takes window 1's while a key is awaited), and apart from the
+  // budget: a program run at once keeps it while the system waits.
+  void setScreenAside();
+  void putScreenBack();
+
  private:
   struct SaveSlot {
     MemoryBudget::Block buffer;
@@ -84,6 +91,7 @@ class Windows {
   std::array<WindowDef, count> defs_{};
   std::array<WindowDef, count> backup_{};
   std::array<SaveSlot, count> slots_{};
+  std::vector<std::uint8_t> aside_;
 };
 
 }  // namespace qv

@@ -47,9 +47,9 @@ class SectionReader {
     return lines_[next_++];
   }
   std::int16_t number(const std::string& line, int k, bool messages) {
-    std::string field = TrimLeft(Head(Tail(line, static_cast<std::size_t>(k) * fieldWidth + 1), fieldWidth), ' ');
+    std::string field = trimLeft(head(tail(line, static_cast<std::size_t>(k) * fieldWidth + 1), fieldWidth), ' ');
     bool error = false;
-    std::int16_t value = StrToInt(field, &error);
+    std::int16_t value = strToInt(field, &error);
     if (error && messages) screen_.flashNotice(conversionText);
     return value;
   }
@@ -85,7 +85,9 @@ void mergeTables(const SettingsTables& asRead, const SettingsTables& theirs, Set
   mergeEntries<std::uint8_t>(
       0, colourBytes - 1,
       [](const SettingsTables& t, int n) { return t.colourSet(n / ColourSet::size + 1).byte(n % ColourSet::size); },
-      [](SettingsTables& t, int n, std::uint8_t v) { t.colourSet(n / ColourSet::size + 1).byte(n % ColourSet::size) = v; },
+      [](SettingsTables& t, int n, std::uint8_t v) {
+        t.colourSet(n / ColourSet::size + 1).byte(n % ColourSet::size) = v;
+      },
       asRead, theirs, ours);
   mergeEntries<std::uint8_t>(
       0, 31, [](const SettingsTables& t, int n) { return t.paletteRow(n / 16)[static_cast<std::size_t>(n % 16)]; },
@@ -104,15 +106,17 @@ void mergeTables(const SettingsTables& asRead, const SettingsTables& theirs, Set
 }
 
 std::string field(int value) {
-  int clamped = std::clamp(value, static_cast<int>(SettingsTables::numericMin), static_cast<int>(SettingsTables::numericMax));
-  return PadLeft(IntToStr(clamped), ' ', fieldWidth);
+  int clamped =
+      std::clamp(value, static_cast<int>(SettingsTables::numericMin), static_cast<int>(SettingsTables::numericMax));
+  return padLeft(intToStr(clamped), ' ', fieldWidth);
 }
 
 }  // namespace
 
-void ReadInitializationFile(const std::string& fileName, SettingsTables& tables, Disk& disk, SettingsFileScreen& screen) {
+void readInitializationFile(const std::string& fileName, SettingsTables& tables, Disk& disk,
+                            SettingsFileScreen& screen) {
   std::vector<std::string> lines;
-  if (!ReadFileLines(disk, fileName, lineLimit, lines)) screen.halt(missingText);
+  if (!readFileLines(disk, fileName, lineLimit, lines)) screen.halt(missingText);
   SectionReader reader(lines, screen);
 
   reader.findSection(colourHeader);
@@ -126,14 +130,15 @@ void ReadInitializationFile(const std::string& fileName, SettingsTables& tables,
   reader.findSection(paletteHeader);
   for (int row = 0; row <= 1; ++row) {
     const std::string& line = reader.nextLine();
-    for (int k = 0; k < 16; ++k) tables.paletteRow(row)[k] = static_cast<std::uint8_t>(reader.number(line, k, false) & 0xFF);
+    for (int k = 0; k < 16; ++k)
+      tables.paletteRow(row)[k] = static_cast<std::uint8_t>(reader.number(line, k, false) & 0xFF);
   }
 
   reader.findSection(switchHeader);
   {
     const std::string& line = reader.nextLine();
     for (int k = 0; k < SettingsTables::entryCount; ++k) {
-      std::string value = TrimLeft(Head(Tail(line, static_cast<std::size_t>(k) * fieldWidth + 1), fieldWidth), ' ');
+      std::string value = trimLeft(head(tail(line, static_cast<std::size_t>(k) * fieldWidth + 1), fieldWidth), ' ');
       tables.setSwitch(k + 1, value != "0");
     }
   }
@@ -150,7 +155,20 @@ void ReadInitializationFile(const std::string& fileName, SettingsTables& tables,
   tables.setActivePaletteRow(1);
 }
 
-DosError WriteInitializationFile(const std::string& fileName, const SettingsTables& tables, Disk& disk) {
+std::optional<std::string> readStringSetting(const std::string& fileName, int n, Disk& disk) {
+  SettingsTables now;
+  QuietScreen quiet;
+  try {
+    readInitializationFile(fileName, now, disk, quiet);
+  } catch (const QuietScreen::Unreadable&) {
+    return std::nullopt;
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+  return now.string(n);
+}
+
+DosError writeInitializationFile(const std::string& fileName, const SettingsTables& tables, Disk& disk) {
   std::vector<std::string> lines;
   lines.reserve(43);
   lines.push_back("\x0C");
@@ -192,7 +210,7 @@ DosError WriteInitializationFile(const std::string& fileName, const SettingsTabl
   return writeTextLinesSafely(disk, fileName, lines);
 }
 
-DosError WriteInitializationFile(const std::string& fileName, SettingsTables& tables, SettingsTables& asRead,
+DosError writeInitializationFile(const std::string& fileName, SettingsTables& tables, SettingsTables& asRead,
                                  Disk& disk) {
   SharedFilesLock lock(disk);
   if (lock.error()) return lock.error();
@@ -200,13 +218,12 @@ DosError WriteInitializationFile(const std::string& fileName, SettingsTables& ta
   try {
     SettingsTables theirs;
     QuietScreen quiet;
-    ReadInitializationFile(fileName, theirs, disk, quiet);
+    readInitializationFile(fileName, theirs, disk, quiet);
     mergeTables(asRead, theirs, merged);
   } catch (const QuietScreen::Unreadable&) {
     // Gone or spoilt: ours is all there is.
-  } catch (const RuntimeError&) {
-  }
-  DosError error = WriteInitializationFile(fileName, merged, disk);
+  } catch (const RuntimeError&) {}
+  DosError error = writeInitializationFile(fileName, merged, disk);
   if (error) return error;
   tables = merged;
   asRead = merged;

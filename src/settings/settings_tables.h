@@ -8,12 +8,17 @@ namespace qv {
 
 // Entries of the settings tables that the system reads by meaning.
 namespace setting {
-inline constexpr int securitySwitch = 8;     // switch: logon and levels are enforced
-inline constexpr int blankerDelay = 1;       // numeric: minutes without a key before the blanker
-inline constexpr int blankerPause = 2;       // numeric: steps of 980 ms between the blanker's moves
-inline constexpr int commandProcessor = 2;   // string: the host shell
-inline constexpr int printer = 3;            // string: a file, or "|" and a host command (empty: LPT1.PRN)
-inline constexpr int timerCancelWord = 4;    // string: the letters that cancel a command timer
+inline constexpr int securitySwitch = 8;  // switch: logon and levels are enforced
+inline constexpr int blankerDelay = 1;    // numeric: minutes without a key before the blanker
+inline constexpr int blankerPause = 2;    // numeric: steps of 980 ms between the blanker's moves
+// Numeric: the level each guarded function of the menus requires.
+inline constexpr int editorLevel = 4;       // F2, the menu maker
+inline constexpr int userRecordsLevel = 5;  // F3, the user records
+inline constexpr int jumpLevel = 6;         // F7, F10, PgUp and PgDn
+inline constexpr int dosAndLeaveLevel = 7;  // F6 and leaving the menus
+inline constexpr int commandProcessor = 2;  // string: the host shell
+inline constexpr int printer = 3;           // string: a file, or "|" and a host command (empty: LPT1.PRN)
+inline constexpr int timerCancelWord = 4;   // string: the letters that cancel a command timer
 // String settings that name a program the system runs: text a user typed
 // never goes there.
 inline constexpr int programStrings[] = {commandProcessor, printer};
@@ -85,7 +90,9 @@ class SettingsTables {
   void setString(int n, std::string_view text);
 
   const std::string& fileName() const { return fileName_; }
-  void setFileName(std::string_view name) { fileName_ = std::string(name.substr(0, std::min(name.size(), fileNameLimit))); }
+  void setFileName(std::string_view name) {
+    fileName_ = std::string(name.substr(0, std::min(name.size(), fileNameLimit)));
+  }
 
  private:
   static bool inEntries(int n) { return n >= 1 && n <= entryCount; }

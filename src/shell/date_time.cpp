@@ -7,14 +7,15 @@ namespace qv {
 
 namespace {
 
-constexpr std::array<const char*, 12> monthTexts = {"January", "February", "March",     "April",   "May",      "June",
-                                                    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 12> monthTexts = {"January",   "February", "March",    "April",
+                                                    "May",       "June",     "July",     "August",
+                                                    "September", "October",  "November", "December"};
 constexpr std::array<const char*, 7> weekdayTexts = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                      "Thursday", "Friday", "Saturday"};
 
 const std::string noName;
 
-std::string twoDigits(unsigned value) { return PadLeft(IntToStr(static_cast<long>(value)), '0', 2); }
+std::string twoDigits(unsigned value) { return padLeft(intToStr(static_cast<long>(value)), '0', 2); }
 
 }  // namespace
 
@@ -95,8 +96,8 @@ Deadline DateTime::idleDeadline(std::int32_t start) {
 
 std::string DateTime::formatDate(std::uint16_t century, std::uint16_t year, std::uint16_t month, std::uint16_t day,
                                  std::uint16_t weekday) const {
-  return Head(weekdayName(weekday), 3) + ", " + twoDigits(day) + " " + Head(monthName(month), 3) + ", " +
-         IntToStr(century) + twoDigits(year);
+  return head(weekdayName(weekday), 3) + ", " + twoDigits(day) + " " + head(monthName(month), 3) + ", " +
+         intToStr(century) + twoDigits(year);
 }
 
 }  // namespace qv

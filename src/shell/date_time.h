@@ -22,10 +22,10 @@ struct ClockTime {
 // The date split the way the system shows and compares it.
 struct ClockDate {
   std::uint16_t century = 19;
-  std::uint16_t year = 80;     // within the century
+  std::uint16_t year = 80;  // within the century
   std::uint16_t month = 1;
   std::uint16_t day = 1;
-  std::uint16_t weekday = 1;   // 1 = Sunday
+  std::uint16_t weekday = 1;  // 1 = Sunday
 };
 
 std::int32_t secondsOfDay(std::uint16_t hour, std::uint16_t minute, std::uint16_t second);

@@ -8,6 +8,7 @@
 #include "menu/menu_tables.h"
 #include "platform/key_codes.h"
 #include "platform/run_end.h"
+#include "platform/text_file.h"
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
 #include "screen/window_numbers.h"
@@ -36,6 +37,11 @@ struct Texts {
   const char* code = "  CODE: ";
   const char* description = "    DESC: ";
   const char* commandLine = "    C-";
+  // How a report ended, in the audit record.
+  const char* printed = "printed";
+  const char* printFailed = "failed";
+  const char* printGivenUp = "given-up";
+  const char* printerNotReady = "not-ready";
 };
 constexpr Texts texts{};
 
@@ -48,7 +54,7 @@ constexpr std::uint32_t reportDonePause = 800;
 constexpr int linesPerPrintedPage = 52;
 constexpr std::uint32_t printerWaitStep = 50;
 
-std::string twoDigits(int n) { return PadLeft(IntToStr(n), '0', 2); }
+std::string twoDigits(int n) { return padLeft(intToStr(n), '0', 2); }
 
 // The report as it goes to the printer: lines ended by CR LF, and a page
 // header whenever 52 lines have been printed since the last one.
@@ -66,10 +72,10 @@ class Report {
     const MenuOption& o = tables_.option(box, option);
     line(texts.cell + cellCode);
     line("");
-    line(texts.pad + PadRight(b.padText.view(), ' ', 12) + texts.optionText + PadRight(o.optionText.view(), ' ', 26) +
+    line(texts.pad + padRight(b.padText.view(), ' ', 12) + texts.optionText + padRight(o.optionText.view(), ' ', 26) +
          texts.level + twoDigits(o.securityLevel) + texts.code + "  " + o.accessCode.str());
     line(texts.description + o.informativeText.str());
-    const int count = SplitCommandString(o.commandString.view(), commands_);
+    const int count = splitCommandString(o.commandString.view(), commands_);
     line("");
     for (int i = 1; i <= count; ++i) line(texts.commandLine + twoDigits(i) + ": " + commands_.line(i));
     line("");
@@ -89,8 +95,8 @@ class Report {
     ++printedPages_;
     put("\f");
     put(rule);
-    put(texts.reportTitle + twoDigits(level_) + texts.reportMenu + IntToStr(page_) + texts.reportPage +
-        IntToStr(printedPages_));
+    put(texts.reportTitle + twoDigits(level_) + texts.reportMenu + intToStr(page_) + texts.reportPage +
+        intToStr(printedPages_));
     put(rule);
     put("");
     put(texts.menuTitle + tables_.page(page_).title.str());
@@ -111,7 +117,7 @@ class Report {
 
 MaintenanceTools::MaintenanceTools(Disk& disk, Clock& clock, Keyboard& keyboard, Printer& printer, ScreenKit& kit,
                                    Messages& messages, MenuTables& tables, MenuFiles& files, MenuDisplay& display,
-                                   MenuLocation& location)
+                                   MenuLocation& location, AuditLog& audit)
     : disk_(disk),
       clock_(clock),
       keyboard_(keyboard),
@@ -121,11 +127,13 @@ MaintenanceTools::MaintenanceTools(Disk& disk, Clock& clock, Keyboard& keyboard,
       tables_(tables),
       files_(files),
       display_(display),
-      location_(location) {}
+      location_(location),
+      audit_(audit) {}
 
 void MaintenanceTools::purgeDataFiles() {
   display_.closeBox();
   const MenuLocation remembered = location_;
+  for (std::vector<std::string>& names : erased_) names.clear();
   Windows& windows = kit_.windows();
   windows.backupWindowDef(window::dataEntry);
   windows.defineWindow(window::dataEntry, window::dataEntry, 10, 13, 71, 17);
@@ -134,16 +142,27 @@ void MaintenanceTools::purgeDataFiles() {
   const std::uint8_t attribute = VideoKit::makeAttr(c.accentFore, c.bodyBack);
   VideoKit& video = kit_.video();
 
-  for (int level = 1; level <= highestLevel; ++level) {
-    video.writeAt(purgeColumn, purgeButtonRow, attribute, texts.checkingButtons + PadLeft(IntToStr(level), ' ', 2));
-    purgeButtonFile(level);
-  }
-  video.writeAt(purgeColumn, purgeButtonRow, attribute, texts.buttonsDone);
-  for (int level = 1; level <= highestLevel; ++level) {
-    video.writeAt(purgeColumn, purgeMenuRow, attribute, texts.checkingMenus + PadLeft(IntToStr(level), ' ', 2));
-    for (int page = 1; page <= pagesPerLevel; ++page) purgePage(level, page);
+  // What is judged empty is a whole page, never one a kill left half saved.
+  withSharedFilesLock([&] {
+    if (DosError error = finishInterruptedSave(disk_)) throw RuntimeError{error};
+  });
+  try {
+    for (int level = 1; level <= highestLevel; ++level) {
+      video.writeAt(purgeColumn, purgeButtonRow, attribute, texts.checkingButtons + padLeft(intToStr(level), ' ', 2));
+      purgeButtonFile(level);
+    }
+    video.writeAt(purgeColumn, purgeButtonRow, attribute, texts.buttonsDone);
+    for (int level = 1; level <= highestLevel; ++level) {
+      video.writeAt(purgeColumn, purgeMenuRow, attribute, texts.checkingMenus + padLeft(intToStr(level), ' ', 2));
+      for (int page = 1; page <= pagesPerLevel; ++page) purgePage(level, page);
+    }
+  } catch (const RuntimeError&) {
+    // The run ends here, but what was erased until then is on record.
+    recordPurge();
+    throw;
   }
   video.writeAt(purgeColumn, purgeMenuRow, attribute, texts.menusDone);
+  recordPurge();
 
   clock_.pause(purgeDonePause);
   windows.closeWindow(window::dataEntry);
@@ -162,7 +181,7 @@ void MaintenanceTools::purgeButtonFile(int level) {
     for (int p = 1; p <= pagesPerLevel; ++p) {
       if (!tables_.page(p).buttonText.empty() || !tables_.page(p).title.empty()) return;
     }
-    erase(name);
+    erase(level, name);
   });
 }
 
@@ -176,8 +195,8 @@ void MaintenanceTools::purgePage(int level, int page) {
       if (tables_.box(b).optionCount != 0) return;
     }
     // Options go only with their boxes, whatever records they hold.
-    erase(boxes);
-    erase(menuDataFileName(MenuFileKind::options, level, page));
+    erase(level, boxes);
+    erase(level, menuDataFileName(MenuFileKind::options, level, page));
   });
 }
 
@@ -197,15 +216,32 @@ bool MaintenanceTools::exists(const std::string& name) {
   return true;
 }
 
-void MaintenanceTools::erase(const std::string& name) {
+void MaintenanceTools::erase(int level, const std::string& name) {
   // Gone already is as good as erased: another session purged it first.
   const DosError error = disk_.erase(name);
   if (error && error != dos::fileNotFound) throw RuntimeError{error};
+  if (!error) erased_[level].push_back(name);
+}
+
+// A line for each level that lost files; a purge that erased nothing says so.
+void MaintenanceTools::recordPurge() {
+  bool any = false;
+  for (int level = 1; level <= highestLevel; ++level) {
+    if (erased_[level].empty()) continue;
+    std::string names;
+    for (const std::string& name : erased_[level]) names += (names.empty() ? "" : " ") + name;
+    audit_.record(AuditEvent::purged, {{"level", intToStr(level)}, {"erased", names}});
+    any = true;
+  }
+  if (!any) audit_.record(AuditEvent::purged, {{"erased", ""}});
 }
 
 void MaintenanceTools::printMenuReport() {
-  printer_.select(kit_.settings().string(setting::printer));
+  // Named where it is printed: a change by [V] in another session, or by
+  // hand, holds for the next report.
+  printer_.select(kit_.currentString(setting::printer));
   if (printer_.startJob() != printerstatus::ready) {
+    audit_.record(AuditEvent::reportPrinted, {{"result", texts.printerNotReady}});
     messages_.showMessage(message::printerNotResponding);
     return;
   }
@@ -227,6 +263,9 @@ void MaintenanceTools::printMenuReport() {
   }
   windows.closeWindow(window::dataEntry);
   windows.restoreWindowDef(window::dataEntry);
+  audit_.record(AuditEvent::reportPrinted, {{"result", result == PrintResult::done     ? texts.printed
+                                                       : result == PrintResult::gaveUp ? texts.printGivenUp
+                                                                                       : texts.printFailed}});
   // A printer that fails half-way is told like one that is not there; the
   // run goes on.
   if (result != PrintResult::done) messages_.showMessage(message::printerNotResponding);
@@ -237,7 +276,8 @@ PrintResult MaintenanceTools::printCells(std::uint8_t attribute, int column, int
   Report report(tables_, location_.level, location_.page);
   for (int box = 1; box <= boxesPerPage; ++box) {
     for (int option = 1; option <= optionsPerBox; ++option) {
-      const std::string cellCode = twoDigits(location_.level) + IntToStr(location_.page) + IntToStr(box) + twoDigits(option);
+      const std::string cellCode =
+          twoDigits(location_.level) + intToStr(location_.page) + intToStr(box) + twoDigits(option);
       kit_.video().writeAt(column, row, attribute, cellCode);
       report.cell(box, option, cellCode);
       const PrintResult result = printer_.write(report.take(), keepWaiting);

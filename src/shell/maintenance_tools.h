@@ -2,12 +2,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "menu/menu_location.h"
+#include "platform/audit_log.h"
 #include "platform/clock.h"
 #include "platform/disk.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
+#include "session/menu_location.h"
 
 namespace qv {
 
@@ -18,11 +20,12 @@ class ScreenKit;
 struct MenuTables;
 
 // The tools of F8: the purge of menu data files that hold nothing, and the
-// menu definition report of the current page on the printer.
+// menu definition report of the current page on the printer. Both are put in
+// the audit record: what the purge erased, and whether the report printed.
 class MaintenanceTools {
  public:
   MaintenanceTools(Disk& disk, Clock& clock, Keyboard& keyboard, Printer& printer, ScreenKit& kit, Messages& messages,
-                   MenuTables& tables, MenuFiles& files, MenuDisplay& display, MenuLocation& location);
+                   MenuTables& tables, MenuFiles& files, MenuDisplay& display, MenuLocation& location, AuditLog& audit);
 
   // Over all 99 levels and their pages: a button data file whose pages have
   // neither button text nor title goes, and so do the box and option data
@@ -39,7 +42,9 @@ class MaintenanceTools {
   void purgePage(int level, int page);
   void withSharedFilesLock(const std::function<void()>& work);
   bool exists(const std::string& name);
-  void erase(const std::string& name);
+  // Noted in `erased_` when it was this purge that erased it.
+  void erase(int level, const std::string& name);
+  void recordPurge();
 
   PrintResult printCells(std::uint8_t attribute, int column, int row);
   // Waits a little for the printer; Esc stops the wait.
@@ -55,6 +60,8 @@ class MaintenanceTools {
   MenuFiles& files_;
   MenuDisplay& display_;
   MenuLocation& location_;
+  AuditLog& audit_;
+  std::vector<std::string> erased_[100];  // by level
 };
 
 }  // namespace qv

@@ -1,111 +1,79 @@
 #include "shell/navigator.h"
 
+#include <string>
+
+#include "menu/menu_display.h"
+#include "menu/menu_files.h"
+#include "menu/menu_tables.h"
+#include "platform/clock.h"
+#include "screen/keyboard_input.h"
+#include "screen/messages.h"
+#include "screen/screen_kit.h"
 #include "screen/window_numbers.h"
-#include "shell/subsystems.h"
+#include "session/shell_state.h"
+#include "settings/settings_tables.h"
+#include "shell/function_keys.h"
+#include "shell/page_selection.h"
 #include "text/text_helpers.h"
 
 namespace qv {
 
 namespace {
 
+// What a refusal names in the record.
 struct Texts {
-  const char* jumpPrompt = "Jump to Menu Option>";
-  const char* menuHelpKey = "SEL01";
-  const char* jumpHelpKey = "JTO01";
-  const char* dosShellBanner = " Type EXIT to Return to QUORVANTELLIS... ";
-  const char* toolsMenu = "[ML.06]";
-  const char* toolsHelpKey = "TOL";
+  const char* pageUp = "PgUp";
+  const char* pageDown = "PgDn";
+  const char* leave = "leave";
 };
 constexpr Texts texts{};
 
-// Numeric settings that hold the level each guarded function requires.
-constexpr int editorLevel = 4;
-constexpr int userRecordsLevel = 5;
-constexpr int jumpLevel = 6;  // also the page selection, PgUp and PgDn
-constexpr int dosAndLeaveLevel = 7;
-
 constexpr int informativeRow = 23;
-constexpr std::uint8_t dosBannerAttribute = 0x61;
-constexpr std::uint8_t lightGrey = 7;
-constexpr std::uint8_t black = 0;
 constexpr std::uint16_t navigatorColumnStep = 4;
 constexpr std::uint32_t freshKeyPause = 20;
 
 }  // namespace
 
-// The tools guard each of their lines.
-const Navigator::FunctionKey Navigator::functionKeys[] = {
-    {scan::f1, 0, modelabel::help, &Navigator::help, nullptr},
-    {scan::f2, editorLevel, 0, &Navigator::menuMaker, nullptr},
-    {scan::f3, userRecordsLevel, 0, &Navigator::userMaintenance, nullptr},
-    {scan::f4, 0, modelabel::logOn, &Navigator::logOn, nullptr},
-    {scan::f5, 0, 0, &Navigator::logOff, nullptr},
-    {scan::f6, dosAndLeaveLevel, modelabel::dos, &Navigator::dosShell, &Navigator::reloadMenu},
-    {scan::f7, jumpLevel, modelabel::jump, &Navigator::jump, nullptr},
-    {scan::f8, 0, modelabel::tool, &Navigator::tools, nullptr},
-    {scan::f9, 0, modelabel::time, &Navigator::timeScreen, nullptr},
-    {scan::f10, jumpLevel, 0, &Navigator::pageSelection, nullptr},
-};
-
-Navigator::Navigator(Subsystems& subsystems) : s_(subsystems), pageSelection_(subsystems) {
-  s_.logon.setNavigatorPage(*this);
+Navigator::Navigator(MenuParts menu, Messages& messages, FunctionKeys& functionKeys)
+    : m_(menu), messages_(messages), functionKeys_(functionKeys) {
+  m_.logon.setNavigatorPage(*this);
 }
 
-void Navigator::drawMenuPage() { s_.display.drawPage(true); }
+void Navigator::drawMenuPage() { m_.display.drawPage(true); }
 
-void Navigator::openBoxList() { s_.display.openBox(s_.state.location.box); }
+void Navigator::openBoxList() { m_.display.openBox(m_.state.location.box); }
+
+void Navigator::redrawMenu() { m_.display.redrawMenu(); }
 
 std::int16_t Navigator::runNavigator() {
-  s_.input.setMouseColumnStep(navigatorColumnStep);
+  m_.input.setMouseColumnStep(navigatorColumnStep);
   choiceMade_ = false;
   choiceResult_ = 0;
   while (!choiceMade_) {
-    s_.input.flushKeyboard();
-    s_.machine.clock.pause(freshKeyPause);
-    if (!s_.display.currentBoxHasOptions()) {
-      const ColourSet& c = s_.kit.windows().colourSetOfWindow(window::desktop);
-      s_.kit.video().writeAt(1, informativeRow, VideoKit::makeAttr(c.noticeFore, c.noticeBack), std::string(80, ' '));
+    m_.input.flushKeyboard();
+    m_.clock.pause(freshKeyPause);
+    if (!m_.display.currentBoxHasOptions()) {
+      const ColourSet& c = m_.kit.windows().colourSetOfWindow(window::desktop);
+      m_.kit.video().writeAt(1, informativeRow, VideoKit::makeAttr(c.noticeFore, c.noticeBack), std::string(80, ' '));
     }
-    step(menuevent::upperCased(s_.input.readEvent()));
+    step(menuevent::upperCased(m_.input.readEvent()));
   }
-  s_.display.closeBox();
+  m_.display.closeBox();
   return choiceResult_;
 }
 
-void Navigator::backToMenu() {
-  s_.kit.mainScreen().showModeLabel(modelabel::menu);
-  s_.kit.mainScreen().showHelpLine(helpline::menu);
-}
-
-bool Navigator::guard(int numericSetting) {
-  return s_.logon.CheckFunctionAccess(s_.kit.settings().numeric(numericSetting));
-}
-
-void Navigator::runFunction(const FunctionKey& function) {
-  MainScreen& screen = s_.kit.mainScreen();
-  screen.showHelpLine(helpline::none);
-  if (function.modeLabel) screen.showModeLabel(function.modeLabel);
-  if (function.guardLevel == 0 || guard(function.guardLevel)) {
-    (this->*function.action)();
-  } else if (function.refused) {
-    (this->*function.refused)();
-  }
-  backToMenu();
+bool Navigator::guard(const char* what, int numericSetting) {
+  return m_.logon.checkFunctionAccess(what, m_.kit.settings().numeric(numericSetting));
 }
 
 void Navigator::step(std::uint8_t code) {
-  for (const FunctionKey& function : functionKeys) {
-    if (function.key == code) {
-      runFunction(function);
-      return;
-    }
-  }
+  if (functionKeys_.run(code)) return;
   switch (code) {
     case scan::pgUp:
-      if (guard(jumpLevel)) nextPage();
+      if (guard(texts.pageUp, setting::jumpLevel)) nextPage();
       break;
     case scan::pgDn:
-      if (guard(jumpLevel)) previousPage();
+      if (guard(texts.pageDown, setting::jumpLevel)) previousPage();
       break;
     case scan::left: moveBox(-1); break;
     case scan::right: moveBox(1); break;
@@ -121,244 +89,129 @@ void Navigator::step(std::uint8_t code) {
   }
 }
 
-void Navigator::help() { s_.showHelpTopic(texts.menuHelpKey); }
-
-// The maker shows its own mode label.
-void Navigator::menuMaker() {
-  s_.kit.mainScreen().showHelpLine(helpline::escape);
-  s_.menuMaker.runMenuMaker();
-  s_.display.redrawMenu();
-}
-
-// Its mode label comes once the guard has let the user in.
-void Navigator::userMaintenance() {
-  s_.kit.mainScreen().showHelpLine(helpline::escape);
-  s_.kit.mainScreen().showModeLabel(modelabel::user);
-  s_.userMaintenance.UserFileMenu();
-  s_.display.redrawMenu();
-}
-
-void Navigator::logOn() {
-  const bool hasOptions = s_.display.currentBoxHasOptions();
-  if (hasOptions) s_.display.closeBox();
-  s_.logon.Logon();
-  s_.kit.windows().closeWindow(window::dataEntry);
-  if (hasOptions) s_.display.redrawMenu();
-}
-
-void Navigator::logOff() {
-  const bool hasOptions = s_.display.currentBoxHasOptions();
-  if (hasOptions) s_.display.closeBox();
-  s_.logon.LogOff();
-  s_.kit.windows().closeWindow(window::dataEntry);
-  if (hasOptions) s_.display.redrawMenu();
-}
-
-void Navigator::dosShell() {
-  s_.kit.mainScreen().showHelpLine(helpline::none);
-  s_.display.closeBox();
-  Windows& windows = s_.kit.windows();
-  VideoKit& video = s_.kit.video();
-  windows.saveUnder(window::desktop);
-  video.setFullWindow();
-  video.setTextColours(lightGrey, black);
-  video.clearWindow();
-  video.writeAt(1, 1, dosBannerAttribute, PadRight(texts.dosShellBanner, ' ', 80));
-  // A processor that cannot be started leaves the user in the menus, unasked.
-  (void)s_.machine.programs.run(s_.kit.settings().string(setting::commandProcessor), "");
-  s_.kit.applyPalette(1);
-  windows.closeWindow(window::desktop);
-  reloadMenu();
-}
-
-// After the DOS shell, or its refusal: the location's data read again and the menu drawn.
-void Navigator::reloadMenu() {
-  s_.files.loadLocation(s_.state.location);
-  s_.display.redrawMenu();
-}
-
-void Navigator::jump() {
-  s_.kit.mainScreen().showHelpLine(helpline::none);
-  s_.display.closeBox();
-  jumpText_.clear();
-  Windows& windows = s_.kit.windows();
-  windows.backupWindowDef(window::codeEntry);
-  windows.defineWindow(window::codeEntry, window::codeEntry, 23, 21, 59, 24);
-  windows.openWindow(window::codeEntry);
-  const ColourSet& c = windows.colourSetOfWindow(window::codeEntry);
-  s_.kit.video().writeAt(28, 22, VideoKit::makeAttr(c.bodyFore, c.bodyBack), texts.jumpPrompt);
-  s_.fields.editTextField(jumpText_, {.column = 49,
-                                      .row = 22,
-                                      .window = window::codeEntry,
-                                      .width = 6,
-                                      .caseMode = CaseMode::upper,
-                                      .helpKey = texts.jumpHelpKey});
-  windows.closeWindow(window::codeEntry);
-  windows.restoreWindowDef(window::codeEntry);
-
-  if (jumpText_.empty()) {
-    s_.display.openBox(s_.state.location.box);
-    return;
-  }
-  // The six digits of a launch code; loading makes the location valid, and a
-  // level above the highest one is allowed.
-  s_.state.location = parseLocationDigits(Head(jumpText_, 6));
-  s_.files.loadLocation(s_.state.location);
-  s_.display.redrawMenu();
-}
-
-// Line 1, the purge, asks for a logon only; line 2, the report, for the highest level.
-void Navigator::tools() {
-  s_.display.closeBox();
-  const int line = s_.menus.PickFromPopup(true, true, 1, s_.state.menuListFileName, texts.toolsMenu, texts.toolsHelpKey);
-  if (line == 1 && toolAllowed(std::nullopt)) s_.tools.purgeDataFiles();
-  if (line == 2 && toolAllowed(highestSecurityLevel)) s_.tools.printMenuReport();
-  s_.display.closeBox();
-  if (s_.display.currentBoxHasOptions()) s_.display.redrawMenu();
-}
-
-bool Navigator::toolAllowed(std::optional<int> requiredLevel) {
-  if (s_.logon.CheckFunctionAccess(requiredLevel)) return true;
-  if (!s_.state.loggedOn) s_.kit.windows().closeWindow(window::codeEntry);
-  return false;
-}
-
-void Navigator::timeScreen() {
-  s_.timeScreen.showTimeScreen();
-  s_.display.redrawMenu();
-}
-
-void Navigator::pageSelection() {
-  s_.kit.mainScreen().showHelpLine(helpline::pageSelection);
-  s_.display.closeBox();
-  s_.display.drawPageSelectionColumn();
-  s_.display.drawPage(false);
-  s_.display.drawBoxButton(s_.state.location.box, false);
-  s_.state.location.page = pageSelection_.selectPage();
-}
-
 void Navigator::loadNewPage(bool levelChanged) {
-  const MenuLocation& l = s_.state.location;
-  if (levelChanged) s_.files.loadPages(l.level);
-  s_.files.loadBoxes(l.level, l.page);
-  s_.files.loadOptions(l.level, l.page);
-  s_.display.redrawMenu();
+  const MenuLocation& l = m_.state.location;
+  if (levelChanged) m_.files.loadPages(l.level);
+  m_.files.loadBoxes(l.level, l.page);
+  m_.files.loadOptions(l.level, l.page);
+  m_.display.redrawMenu();
 }
 
 void Navigator::nextPage() {
-  s_.input.keyClick();
-  MenuLocation& l = s_.state.location;
+  m_.input.keyClick();
+  MenuLocation& l = m_.state.location;
   l.option = 1;
-  s_.display.drawBoxButton(l.box, false);
-  s_.display.closeBox();
+  m_.display.drawBoxButton(l.box, false);
+  m_.display.closeBox();
   const std::uint8_t level = l.level;
   if (l.page < pagesPerLevel) {
     ++l.page;
   } else {
-    l.level = static_cast<std::uint8_t>(l.level < highestMenuLevel(s_.kit.settings()) ? l.level + 1 : 1);
+    l.level = static_cast<std::uint8_t>(l.level < highestMenuLevel(m_.kit.settings()) ? l.level + 1 : 1);
     l.page = 1;
   }
   loadNewPage(l.level != level);
 }
 
 void Navigator::previousPage() {
-  s_.input.keyClick();
-  MenuLocation& l = s_.state.location;
+  m_.input.keyClick();
+  MenuLocation& l = m_.state.location;
   l.option = 1;
-  s_.display.drawBoxButton(l.box, false);
-  s_.display.closeBox();
+  m_.display.drawBoxButton(l.box, false);
+  m_.display.closeBox();
   const std::uint8_t level = l.level;
   if (l.page > 1) {
     --l.page;
   } else {
-    l.level = static_cast<std::uint8_t>(l.level > 1 ? l.level - 1 : highestMenuLevel(s_.kit.settings()));
+    l.level = static_cast<std::uint8_t>(l.level > 1 ? l.level - 1 : highestMenuLevel(m_.kit.settings()));
     l.page = pagesPerLevel;
   }
   loadNewPage(l.level != level);
 }
 
 void Navigator::moveBox(int delta) {
-  int box = s_.state.location.box + delta;
+  int box = m_.state.location.box + delta;
   if (box < 1) box = boxesPerPage;
   if (box > boxesPerPage) box = 1;
   openOtherBox(box);
 }
 
 void Navigator::openOtherBox(int box) {
-  s_.input.keyClick();
-  MenuLocation& l = s_.state.location;
+  m_.input.keyClick();
+  MenuLocation& l = m_.state.location;
   l.option = 1;
-  s_.display.drawBoxButton(l.box, false);
-  s_.display.closeBox();
+  m_.display.drawBoxButton(l.box, false);
+  m_.display.closeBox();
   l.box = static_cast<std::uint8_t>(box);
-  s_.display.drawBoxButton(l.box, true);
-  s_.display.openBox(l.box);
+  m_.display.drawBoxButton(l.box, true);
+  m_.display.openBox(l.box);
 }
 
 void Navigator::moveOption(int delta) {
-  const int count = s_.tables.box(s_.state.location.box).shownOptions();
+  const int count = m_.tables.box(m_.state.location.box).shownOptions();
   if (count == 0) return;
-  s_.input.keyClick();
-  MenuLocation& l = s_.state.location;
-  s_.display.drawOptionLine(l.box, l.option, false);
+  m_.input.keyClick();
+  MenuLocation& l = m_.state.location;
+  m_.display.drawOptionLine(l.box, l.option, false);
   int option = l.option + delta;
   if (option < 1) option = count;
   if (option > count) option = 1;
   l.option = static_cast<std::uint8_t>(option);
-  s_.display.drawOptionLine(l.box, l.option, true);
+  m_.display.drawOptionLine(l.box, l.option, true);
 }
 
 // An option line of the open box is picked; another box's button opens that box.
 void Navigator::click() {
-  const int column = s_.input.lastMouseColumn();
-  const int row = s_.input.lastMouseRow();
-  MenuLocation& l = s_.state.location;
-  if (const int option = s_.display.optionLineAt(column, row)) {
-    s_.display.drawOptionLine(l.box, l.option, false);
+  const int column = m_.input.lastMouseColumn();
+  const int row = m_.input.lastMouseRow();
+  MenuLocation& l = m_.state.location;
+  if (const int option = m_.display.optionLineAt(column, row)) {
+    m_.display.drawOptionLine(l.box, l.option, false);
     l.option = static_cast<std::uint8_t>(option);
-    s_.display.drawOptionLine(l.box, l.option, true);
+    m_.display.drawOptionLine(l.box, l.option, true);
     choose();
-  } else if (const int box = s_.display.boxButtonAt(column, row); box != 0 && box != l.box) {
+  } else if (const int box = m_.display.boxButtonAt(column, row); box != 0 && box != l.box) {
     openOtherBox(box);
   }
 }
 
 void Navigator::choose() {
-  MenuLocation& l = s_.state.location;
-  s_.display.drawBoxButton(l.box, false);
-  s_.display.closeBox();
-  if (s_.kit.settings().switchOn(setting::securitySwitch) && !s_.state.loggedOn) {
-    s_.logon.LogonFromNavigator();
-    if (!s_.state.loggedOn) {
-      s_.kit.windows().closeWindow(window::codeEntry);
+  MenuLocation& l = m_.state.location;
+  m_.display.drawBoxButton(l.box, false);
+  m_.display.closeBox();
+  if (m_.kit.settings().switchOn(setting::securitySwitch) && !m_.state.loggedOn) {
+    m_.logon.logonFromNavigator();
+    if (!m_.state.loggedOn) {
+      m_.logon.recordOptionWithoutLogon();
+      m_.kit.windows().closeWindow(window::codeEntry);
       return;
     }
   }
   choiceMade_ = true;
   choiceResult_ = static_cast<std::int16_t>((l.box - 1) * optionsPerBox + l.option);
-  s_.logon.CheckOptionAccess();
+  m_.logon.checkOptionAccess();
 }
 
 void Navigator::leave() {
-  if (!guard(dosAndLeaveLevel)) {
-    if (!s_.state.loggedOn) s_.kit.windows().closeWindow(window::codeEntry);
+  if (!guard(texts.leave, setting::dosAndLeaveLevel)) {
+    if (!m_.state.loggedOn) m_.kit.windows().closeWindow(window::codeEntry);
     return;
   }
-  MenuLocation& l = s_.state.location;
-  s_.display.drawBoxButton(l.box, false);
-  s_.display.closeBox();
-  s_.kit.mainScreen().showHelpLine(helpline::none);
-  const ColourSet& one = s_.kit.settings().colourSet(1);
-  s_.kit.video().writeAt(1, informativeRow, VideoKit::makeAttr(one.barFore, one.barBack), std::string(79, ' '));
-  if (s_.messages.askYesNo(question::leave, "")) {
+  MenuLocation& l = m_.state.location;
+  m_.display.drawBoxButton(l.box, false);
+  m_.display.closeBox();
+  m_.kit.mainScreen().showHelpLine(helpline::none);
+  const ColourSet& one = m_.kit.settings().colourSet(1);
+  m_.kit.video().writeAt(1, informativeRow, VideoKit::makeAttr(one.barFore, one.barBack), std::string(79, ' '));
+  if (messages_.askYesNo(question::leave, "")) {
     choiceMade_ = true;
     choiceResult_ = 0;
-    s_.state.leaveRequested = true;
+    m_.state.leaveRequested = true;
     return;
   }
-  s_.kit.mainScreen().showHelpLine(helpline::menu);
-  s_.display.drawBoxButton(l.box, true);
-  s_.display.showMenu();
+  m_.kit.mainScreen().showHelpLine(helpline::menu);
+  m_.display.drawBoxButton(l.box, true);
+  m_.display.showMenu();
 }
 
 }  // namespace qv

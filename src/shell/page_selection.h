@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 
+#include "fields/field.h"
+#include "shell/menu_parts.h"
+
 namespace qv {
 
 class SettingsTables;
-class Subsystems;
 
 // Highest level as the level arithmetic may use it: numeric 3 held to 1..99.
 int highestMenuLevel(const SettingsTables& settings);
@@ -13,7 +15,8 @@ int highestMenuLevel(const SettingsTables& settings);
 // the page; Up and Down pick a page, Home, PgUp and PgDn change the level.
 class PageSelection {
  public:
-  explicit PageSelection(Subsystems& subsystems);
+  // `help` is F1.
+  PageSelection(MenuParts menu, const ShowHelpTopic& help) : m_(menu), help_(help) {}
 
   // The column is already drawn by the caller. Returns the chosen page; on Esc
   // the level and page are those it started with. The menu is redrawn.
@@ -24,7 +27,8 @@ class PageSelection {
   void showLevel();
   void help();
 
-  Subsystems& s_;
+  MenuParts m_;
+  const ShowHelpTopic& help_;
 };
 
 }  // namespace qv

@@ -21,11 +21,13 @@
 #include "screen/messages.h"
 #include "screen/screen_blanker.h"
 #include "screen/screen_kit.h"
+#include "session/shell_state.h"
 #include "shell/date_time.h"
+#include "shell/function_keys.h"
 #include "shell/help_viewer.h"
 #include "shell/maintenance_tools.h"
 #include "shell/navigator.h"
-#include "shell/shell_state.h"
+#include "shell/page_selection.h"
 #include "shell/time_screen.h"
 #include "users/logon.h"
 #include "users/user_file.h"
@@ -93,7 +95,12 @@ class Subsystems : public InputSubsystems {
   OptionEditor optionEditor;
   MenuMaker menuMaker;
   UserMaintenance userMaintenance;
+  PageSelection pageSelection;
+  FunctionKeys functionKeys;
   Navigator navigator;
+
+ private:
+  MenuParts menuParts();
 };
 
 }  // namespace qv

@@ -11,12 +11,11 @@ namespace qv {
 
 namespace {
 
-bool isMode(char letter, char mode) { return UpperCaseChar(letter) == mode; }
+bool isMode(char letter, char mode) { return upperCase(letter) == mode; }
 
 }  // namespace
 
-System::System(Machine machine, std::vector<std::string> arguments)
-    : arguments_(std::move(arguments)), s_(machine) {}
+System::System(Machine machine, std::vector<std::string> arguments) : arguments_(std::move(arguments)), s_(machine) {}
 
 int System::run() {
   if (arguments_.size() != 1) return 0;
@@ -46,18 +45,18 @@ void System::startUp() {
   s_.machine.dos.disableBreak();
   state.loggedOn = false;
 
-  state.launchCode = Head(arguments_[0], 24);
+  state.launchCode = head(arguments_[0], 24);
   if (state.launchCode.empty()) state.launchCode.chars[0] = '\0';
 
-  s_.users.OpenUserFile();
+  s_.users.openUserFile();
   if (state.modeLetter() == '~') {
-    s_.users.ResetCurrentUser(false);
+    s_.users.resetCurrentUser(false);
     state.setModeLetter('L');
   } else {
     state.loggedOn = true;
   }
-  s_.users.ReadCurrentUser();
-  s_.users.CloseUserFile();
+  s_.users.readCurrentUser();
+  s_.users.closeUserFile();
 }
 
 void System::prepare() {
@@ -75,7 +74,9 @@ void System::passLoop() {
   // without leaving anything for the launcher would repeat without end, so the
   // run ends instead.
   std::set<std::tuple<int, int, int, int>> executedInModeX;
-  auto key = [](const MenuLocation& l) { return std::make_tuple(int{l.level}, int{l.page}, int{l.box}, int{l.option}); };
+  auto key = [](const MenuLocation& l) {
+    return std::make_tuple(int{l.level}, int{l.page}, int{l.box}, int{l.option});
+  };
 
   enum class Step { readLocation, prepare, choose };
   Step step = Step::readLocation;
@@ -85,7 +86,7 @@ void System::passLoop() {
       prepare();
       if (isMode(state.modeLetter(), 'J') || isMode(state.modeLetter(), 'L')) {
         s_.kit.mainScreen().paintMainScreen(s_.tables.page(state.location.page).title.view());
-        s_.users.ShowCurrentUserLine();
+        s_.users.showCurrentUserLine();
       }
     }
 
@@ -107,17 +108,15 @@ void System::passLoop() {
       if (modeX) executedInModeX.insert(key(state.location));
       s_.machine.audit.record(AuditEvent::option,
                               {{"text", s_.tables.option(state.location.box, state.location.option).optionText.str()}});
-      TranslationOutcome outcome = s_.interpreter.TranslateCommandString();
-      state.BatchHasContent = outcome.batchHasContent;
-      state.TranslationCancelled = outcome.translationCancelled;
-      if (state.TranslationCancelled) {
+      const TranslationOutcome outcome = s_.interpreter.translateCommandString();
+      if (outcome.translationCancelled) {
         // Cancelling gives the user the menus; in mode X the location read
         // next would otherwise be executed, an option nobody picked.
         if (modeX) state.setModeLetter('L');
         step = Step::readLocation;
         continue;
       }
-      if (state.BatchHasContent) state.leaveRequested = true;
+      if (outcome.batchHasContent) state.leaveRequested = true;
     }
 
     if (state.leaveRequested) break;

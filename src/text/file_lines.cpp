@@ -5,7 +5,7 @@
 
 namespace qv {
 
-bool ReadFileLines(Disk& disk, const std::string& name, std::size_t lineLimit, std::vector<std::string>& lines) {
+bool readFileLines(Disk& disk, const std::string& name, std::size_t lineLimit, std::vector<std::string>& lines) {
   FileHandle handle;
   if (disk.open(name, OpenMode::read, handle)) return false;
   std::string bytes;

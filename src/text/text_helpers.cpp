@@ -39,7 +39,7 @@ bool parseInteger(std::string_view text, long& value) {
 
 }  // namespace
 
-std::int16_t StrToInt(std::string_view text, bool* conversionError) {
+std::int16_t strToInt(std::string_view text, bool* conversionError) {
   long value = 0;
   bool ok = parseInteger(text.substr(0, std::min<std::size_t>(text.size(), 6)), value) &&
             value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max();
@@ -47,7 +47,7 @@ std::int16_t StrToInt(std::string_view text, bool* conversionError) {
   return ok ? static_cast<std::int16_t>(value) : 0;
 }
 
-std::size_t RealErrorPosition(std::string_view text) {
+std::size_t realErrorPosition(std::string_view text) {
   // A decimal real: sign, digits, optional point and digits, optional exponent.
   auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
   std::size_t i = 0;
@@ -68,76 +68,71 @@ std::size_t RealErrorPosition(std::string_view text) {
   return i == text.size() ? 0 : i + 1;
 }
 
-double StrToReal(std::string_view text, bool* conversionError) {
-  std::string digits = RemoveChar(text.substr(0, std::min<std::size_t>(text.size(), 24)), ' ');
-  bool ok = RealErrorPosition(digits) == 0;
+double strToReal(std::string_view text, bool* conversionError) {
+  std::string digits = removeChar(text.substr(0, std::min<std::size_t>(text.size(), 24)), ' ');
+  bool ok = realErrorPosition(digits) == 0;
   setFlag(conversionError, !ok);
   return ok ? std::strtod(digits.c_str(), nullptr) : 0.0;
 }
 
-std::string IntToStr(long value) { return std::to_string(value); }
+std::string intToStr(long value) { return std::to_string(value); }
 
-std::string PadLeft(std::string_view text, char fill, std::size_t width) {
+std::string padLeft(std::string_view text, char fill, std::size_t width) {
   std::string out(text);
   if (out.size() < width) out.insert(0, width - out.size(), fill);
   return cut(out);
 }
 
-std::string PadRight(std::string_view text, char fill, std::size_t width) {
+std::string padRight(std::string_view text, char fill, std::size_t width) {
   std::string out(text);
   if (out.size() < width) out.append(width - out.size(), fill);
   return cut(out);
 }
 
-std::string TrimLeft(std::string_view text, char c) {
+std::string trimLeft(std::string_view text, char c) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == c) ++i;
   return std::string(text.substr(i));
 }
 
-std::string TrimRight(std::string_view text, char c) {
+std::string trimRight(std::string_view text, char c) {
   std::size_t n = text.size();
   while (n > 0 && text[n - 1] == c) --n;
   return std::string(text.substr(0, n));
 }
 
-std::string Trim(std::string_view text, char c) { return TrimRight(TrimLeft(text, c), c); }
+std::string trim(std::string_view text, char c) { return trimRight(trimLeft(text, c), c); }
 
-std::string Head(std::string_view text, std::size_t count) { return std::string(text.substr(0, std::min(count, text.size()))); }
+std::string head(std::string_view text, std::size_t count) {
+  return std::string(text.substr(0, std::min(count, text.size())));
+}
 
-std::string Tail(std::string_view text, std::size_t position) {
+std::string tail(std::string_view text, std::size_t position) {
   if (position < 1) position = 1;
   if (position > text.size()) return {};
   return std::string(text.substr(position - 1));
 }
 
-char UpperCaseChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char LowerCaseChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lowerCaseChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = UpperCaseChar(c);
-  return out;
-}
-
-std::string FormatFixed(double value, std::size_t width, int decimals) {
+std::string formatFixed(double value, std::size_t width, int decimals) {
   char buffer[400];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, std::max(decimals, 0));
-  return PadLeft(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), ' ', width);
+  return padLeft(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), ' ', width);
 }
 
-std::string FormatReal(double value) {
-  std::string text = TrimLeft(FormatFixed(value, 15, 6), ' ');
-  text = TrimRight(text, '0');
+std::string formatReal(double value) {
+  std::string text = trimLeft(formatFixed(value, 15, 6), ' ');
+  text = trimRight(text, '0');
   if (!text.empty() && text.back() == '.') text += '0';
   // A result that rounds to nothing has no sign.
   if (text == "-0.0") text = "0.0";
   return text;
 }
 
-std::string RepeatChar(char c, std::size_t count) { return std::string(std::min(count, textLimit), c); }
+std::string repeatChar(char c, std::size_t count) { return std::string(std::min(count, textLimit), c); }
 
-std::string Centre(std::string_view text, char fill, std::size_t width) {
+std::string centre(std::string_view text, char fill, std::size_t width) {
   if (text.size() >= width) return std::string(text);
   std::size_t d = width - text.size();
   std::string out(d / 2, fill);
@@ -146,23 +141,23 @@ std::string Centre(std::string_view text, char fill, std::size_t width) {
   return cut(out);
 }
 
-std::string RemoveChar(std::string_view text, char c) {
+std::string removeChar(std::string_view text, char c) {
   std::string out;
   for (char x : text)
     if (x != c) out.push_back(x);
   return out;
 }
 
-std::string StripEnds(std::string_view text) {
+std::string stripEnds(std::string_view text) {
   std::string out(text);
   if (!out.empty()) out.pop_back();
   if (!out.empty()) out.erase(0, 1);
   return out;
 }
 
-std::string LongIntToStr(std::int32_t value) { return std::to_string(value); }
+std::string longIntToStr(std::int32_t value) { return std::to_string(value); }
 
-std::uint8_t StrToByte(std::string_view text, bool* conversionError) {
+std::uint8_t strToByte(std::string_view text, bool* conversionError) {
   std::size_t start = 0;
   while (start < text.size() && text[start] == ' ') ++start;
   std::string_view rest = text.substr(start, 3);
@@ -172,18 +167,18 @@ std::uint8_t StrToByte(std::string_view text, bool* conversionError) {
   return ok ? static_cast<std::uint8_t>(value & 0xFF) : 0;
 }
 
-std::int16_t ShortStrToInt(std::string_view text, bool* conversionError) {
+std::int16_t shortStrToInt(std::string_view text, bool* conversionError) {
   // As StrToByte: the leading blanks go first, then five characters count.
   std::size_t start = 0;
   while (start < text.size() && text[start] == ' ') ++start;
   long value = 0;
-  bool ok = parseInteger(text.substr(start, 5), value) &&
-            value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max();
+  bool ok = parseInteger(text.substr(start, 5), value) && value >= std::numeric_limits<std::int16_t>::min() &&
+            value <= std::numeric_limits<std::int16_t>::max();
   setFlag(conversionError, !ok);
   return ok ? static_cast<std::int16_t>(value) : 0;
 }
 
-std::uint8_t CountFields(std::string_view text) {
+std::uint8_t countFields(std::string_view text) {
   unsigned count = 0;
   bool inField = false;
   for (char c : text) {
@@ -197,7 +192,7 @@ std::uint8_t CountFields(std::string_view text) {
   return static_cast<std::uint8_t>(std::min(count, 255u));
 }
 
-std::string ByteToBits(std::uint8_t value) {
+std::string byteToBits(std::uint8_t value) {
   std::string out;
   for (int bit = 7; bit >= 0; --bit) out.push_back((value >> bit) & 1 ? '1' : '0');
   return out;

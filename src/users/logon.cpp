@@ -6,7 +6,7 @@
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
 #include "screen/window_numbers.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 #include "text/text_helpers.h"
 
 namespace qv {
@@ -23,6 +23,8 @@ struct Texts {
   const char* unknownPassword = "password not recognized";
   const char* levelTooLow = "level";
   const char* wrongAccessCode = "access code";
+  const char* noLogon = "no logon";
+  const char* option = "option";
 };
 constexpr Texts texts;
 
@@ -42,14 +44,28 @@ LogonControl::LogonControl(UserFile& users, TextFieldEditor& fields, ScreenKit& 
 
 bool LogonControl::securityOn() const { return kit_.settings().switchOn(setting::securitySwitch); }
 
-void LogonControl::recordLevelTooLow(int requiredLevel) {
-  audit_.record(AuditEvent::accessRefused, {{"reason", texts.levelTooLow}, {"required", std::to_string(requiredLevel)}});
+// What was refused comes first, then why.
+void LogonControl::recordRefusal(std::vector<AuditField> what, std::string_view reason,
+                                 std::vector<AuditField> details) {
+  what.push_back({"reason", std::string(reason)});
+  for (AuditField& field : details) what.push_back(std::move(field));
+  audit_.record(AuditEvent::accessRefused, std::move(what));
 }
 
-void LogonControl::Logon() {
+void LogonControl::recordLevelTooLow(std::vector<AuditField> what, int requiredLevel) {
+  recordRefusal(std::move(what), texts.levelTooLow,
+                {{"required", std::to_string(requiredLevel)}, {"level", std::to_string(users_.currentUser.accLevel)}});
+}
+
+std::vector<AuditField> LogonControl::optionRefused() const {
+  return {{"what", texts.option},
+          {"text", tables_.option(state_.location.box, state_.location.option).optionText.str()}};
+}
+
+void LogonControl::logon() {
   Windows& windows = kit_.windows();
   kit_.mainScreen().showHelpLine(helpline::field);
-  users_.OpenUserFile();
+  users_.openUserFile();
 
   windows.defineWindow(window::dataEntry, window::dataEntry, 16, 17, 66, 20);
   windows.openWindow(window::dataEntry);
@@ -71,56 +87,74 @@ void LogonControl::Logon() {
   // A failed logon is recorded under the user it logs off.
   if (entry.empty()) {
     audit_.record(AuditEvent::logonFailed, {{"reason", texts.noPassword}});
-    users_.ResetCurrentUser(true);
+    users_.resetCurrentUser(true);
     windows.closeWindow(window::dataEntry);
     showMessage_(message::passwordNotRecognized);
   } else {
     bool found = false;
     const int count = users_.recordCount();
     for (int i = 1; i < count && !found; ++i) {
-      users_.ClearUserBuffer();
-      users_.ReadUserRecord(i);
-      found = users_.UserBuffer.PassWord == entry;
+      users_.clearUserBuffer();
+      users_.readUserRecord(i);
+      found = users_.userBuffer.passWord == entry;
     }
     if (found) {
       state_.loggedOn = true;
-      users_.WriteUserRecord(0);
-      users_.TakeCurrentUser();
-      audit_.record(AuditEvent::logon, {{"level", std::to_string(users_.CurrentUser.AccLevel)}});
+      users_.writeUserRecord(0);
+      users_.takeCurrentUser();
+      audit_.record(AuditEvent::logon, {{"level", std::to_string(users_.currentUser.accLevel)}});
     } else {
       audit_.record(AuditEvent::logonFailed, {{"reason", texts.unknownPassword}});
-      users_.ResetCurrentUser(true);
+      users_.resetCurrentUser(true);
       windows.closeWindow(window::codeEntry);
       windows.closeWindow(window::dataEntry);
       showMessage_(message::passwordNotRecognized);
     }
   }
-  users_.ShowCurrentUserLine();
-  if (users_.CloseUserFile()) windows.closeWindow(window::dataEntry);
+  users_.showCurrentUserLine();
+  if (users_.closeUserFile()) windows.closeWindow(window::dataEntry);
 }
 
-void LogonControl::LogonFromNavigator() {
-  const MenuBox& box = tables_.box(state_.location.box);
-  const bool hasOptions = box.optionCount > 0;
-  if (hasOptions) kit_.windows().closeWindow(box.listWindow);
-  Logon();
+void LogonControl::recordOptionWithoutLogon() { recordRefusal(optionRefused(), texts.noLogon); }
+
+bool LogonControl::closeBoxList() {
+  const int box = state_.location.box;
+  if (box < 1 || box > boxesPerPage || tables_.box(box).shownOptions() == 0) return false;
+  kit_.windows().closeWindow(tables_.box(box).listWindow);
+  return true;
+}
+
+void LogonControl::logonFromNavigator() {
+  const bool listClosed = closeBoxList();
+  logon();
   if (navigator_) navigator_->drawMenuPage();
-  if (hasOptions && navigator_) navigator_->openBoxList();
+  if (listClosed && navigator_) navigator_->openBoxList();
 }
 
-void LogonControl::LogOff() {
+// The logon's window goes even when the user file could not be closed.
+void LogonControl::overMenus(void (LogonControl::*logonOrOff)()) {
+  const bool listClosed = closeBoxList();
+  (this->*logonOrOff)();
+  kit_.windows().closeWindow(window::dataEntry);
+  if (listClosed && navigator_) navigator_->redrawMenu();
+}
+
+void LogonControl::logOff() {
   audit_.record(AuditEvent::logOff);
-  users_.OpenUserFile();
-  users_.ResetCurrentUser(true);
-  users_.CloseUserFile();
+  users_.openUserFile();
+  users_.resetCurrentUser(true);
+  users_.closeUserFile();
 }
 
-bool LogonControl::CheckFunctionAccess(std::optional<int> requiredLevel) {
+bool LogonControl::checkFunctionAccess(std::string_view what, std::optional<int> requiredLevel) {
   if (!securityOn()) return true;
-  if (!state_.loggedOn) LogonFromNavigator();
-  if (!state_.loggedOn) return false;
-  if (requiredLevel && users_.CurrentUser.AccLevel < *requiredLevel) {
-    recordLevelTooLow(*requiredLevel);
+  if (!state_.loggedOn) logonFromNavigator();
+  if (!state_.loggedOn) {
+    recordRefusal({{"what", std::string(what)}}, texts.noLogon);
+    return false;
+  }
+  if (requiredLevel && users_.currentUser.accLevel < *requiredLevel) {
+    recordLevelTooLow({{"what", std::string(what)}}, *requiredLevel);
     state_.runAllowed = false;
     kit_.windows().closeWindow(window::codeEntry);
     showMessage_(message::notAuthorized);
@@ -129,12 +163,13 @@ bool LogonControl::CheckFunctionAccess(std::optional<int> requiredLevel) {
   return true;
 }
 
-bool LogonControl::CheckOptionAccess() {
+bool LogonControl::checkOptionAccess() {
   Windows& windows = kit_.windows();
   state_.runAllowed = true;
   if (securityOn() && !state_.loggedOn) {
-    LogonFromNavigator();
+    logonFromNavigator();
     if (!state_.loggedOn) {
+      recordOptionWithoutLogon();
       state_.runAllowed = false;
       windows.closeWindow(window::codeEntry);
       return false;
@@ -142,8 +177,8 @@ bool LogonControl::CheckOptionAccess() {
   }
   // The option is read after the logon, which may have redrawn the page.
   const MenuOption& option = tables_.option(state_.location.box, state_.location.option);
-  if (option.securityLevel > users_.CurrentUser.AccLevel) {
-    recordLevelTooLow(option.securityLevel);
+  if (option.securityLevel > users_.currentUser.accLevel) {
+    recordLevelTooLow(optionRefused(), option.securityLevel);
     state_.runAllowed = false;
     windows.closeWindow(window::codeEntry);
     showMessage_(message::notAuthorized);
@@ -175,7 +210,7 @@ bool LogonControl::CheckOptionAccess() {
   state_.runAllowed = matches;
   windows.closeWindow(window::codeEntry);
   if (!matches) {
-    audit_.record(AuditEvent::accessRefused, {{"reason", texts.wrongAccessCode}});
+    recordRefusal(optionRefused(), texts.wrongAccessCode);
     showMessage_(message::invalidAccessCode);
   }
   return matches;

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "menu/menu_tables.h"
 #include "platform/audit_log.h"
@@ -13,12 +15,13 @@ class TextFieldEditor;
 struct ShellState;
 
 // What the navigator lends the logon: its page, drawn again after the logon
-// window, and the current box's list, opened again.
+// window, the current box's list, opened again, and the whole menu.
 class NavigatorPage {
  public:
   virtual ~NavigatorPage() = default;
   virtual void drawMenuPage() = 0;
   virtual void openBoxList() = 0;
+  virtual void redrawMenu() = 0;
 };
 
 // Logon by password, log off, and the checks made before an option or a
@@ -35,17 +38,30 @@ class LogonControl {
   // The navigator is built after the logon it uses.
   void setNavigatorPage(NavigatorPage& page) { navigator_ = &page; }
 
-  void Logon();
-  void LogonFromNavigator();
-  void LogOff();
-  // Without a level only a logon is asked for.
-  bool CheckFunctionAccess(std::optional<int> requiredLevel);
+  void logon();
+  // A logon the menus ask for before a function or an option.
+  void logonFromNavigator();
+  void logOff();
+  // F4 and F5 in the menus; the menu is drawn again after them.
+  void logOnOverMenus() { overMenus(&LogonControl::logon); }
+  void logOffOverMenus() { overMenus(&LogonControl::logOff); }
+  // Without a level only a logon is asked for. `what` names the function in
+  // the record of a refusal: "F2", "leave", ...
+  bool checkFunctionAccess(std::string_view what, std::optional<int> requiredLevel);
   // The option at the current location; sets runAllowed and returns it.
-  bool CheckOptionAccess();
+  bool checkOptionAccess();
+  // The option at the current location was not picked: nobody logged on for it.
+  void recordOptionWithoutLogon();
 
  private:
   bool securityOn() const;
-  void recordLevelTooLow(int requiredLevel);
+  // The current box's list closed, if it shows one; whether it did.
+  bool closeBoxList();
+  void overMenus(void (LogonControl::*logonOrOff)());
+  void recordRefusal(std::vector<AuditField> what, std::string_view reason, std::vector<AuditField> details = {});
+  void recordLevelTooLow(std::vector<AuditField> what, int requiredLevel);
+  // "what=option text=..." of the option at the current location.
+  std::vector<AuditField> optionRefused() const;
 
   UserFile& users_;
   TextFieldEditor& fields_;

@@ -36,20 +36,20 @@ class UserFile {
   // another's logon. A session without a slot file yet has the anonymous user.
   UserFile(Disk& disk, Disk& slotDisk, ScreenKit& kit, ShellState& state, std::function<void(int)> showMessage);
 
-  bool OpenUserFile();
+  bool openUserFile();
   // Opened afresh: a handle kept open while a key was awaited may still read a
   // file that another run has since replaced. Nothing is written through it.
   bool reopenUserFile();
   // False when the close failed (message 26 has been shown).
-  bool CloseUserFile();
+  bool closeUserFile();
   bool isOpen() const { return handle_.valid(); }
   // False when nothing was read (the message has been shown).
-  bool ReadUserRecord(int n);
-  void WriteUserRecord(int n);
-  void ClearUserBuffer();
-  void TakeCurrentUser();
-  void ResetCurrentUser(bool show);
-  void ReadCurrentUser();
+  bool readUserRecord(int n);
+  void writeUserRecord(int n);
+  void clearUserBuffer();
+  void takeCurrentUser();
+  void resetCurrentUser(bool show);
+  void readCurrentUser();
   // Size of the open file in records.
   int recordCount();
 
@@ -60,6 +60,10 @@ class UserFile {
   // so two sessions at once never lose each other's change; a user named by
   // number is the one last read under that number, wherever another session's
   // change has moved him since.
+  //
+  // At logon the password alone names the user, so a password that another
+  // user has already is refused (message 37) for a new user and for one whose
+  // password is changed.
   bool addUser(const UserRecord& record);
   bool changeUser(int n, const UserRecord& record);
   // Appends a copy of record n, password and all.
@@ -68,14 +72,19 @@ class UserFile {
   // removed (message 15); a lone user left gets the highest level and becomes
   // the current user.
   bool deleteUser(int n);
+  // How many records marked deleted the last delete removed besides its user.
+  int packedByLastDelete() const { return packedByLastDelete_; }
   // False, with the message, when the file already holds as many records as it may.
   bool roomForAnotherUser();
+  // Why the last change was refused, for the screen to ask again.
+  enum class Refusal { none, passwordInUse, changedMeanwhile };
+  Refusal lastRefusal() const { return refusal_; }
   // Row 4: "CurrentUser> " and the name of CurrentUser padded to 30, in the bar
   // colours of colour set 1.
-  void ShowCurrentUserLine();
+  void showCurrentUserLine();
 
-  UserRecord UserBuffer = UserRecord::cleared();
-  UserRecord CurrentUser = UserRecord::anonymous();
+  UserRecord userBuffer = UserRecord::cleared();
+  UserRecord currentUser = UserRecord::anonymous();
 
  private:
   bool ownSlot() const { return &slotDisk_ != &disk_; }
@@ -84,6 +93,8 @@ class UserFile {
   bool readAllRecords(std::vector<UserRecord>& records);
   bool roomFor(std::size_t recordsNow);
   bool validUser(const std::vector<UserRecord>& records, int& n);
+  // False, with message 37, when a user other than record `self` has `password`.
+  bool passwordFree(const std::vector<UserRecord>& records, const PString<6>& password, int self);
   bool lockTaken(const SharedFilesLock& lock);
   // QVU.TMP written whole, flushed, and renamed over QV.USR, which is then opened again.
   bool replaceUserFile(const std::vector<UserRecord>& records);
@@ -98,6 +109,8 @@ class UserFile {
     int index = -1;
     UserRecord record{};
   } lastRead_;
+  Refusal refusal_ = Refusal::none;
+  int packedByLastDelete_ = 0;
 };
 
 }  // namespace qv

@@ -9,7 +9,7 @@
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
 #include "screen/window_numbers.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 #include "text/text_helpers.h"
 
 namespace qv {
@@ -36,24 +36,35 @@ struct RecordField {
   int column, row;
   int width;
   const char* helpKey;
+  const char* recordName;  // in the audit record
   std::string (*get)(const UserRecord&);
   void (*set)(UserRecord&, std::string_view);
 };
 
 template <auto member>
-constexpr RecordField textField(int column, int row, int width, const char* helpKey) {
-  return {column, row, width, helpKey, [](const UserRecord& r) { return (r.*member).str(); },
+constexpr RecordField textField(int column, int row, int width, const char* helpKey, const char* recordName) {
+  return {column,
+          row,
+          width,
+          helpKey,
+          recordName,
+          [](const UserRecord& r) { return (r.*member).str(); },
           [](UserRecord& r, std::string_view text) { (r.*member).assign(text); }};
 }
 
 // In the order they are typed. The name takes 28 characters here although
 // the record holds 32.
 constexpr RecordField textFields[] = {
-    textField<&UserRecord::Name>(15, 1, 28, "UPI01"),     textField<&UserRecord::Title>(15, 2, 20, "UPI02"),
-    textField<&UserRecord::Addr>(15, 3, 28, "UPI03"),     textField<&UserRecord::Addr2>(15, 4, 28, "UPI04"),
-    textField<&UserRecord::City>(15, 5, 20, "UPI05"),     textField<&UserRecord::State>(44, 5, 2, "UPI06"),
-    textField<&UserRecord::ZipCode>(15, 6, 10, "UPI07"),  textField<&UserRecord::Phone>(15, 7, 12, "UPI08"),
-    textField<&UserRecord::Ext>(34, 7, 4, "UPI09"),       textField<&UserRecord::Employee>(15, 8, 12, "UPI10"),
+    textField<&UserRecord::name>(15, 1, 28, "UPI01", "name"),
+    textField<&UserRecord::title>(15, 2, 20, "UPI02", "title"),
+    textField<&UserRecord::addr>(15, 3, 28, "UPI03", "addr"),
+    textField<&UserRecord::addr2>(15, 4, 28, "UPI04", "addr2"),
+    textField<&UserRecord::city>(15, 5, 20, "UPI05", "city"),
+    textField<&UserRecord::state>(44, 5, 2, "UPI06", "state"),
+    textField<&UserRecord::zipCode>(15, 6, 10, "UPI07", "zipcode"),
+    textField<&UserRecord::phone>(15, 7, 12, "UPI08", "phone"),
+    textField<&UserRecord::ext>(34, 7, 4, "UPI09", "ext"),
+    textField<&UserRecord::employee>(15, 8, 12, "UPI10", "employee"),
 };
 constexpr int passwordColumn = 15, passwordRow = 9, passwordWidth = 6;
 constexpr const char* passwordHelpKey = "UPI11";
@@ -98,15 +109,27 @@ BrowseStep browseStep(int result, int current, int recordCount) {
   }
 }
 
+std::vector<std::string> changedUserFields(const UserRecord& before, const UserRecord& after) {
+  std::vector<std::string> changed;
+  for (const RecordField& f : textFields) {
+    if (f.get(before) != f.get(after)) changed.emplace_back(f.recordName);
+  }
+  if (before.passWord.view() != after.passWord.view()) changed.emplace_back("password");
+  if (before.accLevel != after.accLevel) changed.emplace_back("level");
+  return changed;
+}
+
 UserMaintenance::UserMaintenance(UserFile& users, TextFieldEditor& fields, NumberFieldEditor& numbers,
-                                 SystemMenus& menus, ScreenKit& kit, Messages& messages, const ShellState& state)
+                                 SystemMenus& menus, ScreenKit& kit, Messages& messages, const ShellState& state,
+                                 AuditLog& audit)
     : users_(users),
       fields_(fields),
       numbers_(numbers),
       menus_(menus),
       kit_(kit),
       messages_(messages),
-      state_(state) {}
+      state_(state),
+      audit_(audit) {}
 
 void UserMaintenance::closeBarWindows() {
   kit_.windows().closeWindow(barPullDownWindow);
@@ -118,16 +141,16 @@ void UserMaintenance::blankBarRow() {
   kit_.video().writeAt(1, barRow, VideoKit::makeAttr(c.bodyFore, c.bodyBack), std::string(80, ' '));
 }
 
-void UserMaintenance::UserFileMenu() {
+void UserMaintenance::userFileMenu() {
   // The system never makes QV.USR: without one there is nobody to show, and
   // an add would be typed for nothing.
-  if (!users_.OpenUserFile()) return;
-  users_.ClearUserBuffer();
+  if (!users_.openUserFile()) return;
+  users_.clearUserBuffer();
   for (;;) {
     closeBarWindows();
     blankBarRow();
-    const int result = menus_.PickFromMenuBar(true, true, 1, state_.menuListFileName, maintenanceBar.header,
-                                              maintenanceBar.helpKey);
+    const int result =
+        menus_.pickFromMenuBar(true, true, 1, state_.menuListFileName, maintenanceBar.header, maintenanceBar.helpKey);
     if (result == maintenanceBar.add) {
       addUser();
       kit_.windows().closeWindow(recordWindow);
@@ -142,42 +165,69 @@ void UserMaintenance::UserFileMenu() {
       break;
     }
   }
-  users_.ClearUserBuffer();
+  users_.clearUserBuffer();
   closeBarWindows();
-  users_.CloseUserFile();
+  users_.closeUserFile();
 }
 
 void UserMaintenance::addUser() {
   // Refused before anything is typed; the user file refuses again if the
   // file has filled meanwhile.
   if (!users_.roomForAnotherUser()) return;
-  users_.ClearUserBuffer();
+  users_.clearUserBuffer();
   showRecordScreen();
-  editRecord();
-  users_.addUser(users_.UserBuffer);
+  // A password another user has: the record stays on the screen for another.
+  bool added = false;
+  do {
+    editRecord();
+    added = users_.addUser(users_.userBuffer);
+  } while (!added && users_.lastRefusal() == UserFile::Refusal::passwordInUse);
+  if (added) {
+    audit_.record(AuditEvent::userAdded, {{"name", users_.userBuffer.name.str()},
+                                          {"record", std::to_string(users_.recordCount() - 1)},
+                                          {"level", std::to_string(users_.userBuffer.accLevel)}});
+  }
 }
 
 void UserMaintenance::browseUsers() {
   int current = 1;
-  users_.ReadUserRecord(current);
+  users_.readUserRecord(current);
   showRecordScreen();
   blankBarRow();
   int lastChoice = 100;
   for (bool leaving = false; !leaving;) {
     closeBarWindows();
-    const int result = menus_.PickFromMenuBar(true, true, lastChoice / 100, state_.menuListFileName,
-                                              browserBar.header, browserBar.helpKey);
+    const int result = menus_.pickFromMenuBar(true, true, lastChoice / 100, state_.menuListFileName, browserBar.header,
+                                              browserBar.helpKey);
     blankBarRow();
     if (result == browserBar.change) {
-      editRecord();
-      users_.changeUser(current, users_.UserBuffer);
+      const UserRecord before = users_.userBuffer;
+      bool changed = false;
+      do {
+        editRecord();
+        changed = users_.changeUser(current, users_.userBuffer);
+      } while (!changed && users_.lastRefusal() == UserFile::Refusal::passwordInUse);
+      if (changed) recordChange(current, before, users_.userBuffer);
     } else if (result == browserBar.copy) {
-      if (users_.copyUser(current)) current = users_.recordCount() - 1;
+      const std::string name = users_.userBuffer.name.str();
+      if (users_.copyUser(current)) {
+        audit_.record(
+            AuditEvent::userCopied,
+            {{"name", name}, {"record", std::to_string(current)}, {"copy", std::to_string(users_.recordCount() - 1)}});
+        current = users_.recordCount() - 1;
+      }
     } else if (result == browserBar.remove) {
+      const std::string name = users_.userBuffer.name.str();
+      // Recorded under who deleted, not under the lone user the delete may make current.
+      const std::string deletedBy = users_.currentUser.name.str();
       if (users_.deleteUser(current)) {
+        std::vector<AuditField> fields{{"name", name}, {"record", std::to_string(current)}};
+        if (users_.packedByLastDelete() > 0) fields.push_back({"packed", std::to_string(users_.packedByLastDelete())});
+        // A lone user left has the highest level now, and is the current user.
+        if (users_.recordCount() == 2) fields.push_back({"raised", users_.currentUser.name.str()});
+        audit_.recordAbout(deletedBy, AuditEvent::userDeleted, std::move(fields));
         current = 1;
-        // A lone user left is the current user now.
-        users_.ShowCurrentUserLine();
+        users_.showCurrentUserLine();
       }
     } else if (result == browserBar.leave || result == 0) {
       leaving = true;
@@ -188,11 +238,23 @@ void UserMaintenance::browseUsers() {
     }
     if (result) lastChoice = result;
     // What the file holds is shown, also after a change that could not be written.
-    users_.ReadUserRecord(current);
+    users_.readUserRecord(current);
     showRecordScreen();
   }
   kit_.windows().closeWindow(recordWindow);
   closeBarWindows();
+}
+
+void UserMaintenance::recordChange(int record, const UserRecord& before, const UserRecord& after) {
+  std::string changed;
+  for (const std::string& name : changedUserFields(before, after)) changed += (changed.empty() ? "" : ",") + name;
+  std::vector<AuditField> fields{{"name", after.name.str()}, {"record", std::to_string(record)}, {"changed", changed}};
+  if (before.name.view() != after.name.view()) fields.push_back({"old-name", before.name.str()});
+  if (before.accLevel != after.accLevel) {
+    fields.push_back({"old-level", std::to_string(before.accLevel)});
+    fields.push_back({"level", std::to_string(after.accLevel)});
+  }
+  audit_.record(AuditEvent::userChanged, std::move(fields));
 }
 
 void UserMaintenance::showRecordScreen() {
@@ -207,18 +269,18 @@ void UserMaintenance::showRecordScreen() {
   int row = recordTop + 1;
   for (const char* line : labelLines) video.writeAt(recordLeft + labelColumn, row++, label, line);
 
-  const UserRecord& r = users_.UserBuffer;
+  const UserRecord& r = users_.userBuffer;
   for (const RecordField& f : textFields) video.writeAt(recordLeft + f.column, recordTop + f.row, value, f.get(r));
-  if (!r.PassWord.empty()) {
+  if (!r.passWord.empty()) {
     video.writeAt(recordLeft + passwordColumn, recordTop + passwordRow, value,
                   std::string(passwordWidth, TextFieldEditor::maskChar));
   }
-  video.writeAt(recordLeft + levelColumn, recordTop + levelRow, value, PadLeft(IntToStr(r.AccLevel), '0', 2));
+  video.writeAt(recordLeft + levelColumn, recordTop + levelRow, value, padLeft(intToStr(r.accLevel), '0', 2));
 }
 
 void UserMaintenance::editRecord() {
   kit_.mainScreen().showHelpLine(helpline::editing);
-  UserRecord& r = users_.UserBuffer;
+  UserRecord& r = users_.userBuffer;
   do {
     for (const RecordField& f : textFields) {
       std::string text = f.get(r);
@@ -241,19 +303,21 @@ void UserMaintenance::editRecord() {
                                      .caseMode = CaseMode::upper,
                                      .helpKey = passwordHelpKey});
     if (password == clearMark) {
-      r.PassWord = "";
+      r.passWord = "";
     } else if (!password.empty()) {
-      r.PassWord = password;
+      r.passWord = password;
     }
     // A level is stored in a byte: a typed "-5" must not become 251, above every level there is.
-    std::int16_t level = r.AccLevel;
+    std::int16_t level = r.accLevel;
     numbers_.editIntegerField(level, {.column = recordLeft + levelColumn + levelWidth - 1,
                                       .row = recordTop + levelRow,
                                       .window = recordWindow,
                                       .width = levelWidth,
                                       .helpKey = levelHelpKey});
-    r.AccLevel = static_cast<std::uint8_t>(std::clamp<int>(level, 0, highestSecurityLevel));
-  } while (!messages_.askYesNo(question::dataCorrect, ""));
+    r.accLevel = static_cast<std::uint8_t>(std::clamp<int>(level, 0, highestSecurityLevel));
+    // A user above the anonymous one without a password could never log on.
+  } while (!messages_.askYesNo(question::dataCorrect, "") ||
+           (r.passWord.empty() && r.accLevel > anonymousLevel && !messages_.askYesNo(question::noPassword, "")));
   // Back to the bars.
   kit_.mainScreen().showHelpLine(helpline::escape);
 }

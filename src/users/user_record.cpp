@@ -1,7 +1,5 @@
 #include "users/user_record.h"
 
-
-
 namespace qv {
 
 UserRecord UserRecord::cleared() {
@@ -11,8 +9,8 @@ UserRecord UserRecord::cleared() {
 
 UserRecord UserRecord::anonymous() {
   UserRecord r = cleared();
-  r.Name = "NoUser";
-  r.AccLevel = anonymousLevel;
+  r.name = "NoUser";
+  r.accLevel = anonymousLevel;
   return r;
 }
 

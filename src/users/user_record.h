@@ -9,19 +9,19 @@ namespace qv {
 
 // One record of the user file, laid out byte for byte as on disk.
 struct UserRecord {
-  PString<32> Name;
-  PString<20> Title;
-  PString<12> Employee;
-  PString<28> Addr;
-  PString<28> Addr2;
-  PString<20> City;
-  PString<2> State;
-  PString<10> ZipCode;
-  PString<12> Phone;
-  PString<4> Ext;
-  PString<6> PassWord;
-  std::uint8_t AccLevel;
-  std::uint8_t Deleted;
+  PString<32> name;
+  PString<20> title;
+  PString<12> employee;
+  PString<28> addr;
+  PString<28> addr2;
+  PString<20> city;
+  PString<2> state;
+  PString<10> zipCode;
+  PString<12> phone;
+  PString<4> ext;
+  PString<6> passWord;
+  std::uint8_t accLevel;
+  std::uint8_t deleted;
 
   // Every text empty, AccLevel 0, Deleted 0.
   static UserRecord cleared();

@@ -12,29 +12,33 @@ namespace {
 TEST(CodeTable, EveryCodeReachesItsFamilyInEitherCase) {
   const struct {
     const char* codes;
-    CodeFamily family;
+    std::string_view family;
   } expected[] = {
-      {"*-+E", CodeFamily::batchLines},
-      {"J~LX", CodeFamily::relaunchAndJumps},
-      {"MI", CodeFamily::repeatAndInclude},
-      {"R", CodeFamily::runNow},
-      {"W%?!DP", CodeFamily::promptsAndVariables},
-      {"C", CodeFamily::calculator},
-      {"TB", CodeFamily::commandTimer},
-      {"V", CodeFamily::settingsCodes},
+      {"*-+E", "batch lines"},
+      {"J~LX", "relaunch and jumps"},
+      {"MI", "repeat and include"},
+      {"R", "run now"},
+      {"W%?!DP", "prompts and variables"},
+      {"C", "calculator"},
+      {"TB", "command timer"},
+      {"V", "settings codes"},
   };
+  EXPECT_EQ(codeTable().size(), std::size(expected));
   for (const auto& row : expected) {
     for (char code : std::string(row.codes)) {
-      EXPECT_EQ(codeFamily(code), row.family) << code;
       const char lower = static_cast<char>(code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code);
-      EXPECT_EQ(codeFamily(lower), row.family) << lower;
+      for (char c : {code, lower}) {
+        const CodeTableRow* found = codeTableRow(c);
+        ASSERT_NE(found, nullptr) << c;
+        EXPECT_EQ(found->family, row.family) << c;
+      }
     }
   }
 }
 
 TEST(CodeTable, OtherCharactersAreNoCode) {
-  for (char c : std::string("QAZq0] [\xFE")) EXPECT_EQ(codeFamily(c), CodeFamily::none) << c;
-  EXPECT_EQ(codeFamily('\0'), CodeFamily::none);  // "[" at the end of a line
+  for (char c : std::string("QAZq0] [\xFE")) EXPECT_EQ(codeTableRow(c), nullptr) << c;
+  EXPECT_EQ(codeTableRow('\0'), nullptr);  // "[" at the end of a line
 }
 
 }  // namespace

@@ -5,17 +5,20 @@
 namespace qv {
 namespace {
 
-TEST(SplitCommandString, CountsRunsAndDropsLeadingBlanks) {
+TEST(splitCommandString, CountsRunsAndDropsLeadingBlanks) {
   CommandLineTable table;
-  EXPECT_EQ(SplitCommandString("  DIR /W \xFE  CLS", table), 2);
+  EXPECT_EQ(splitCommandString("  DIR /W \xFE  CLS", table), 2);
   EXPECT_EQ(table.line(1), "DIR /W ");  // trailing blanks stay
   EXPECT_EQ(table.line(2), "CLS");
-  EXPECT_EQ(SplitCommandString("CD \\TOOLS\xFE\xFE" "DIR", table), 2);
+  EXPECT_EQ(splitCommandString("CD \\TOOLS\xFE\xFE"
+                               "DIR",
+                               table),
+            2);
   EXPECT_EQ(table.line(1), "CD \\TOOLS");
   EXPECT_EQ(table.line(2), "");  // the empty command ends the walk
-  EXPECT_EQ(SplitCommandString("", table), 0);
+  EXPECT_EQ(splitCommandString("", table), 0);
   EXPECT_EQ(table.line(1), "");
-  EXPECT_EQ(SplitCommandString(std::string(200, 'x'), table), 1);
+  EXPECT_EQ(splitCommandString(std::string(200, 'x'), table), 1);
   EXPECT_EQ(table.line(1).size(), 80u);
 }
 
@@ -23,7 +26,7 @@ TEST(CommandLineTable, InsertingPastTheLimitKeepsTheFirst255) {
   CommandLineTable table;
   std::string text;
   for (int i = 0; i < 120; ++i) text += (i ? "\xFE" : "") + std::string("L") + std::to_string(i);
-  ASSERT_EQ(SplitCommandString(text, table), 120);
+  ASSERT_EQ(splitCommandString(text, table), 120);
   std::array<std::string, commandLineLimit + 1> block{};
   for (int j = 1; j <= 200; ++j) block[static_cast<std::size_t>(j)] = "N";
   table.insertAfter(1, block, 200);

@@ -16,13 +16,15 @@ struct CommandRig : MenuRig {
     writeOptionFile(dir(), 1, 1, {{1, 1, "Only", command}});
     writeBoxFile(dir(), 1, 1, {1});
     load(1, 1, 1, 1);
-    outcome = interpreter.TranslateCommandString();
+    outcome = interpreter.translateCommandString();
     return dir().exists("QVEXEC.BAT") ? dir().read("QVEXEC.BAT") : "<none>";
   }
   void keys(const std::vector<int>& codes) {
     for (int c : codes) {
-      if (c < 0) m.input.extended(static_cast<std::uint8_t>(-c));
-      else m.input.byte(static_cast<std::uint8_t>(c));
+      if (c < 0)
+        m.input.extended(static_cast<std::uint8_t>(-c));
+      else
+        m.input.byte(static_cast<std::uint8_t>(c));
     }
   }
 };

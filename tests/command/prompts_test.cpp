@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "command/command_rig.h"
-#include "command/prompts_and_variables.h"
+#include "command/prompt_window.h"
 
 namespace qv {
 namespace {
 
 using testing::cmds;
 
-constexpr int top = PromptsAndVariables::top;
-constexpr int textColumn = PromptsAndVariables::left + 5;
+constexpr int top = PromptWindow::top;
+constexpr int textColumn = PromptWindow::left + 5;
 
 struct PromptTest : ::testing::Test, testing::CommandRig {
   PromptTest() {
@@ -31,9 +31,11 @@ struct PromptTest : ::testing::Test, testing::CommandRig {
     std::string line = screen.substr(start, screen.find('\n', start) - start);
     // Code page 437 glyphs are several bytes in UTF-8: count characters.
     std::size_t at = 0;
-    for (int c = 1; c < column && at < line.size(); ++c) at += (line[at] & 0x80) ? ((line[at] & 0xE0) == 0xC0 ? 2 : 3) : 1;
+    for (int c = 1; c < column && at < line.size(); ++c)
+      at += (line[at] & 0x80) ? ((line[at] & 0xE0) == 0xC0 ? 2 : 3) : 1;
     std::size_t end = at;
-    for (int c = 0; c < width && end < line.size(); ++c) end += (line[end] & 0x80) ? ((line[end] & 0xE0) == 0xC0 ? 2 : 3) : 1;
+    for (int c = 0; c < width && end < line.size(); ++c)
+      end += (line[end] & 0x80) ? ((line[end] & 0xE0) == 0xC0 ? 2 : 3) : 1;
     return line.substr(at, end - at);
   }
   std::vector<std::uint32_t> pauses;
@@ -144,7 +146,8 @@ TEST_F(PromptTest, ShownLinesMoveDownAndTheTenthStartsAnEmptyWindow) {
   EXPECT_EQ(cut(atKeys[0], top + 1, textColumn, 2), "Hi");
   // One empty row, three more; "[!] x" has no form and does nothing.
   EXPECT_EQ(cut(atKeys[0], top + 6, textColumn, 5), "There");
-  for (int row : {top + 2, top + 3, top + 4, top + 5, top + 7}) EXPECT_EQ(cut(atKeys[0], row, textColumn, 5), "     ") << row;
+  for (int row : {top + 2, top + 3, top + 4, top + 5, top + 7})
+    EXPECT_EQ(cut(atKeys[0], row, textColumn, 5), "     ") << row;
 
   atKeys.clear();
   std::vector<std::string> lines{"[W]"};

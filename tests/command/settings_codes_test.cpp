@@ -17,12 +17,12 @@ struct SettingsCodesTest : ::testing::Test, testing::CommandRig {
   // The tables as the settings file holds them now.
   SettingsTables readBack() {
     SettingsTables inFile;
-    ReadInitializationFile("QVC.INI", inFile, m.disk, kit);
+    readInitializationFile("QVC.INI", inFile, m.disk, kit);
     return inFile;
   }
   // Every table in memory, in the settings file's form.
   std::string tablesInMemory() {
-    EXPECT_EQ(WriteInitializationFile("SNAPSHOT.INI", kit.settings(), m.disk), dos::ok);
+    EXPECT_EQ(writeInitializationFile("SNAPSHOT.INI", kit.settings(), m.disk), dos::ok);
     return dir().read("SNAPSHOT.INI");
   }
   // Line 2 of the file, the writer's title, changed by hand: a rewrite puts it back.
@@ -70,6 +70,38 @@ TEST_F(SettingsCodesTest, EachKindChangesItsTableAndTheFileAtOnce) {
   EXPECT_EQ(m.video.palette()[15], 9);
 }
 
+// Each change is on record with the setting, its old and its new value: the
+// value as the table took it, after the limits of its setting.
+TEST_F(SettingsCodesTest, EachChangeIsRecordedWithTheSettingsOldAndNewValue) {
+  const struct {
+    std::vector<std::string> commands;
+    std::string recorded;
+  } cases[] = {
+      {{"[V] T 08"}, "setting=switch-8 old-value=1 value=0"},
+      {{"[V] T 08"}, "setting=switch-8 old-value=0 value=1"},
+      {{"[%] 0", "[V] N 01 %1"}, "setting=numeric-1 old-value=60 value=1"},
+      {{"[%] 20", "[V] N 07 %1"}, "setting=numeric-7 old-value=99 value=20"},
+      {{"[%] 14", "[V] C 01 02 %1"}, "setting=colour-1.2 old-value=15 value=14"},
+      {{"[%] 57", "[V] P 01 %1"}, "setting=palette-1 old-value=1 value=57"},
+      {{"[%] /bin/dash", "[V] S 02 %1"}, "setting=string-2 old-value=/bin/sh value=/bin/dash"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(cmds(c.commands));
+    m.audit.lines.clear();
+    translate(cmds(c.commands));
+    ASSERT_EQ(m.audit.lines.size(), 1u);
+    const std::string text = m.audit.text();
+    EXPECT_EQ(text.substr(0, text.find(' ')), "setting-changed");
+    EXPECT_EQ(text.substr(text.find(" setting=") + 1), c.recorded + "\n");
+  }
+  // A line that changes nothing, or is refused, is not on record.
+  m.audit.lines.clear();
+  m.input.type("/tmp/mine");
+  m.input.byte(13);
+  translate(cmds({"[V] T 11", "[V] Q 01", "[V] C 16 17 07", "[?] S Shell?", "[V] S 02 %1"}));
+  EXPECT_EQ(m.audit.text(), "");
+}
+
 TEST_F(SettingsCodesTest, ASwitchToggledIsItsFieldInTheFile) {
   translate("[V] T 02");
   std::string ini = dir().read("QVC.INI");
@@ -102,9 +134,9 @@ TEST_F(SettingsCodesTest, NumbersOutsideTheTablesIgnoreTheLine) {
   editTitleByHand();
   const std::string file = dir().read("QVC.INI");
   const std::string inMemory = tablesInMemory();
-  for (const char* line : {"[V] T 00", "[V] T 11", "[V] T", "[V] N 00 %1", "[V] N 11 %1", "[V] C 00 01 07",
-                           "[V] C 17 01 07", "[V] C %1 01 07", "[V] P 16 %1", "[V] P -1 %1", "[V] S 00 %1",
-                           "[V] S 11 %1"}) {
+  for (const char* line :
+       {"[V] T 00", "[V] T 11", "[V] T", "[V] N 00 %1", "[V] N 11 %1", "[V] C 00 01 07", "[V] C 17 01 07",
+        "[V] C %1 01 07", "[V] P 16 %1", "[V] P -1 %1", "[V] S 00 %1", "[V] S 11 %1"}) {
     SCOPED_TRACE(line);
     EXPECT_EQ(translate(cmds({"[%] 20", line})), "<none>");
     EXPECT_EQ(dir().read("QVC.INI"), file);
@@ -154,6 +186,9 @@ TEST_F(SettingsCodesTest, AFileThatCannotBeWrittenSaysSoAndTheChangeStays) {
   EXPECT_EQ(shownMessages, std::vector<std::string>{"File WRITE Error Occurred."});
   EXPECT_TRUE(kit.settings().switchOn(2));
   EXPECT_EQ(dir().read("QVC.INI"), file);
+  // This run goes by the change: it is on record, unsaved.
+  const std::string text = m.audit.text();
+  EXPECT_EQ(text.substr(text.find(" setting=")), " setting=switch-2 old-value=0 value=1 saved=no\n");
 }
 
 // An option of settings codes only: the menus come back, and the run goes on

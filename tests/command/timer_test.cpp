@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "command/command_rig.h"
+#include "command/timer_codes.h"
 #include "platform/testing/scripted_machine.h"
 #include "settings/initialization_file.h"
 #include "shell/system.h"
@@ -55,7 +56,7 @@ TEST(CommandTimer, StartsWhenBothTheDateAndTheTimeHaveBeenReached) {
     EXPECT_EQ(rig.translate(cmds({c.line, "ECHO go"})), "@ECHO go\r\n");
     EXPECT_FALSE(rig.outcome.translationCancelled);
     EXPECT_EQ(clockShows(rig.m.clock), c.startsAt);
-    EXPECT_FALSE(rig.interpreter.timer().armed());
+    EXPECT_FALSE(rig.interpreter.timerArmed());
   }
 }
 
@@ -84,7 +85,7 @@ TEST(CommandTimer, WaitsOnABlackScreenWithTheBlinkingBoxAndPutsTheScreenBack) {
     boxAttr = rig.m.video.attr(27, 18);
     activatedAttr = rig.m.video.attr(29, 19);
     startAttr = rig.m.video.attr(29, 21);
-    armed = rig.interpreter.timer().armed();
+    armed = rig.interpreter.timerArmed();
   };
   rig.m.input.idle(minute);
   rig.m.input.type("x");
@@ -128,7 +129,7 @@ TEST(CommandTimer, CancelSequenceInEitherCaseAfterAWrongKeyAbandonsTheTranslatio
     EXPECT_EQ(rig.translate(cmds({"[T] 23:30:00", "ECHO never"})), "<none>");
     EXPECT_TRUE(rig.outcome.translationCancelled);
     EXPECT_EQ(clockShows(rig.m.clock).substr(0, 14), "05/14/94 22:01");
-    EXPECT_FALSE(rig.interpreter.timer().armed());
+    EXPECT_FALSE(rig.interpreter.timerArmed());
   }
 }
 
@@ -162,7 +163,7 @@ TEST(CommandTimer, TheCancelWordIsStringSetting4) {
       {"HALT", {esc, 'h', 'a', 'L', 't', esc}, true},
       {"HALT", {esc, 'S', 'T', 'O', 'P', esc}, false},
       {"  halt  ", {esc, 'H', 'A', 'L', 'T', esc}, true},  // blanks around the word are no keys
-      {"", {esc, 's', 't', 'o', 'p', esc}, true},         // an older settings file has none
+      {"", {esc, 's', 't', 'o', 'p', esc}, true},          // an older settings file has none
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
@@ -178,7 +179,7 @@ TEST(CommandTimer, SuppliedSettingsHoldTheCancelWord) {
   for (const char* name : {"QVC.INI", "QVM.INI"}) {
     TimerRig rig;
     SettingsTables tables;
-    ReadInitializationFile(name, tables, rig.m.disk, rig.kit);
+    readInitializationFile(name, tables, rig.m.disk, rig.kit);
     EXPECT_EQ(tables.string(setting::timerCancelWord), TimerCodes::defaultCancelWord) << name;
   }
 }

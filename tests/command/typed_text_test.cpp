@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "command/batch_grammar.h"
 #include "command/command_rig.h"
 #include "launcher/batch_translation.h"
 #include "launcher/launcher_fixtures.h"
@@ -30,7 +31,7 @@ GuardedLine guardedWith(const std::string& typed, const std::string& line, const
   VariableTable variables;
   variables.store(typed, true);
   variables.store(second, false);
-  return batchLineFor(SubstituteReferences(line, variables));
+  return batchLineFor(substituteReferences(line, variables));
 }
 std::optional<std::string> lineWith(const std::string& typed, const std::string& line, const std::string& second = "") {
   return guardedWith(typed, line, second).text;
@@ -59,8 +60,8 @@ class TypedValues : public ::testing::TestWithParam<HostileValue> {
 // runs, and it gets the value as one word.
 TEST_P(TypedValues, StayOneWordOfTheAuthorsCommand) {
   const HostileValue& v = GetParam();
-  for (const auto& [line, second] : {std::pair<std::string, std::string>{"printf '<%s>' %1 > out.txt", ""},
-                                     {"%2 > out.txt", "printf '<%s>' %1"}}) {
+  for (const auto& [line, second] :
+       {std::pair<std::string, std::string>{"printf '<%s>' %1 > out.txt", ""}, {"%2 > out.txt", "printf '<%s>' %1"}}) {
     std::remove((dir / "out.txt").c_str());
     const std::optional<std::string> written = lineWith(v.typed, line, second);
     ASSERT_EQ(written.has_value(), v.argument.has_value()) << line;
@@ -108,40 +109,35 @@ TEST_P(TypedValues, ArriveAsTypedThroughARedirectedEcho) {
 
 const std::string refused;
 
-INSTANTIATE_TEST_SUITE_P(
-    Hostile, TypedValues,
-    ::testing::Values(
-        HostileValue{"Semicolon", "x; touch pwned", "x; touch pwned"},
-        HostileValue{"CommandSubstitution", "$(touch pwned)", "$(touch pwned)"},
-        HostileValue{"Backquotes", "`touch pwned`", "`touch pwned`"},
-        HostileValue{"Redirection", "a > pwned", "a > pwned", false},
-        HostileValue{"Input", "a < pwned", "a < pwned", false},
-        HostileValue{"Pipe", "a | touch pwned", "a | touch pwned", false},
-        HostileValue{"And", "a && touch pwned", "a && touch pwned"},
-        HostileValue{"SingleQuotes", "'; touch pwned; '", "'; touch pwned; '"},
-        HostileValue{"UnbalancedQuote", "it's", "it's"},
-        HostileValue{"DoubleQuotes", "\"; touch pwned; \"", "\"; touch pwned; \""},
-        HostileValue{"Parameter", "$HOME", "$HOME"},
-        HostileValue{"Glob", "*", "*"},
-        HostileValue{"Tilde", "~", "~"},
-        HostileValue{"Comment", "# x", "# x"},
-        HostileValue{"Braces", "{a,b}", "{a,b}"},
-        HostileValue{"Assignment", "PATH=.", "PATH=."},
-        HostileValue{"Blanks", "two words", "two words"},
-        // A backslash at the end would take the author's next character.
-        HostileValue{"TrailingBackslash", "x\\", "x\\"},
-        // A backslash reaches the program as typed.
-        HostileValue{"DosPath", "C:\\DATA", "C:\\DATA"},
-        HostileValue{"FileName", "../notes-2.txt", "../notes-2.txt"},
-        HostileValue{"Option", "-n", "-n"},
-        HostileValue{"Percent", "50%", "50%"},
-        HostileValue{"Empty", "", ""},
-        // A line break or Ctrl-Z would split or end the batch: never written.
-        HostileValue{"LineFeed", "a\ntouch pwned", std::nullopt},
-        HostileValue{"CarriageReturn", "a\r\ntouch pwned", std::nullopt},
-        HostileValue{"CtrlZ", "a\x1atouch pwned", std::nullopt},
-        HostileValue{"Tab", "a\tb", std::nullopt}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hostile, TypedValues,
+                         ::testing::Values(HostileValue{"Semicolon", "x; touch pwned", "x; touch pwned"},
+                                           HostileValue{"CommandSubstitution", "$(touch pwned)", "$(touch pwned)"},
+                                           HostileValue{"Backquotes", "`touch pwned`", "`touch pwned`"},
+                                           HostileValue{"Redirection", "a > pwned", "a > pwned", false},
+                                           HostileValue{"Input", "a < pwned", "a < pwned", false},
+                                           HostileValue{"Pipe", "a | touch pwned", "a | touch pwned", false},
+                                           HostileValue{"And", "a && touch pwned", "a && touch pwned"},
+                                           HostileValue{"SingleQuotes", "'; touch pwned; '", "'; touch pwned; '"},
+                                           HostileValue{"UnbalancedQuote", "it's", "it's"},
+                                           HostileValue{"DoubleQuotes", "\"; touch pwned; \"", "\"; touch pwned; \""},
+                                           HostileValue{"Parameter", "$HOME", "$HOME"}, HostileValue{"Glob", "*", "*"},
+                                           HostileValue{"Tilde", "~", "~"}, HostileValue{"Comment", "# x", "# x"},
+                                           HostileValue{"Braces", "{a,b}", "{a,b}"},
+                                           HostileValue{"Assignment", "PATH=.", "PATH=."},
+                                           HostileValue{"Blanks", "two words", "two words"},
+                                           // A backslash at the end would take the author's next character.
+                                           HostileValue{"TrailingBackslash", "x\\", "x\\"},
+                                           // A backslash reaches the program as typed.
+                                           HostileValue{"DosPath", "C:\\DATA", "C:\\DATA"},
+                                           HostileValue{"FileName", "../notes-2.txt", "../notes-2.txt"},
+                                           HostileValue{"Option", "-n", "-n"}, HostileValue{"Percent", "50%", "50%"},
+                                           HostileValue{"Empty", "", ""},
+                                           // A line break or Ctrl-Z would split or end the batch: never written.
+                                           HostileValue{"LineFeed", "a\ntouch pwned", std::nullopt},
+                                           HostileValue{"CarriageReturn", "a\r\ntouch pwned", std::nullopt},
+                                           HostileValue{"CtrlZ", "a\x1atouch pwned", std::nullopt},
+                                           HostileValue{"Tab", "a\tb", std::nullopt}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(TypedText, PlainValuesKeepTheirBytesInTheBatch) {
   EXPECT_EQ(lineWith("notes-2.txt", "COPY %1 B:"), "COPY notes-2.txt B:");
@@ -151,7 +147,7 @@ TEST(TypedText, PlainValuesKeepTheirBytesInTheBatch) {
   // The author's own text is never touched.
   VariableTable author;
   author.store("x; ls", false);
-  EXPECT_EQ(batchLineFor(SubstituteReferences("DIR %1 | more", author)).text, "DIR x; ls | more");
+  EXPECT_EQ(batchLineFor(substituteReferences("DIR %1 | more", author)).text, "DIR x; ls | more");
 }
 
 TEST(TypedText, DigitBeforeTheAuthorsRedirectionStaysAnArgument) {
@@ -186,9 +182,9 @@ TEST(TypedText, QuotingThatWouldPassEightyCharactersIsRefused) {
 TEST(TypedText, LinesTheLauncherKeepsFromTheShell) {
   for (const char* line : {"ECHO a;b", "  @ echo. x", "ECHO", "ECHO OFF", "REM a > b", ":LABEL", "QVL X010101;x", "   ",
                            "ECHO a > b", "ECHO.<x"})
-    EXPECT_TRUE(launcherKeepsFromShell(line)) << line;
+    EXPECT_TRUE(batch::launcherKeepsFromShell(line)) << line;
   for (const char* line : {"ECHOX", "echo|x", "REMX a", "DIR", "@ECHO x | more"})
-    EXPECT_FALSE(launcherKeepsFromShell(line)) << line;
+    EXPECT_FALSE(batch::launcherKeepsFromShell(line)) << line;
 }
 
 // The whole way: typed at a prompt, written by the translation, run by the

@@ -30,25 +30,29 @@ std::string nine(const std::string& code) {
 
 INSTANTIATE_TEST_SUITE_P(
     Variables, References,
-    ::testing::Values(
-        BatchCase{"StoredTextInAPlainLine", cmds({"[%] C:\\DATA", "COPY *.TXT %1"}), "@COPY *.TXT C:\\DATA\r\n"},
-        BatchCase{"FilledInOrder", cmds({"[%] A", "[%] B", "ECHO %2%1"}), "@ECHO BA\r\n"},
-        BatchCase{"UnsetVariableIsNothing", "ECHO %9", "@ECHO \r\n"},
-        BatchCase{"VariableZeroIsAlwaysNothing", cmds({"[%] A", "ECHO [%0]"}), "@ECHO []\r\n"},
-        BatchCase{"NoDigitNoReference", "ECHO 100% #0 #a %x 5%", "@ECHO 100% #0 #a %x 5%\r\n"},
-        BatchCase{"TenthVariableRefused", nine("[%] v") + "\xFE[%] ten\xFE" "ECHO %9", "@ECHO v9\r\n"},
-        // Text brought in is scanned again, also for pairs it forms with the line.
-        BatchCase{"VariableReachesAnother", cmds({"[%] %2!", "[%] X", "ECHO %1"}), "@ECHO X!\r\n"},
-        BatchCase{"PairFormedByAReplacement", cmds({"[%] 2", "[%] Y", "ECHO %%1"}), "@ECHO Y\r\n"},
-        // A variable that names itself: the line keeps what it holds when the
-        // rescans run out, or when the cut at 80 takes the reference apart.
-        BatchCase{"SelfReferenceStops", cmds({"[%] %1", "ECHO a%1b"}), "@ECHO a%1b\r\n"},
-        BatchCase{"SelfReferenceGrowingBehindStops", cmds({"[%] %1x", "ECHO %1"}),
-                  "@ECHO %1" + std::string(73, 'x') + "\r\n"},
-        BatchCase{"SelfReferenceGrowingInFrontIsCut", cmds({"[%] x%1", "ECHO %1"}),
-                  "@ECHO " + std::string(74, 'x') + "%\r\n"},
-        BatchCase{"CutTo80", cmds({"[%] " + std::string(70, 'y'), "ECHO %1%1"}), "@ECHO " + std::string(75, 'y') + "\r\n"},
-        BatchCase{"StoringWritesNoBatch", cmds({"[%] A", "[C] 1 + 1", "[D] 0"}), "<none>"}),
+    ::testing::Values(BatchCase{"StoredTextInAPlainLine", cmds({"[%] C:\\DATA", "COPY *.TXT %1"}),
+                                "@COPY *.TXT C:\\DATA\r\n"},
+                      BatchCase{"FilledInOrder", cmds({"[%] A", "[%] B", "ECHO %2%1"}), "@ECHO BA\r\n"},
+                      BatchCase{"UnsetVariableIsNothing", "ECHO %9", "@ECHO \r\n"},
+                      BatchCase{"VariableZeroIsAlwaysNothing", cmds({"[%] A", "ECHO [%0]"}), "@ECHO []\r\n"},
+                      BatchCase{"NoDigitNoReference", "ECHO 100% #0 #a %x 5%", "@ECHO 100% #0 #a %x 5%\r\n"},
+                      BatchCase{"TenthVariableRefused",
+                                nine("[%] v") + "\xFE[%] ten\xFE"
+                                                "ECHO %9",
+                                "@ECHO v9\r\n"},
+                      // Text brought in is scanned again, also for pairs it forms with the line.
+                      BatchCase{"VariableReachesAnother", cmds({"[%] %2!", "[%] X", "ECHO %1"}), "@ECHO X!\r\n"},
+                      BatchCase{"PairFormedByAReplacement", cmds({"[%] 2", "[%] Y", "ECHO %%1"}), "@ECHO Y\r\n"},
+                      // A variable that names itself: the line keeps what it holds when the
+                      // rescans run out, or when the cut at 80 takes the reference apart.
+                      BatchCase{"SelfReferenceStops", cmds({"[%] %1", "ECHO a%1b"}), "@ECHO a%1b\r\n"},
+                      BatchCase{"SelfReferenceGrowingBehindStops", cmds({"[%] %1x", "ECHO %1"}),
+                                "@ECHO %1" + std::string(73, 'x') + "\r\n"},
+                      BatchCase{"SelfReferenceGrowingInFrontIsCut", cmds({"[%] x%1", "ECHO %1"}),
+                                "@ECHO " + std::string(74, 'x') + "%\r\n"},
+                      BatchCase{"CutTo80", cmds({"[%] " + std::string(70, 'y'), "ECHO %1%1"}),
+                                "@ECHO " + std::string(75, 'y') + "\r\n"},
+                      BatchCase{"StoringWritesNoBatch", cmds({"[%] A", "[C] 1 + 1", "[D] 0"}), "<none>"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"ClearZeroesTheOperandsOnly", cmds({"[C] 2 * 3", "[C] 0", "[C] a + b", "ECHO #1 #2 #3"}),
                   "@ECHO 6.0 0.0 \r\n"},
         BatchCase{"ResultOutOfRangeKeepsTheLast", cmds({"[C] 2 + 2", "[C] 1e308 * 10", "ECHO #2"}), "@ECHO 4.0\r\n"},
-        BatchCase{"TenthCalculationReplacesResultNine", nine("[C] 0 + ") + "\xFE[C] 6 * 7\xFE" "ECHO #8 #9",
+        BatchCase{"TenthCalculationReplacesResultNine",
+                  nine("[C] 0 + ") + "\xFE[C] 6 * 7\xFE"
+                                     "ECHO #8 #9",
                   "@ECHO 8.0 42.0\r\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 

@@ -2,7 +2,8 @@
 # The audit record of the real qvl and qv in tmux: one session's failed logon,
 # logon, options and batch lines, access code and log out, under the user of
 # the moment, with neither the password nor the access code typed anywhere in
-# it; a command handed to qvl refused and recorded; qvl --passwd from the
+# it; a command handed to qvl, or a login without a terminal, refused and
+# recorded; qvmenu's import and export; qvl --passwd from the
 # terminal (unseen) and from a file, waiting for another session's lock; and
 # the new password logs on.
 set -euo pipefail
@@ -48,7 +49,7 @@ gone() {
   fail "\"$1\" stayed on the screen"
 }
 # The record's lines without their time and the identity of the process.
-recorded() { sed -E 's/^[^ ]+ (qvl?)\[[0-9]+\]: ([^ ]+) session=[^ ]+ host=[^ ]+( from=[^ ]+)?( tty=[^ ]+)?/\1: \2/' "$audit"; }
+recorded() { sed -E 's/^[^ ]+ (qv[a-z]*)\[[0-9]+\]: ([^ ]+) session=[^ ]+ host=[^ ]+( from=[^ ]+)?( tty=[^ ]+)?/\1: \2/' "$audit"; }
 
 # --- One session: a wrong password, the right one, two options, log out.
 start_qvl
@@ -104,6 +105,45 @@ set -e
 [ ! -e "$E2E_DIR/HACKED" ] || fail "qvl -c ran its command"
 [ "$(recorded)" = "qvl: refused option=-c" ] || fail "the record holds: $(cat "$audit")"
 
+# --- No terminal (ssh -T): refused and recorded like -c, with what the client asked for under ForceCommand.
+: > "$audit"
+set +e
+SSH_ORIGINAL_COMMAND='rsync --server "a b"' QV_AUDIT="$audit" setsid -w "$BUILD/qvl" -d "$data" < /dev/null > /dev/null 2> "$E2E_DIR/err"
+rc=$?
+set -e
+[ "$rc" = 1 ] || fail "qvl without a terminal ended with $rc"
+grep -q "a terminal is needed" "$E2E_DIR/err" || fail "qvl without a terminal said: $(cat "$E2E_DIR/err")"
+[ "$(recorded)" = 'qvl: refused reason="no terminal" ssh-command="rsync --server \"a b\""' ] ||
+  fail "the record holds: $(cat "$audit")"
+
+# --- qvmenu on a data directory: the import and the export on record; on a
+# directory without QV.USR nothing; with a record it cannot write, nothing done.
+: > "$audit"
+"$BUILD/qvmenu" --audit "$audit" "$E2E_DIR/menus.txt" "$data" > /dev/null || fail "qvmenu could not import"
+(cd "$E2E_DIR" && QV_AUDIT=audit.log "$BUILD/qvmenu" --export data back.txt) || fail "qvmenu could not export"
+mkdir "$E2E_DIR/scratch"
+QV_AUDIT="$audit" "$BUILD/qvmenu" "$E2E_DIR/menus.txt" "$E2E_DIR/scratch" > /dev/null || fail "qvmenu into scratch failed"
+expected="qvmenu: menus-imported dir=$data source=$E2E_DIR/menus.txt files=3
+qvmenu: menus-exported dir=$data to=$E2E_DIR/back.txt"
+[ "$(recorded)" = "$expected" ] || fail "the record holds:
+$(recorded)
+and not:
+$expected"
+grep -q "qvmenu\[[0-9]*\]: menus-imported session=- host=" "$audit" || fail "qvmenu's lines: $(cat "$audit")"
+before=$(md5sum "$data"/QV01*.?OD)
+chmod 620 "$audit"
+set +e
+sed -i 's/Say hello/Say goodbye/' "$E2E_DIR/menus.txt"
+"$BUILD/qvmenu" --audit "$audit" "$E2E_DIR/menus.txt" "$data" > /dev/null 2> "$E2E_DIR/err"
+rc=$?
+set -e
+chmod 600 "$audit"
+[ "$rc" = 1 ] || fail "qvmenu with a record it cannot write ended with $rc"
+grep -q "may be written by the group or others; chmod go-w it; nothing done" "$E2E_DIR/err" ||
+  fail "qvmenu said: $(cat "$E2E_DIR/err")"
+[ "$(md5sum "$data"/QV01*.?OD)" = "$before" ] || fail "qvmenu wrote menus it could not record"
+sed -i 's/Say goodbye/Say hello/' "$E2E_DIR/menus.txt"
+
 # --- qvl --passwd on the terminal: asked twice, nothing of it shown.
 rm -f "$E2E_DIR/rc"
 tmux_start "'$BUILD/qvl' --passwd '$data' clerk --audit '$audit'; echo \$? > '$E2E_DIR/rc'"
@@ -117,17 +157,20 @@ screen_text | grep -qi newpw1 && fail "the password was shown"
 grep -q "password-set .* user=CLERK dir=$data$" "$audit" || fail "no password-set line: $(cat "$audit")"
 grep -qi newpw1 "$audit" && fail "the password is in the record"
 
-# --- From a file, while another session holds the lock of the shared files for 2 s: it waits.
+# --- From a file, while another session holds the lock of the shared files: it waits for it.
 echo newpw2 > "$E2E_DIR/newpw"
-flock "$data/QV.LCK" sleep 2 &
+flock "$data/QV.LCK" sh -c "touch '$E2E_DIR/held'; while [ ! -e '$E2E_DIR/release' ]; do sleep 0.05; done" &
 holder=$!
-sleep 0.3
-started=$(e2e_now)
-"$BUILD/qvl" --passwd "$data" CLERK --password-file "$E2E_DIR/newpw" --audit "$audit" > "$E2E_DIR/out" ||
-  fail "qvl --passwd failed: $(cat "$E2E_DIR/out")"
-waited=$(($(e2e_now) - started))
+for ((i = 0; i < 200; i++)); do [ -e "$E2E_DIR/held" ] && break; sleep 0.05; done
+before=$(md5sum < "$data/QV.USR")
+"$BUILD/qvl" --passwd "$data" CLERK --password-file "$E2E_DIR/newpw" --audit "$audit" > "$E2E_DIR/out" &
+passwd=$!
+sleep 0.5
+kill -0 "$passwd" 2>/dev/null || fail "qvl --passwd did not wait for the lock: $(cat "$E2E_DIR/out")"
+[ "$(md5sum < "$data/QV.USR")" = "$before" ] || fail "QV.USR changed while another session held the lock"
+touch "$E2E_DIR/release"
 wait "$holder"
-[ "$waited" -ge 1000000 ] || fail "qvl --passwd did not wait for the lock (${waited} us)"
+wait "$passwd" || fail "qvl --passwd failed: $(cat "$E2E_DIR/out")"
 [ "$(cat "$E2E_DIR/out")" = "The password of CLERK is set." ] || fail "qvl --passwd said: $(cat "$E2E_DIR/out")"
 
 # --- A directory others may write is refused, the user file left alone.

@@ -8,9 +8,7 @@ set -euo pipefail
 BUILD=$1
 source "$(dirname "$0")/tmux_helpers.sh"
 
-data="$E2E_DIR/data"
-echo SECRET > "$E2E_DIR/password"
-"$BUILD/qvl" --init "$data" --password-file "$E2E_DIR/password" > /dev/null
+init_data_directory
 
 # Starts qvl with these arguments in a fresh pane; its status goes to $E2E_DIR/rc.
 start_qvl() {

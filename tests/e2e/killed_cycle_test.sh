@@ -6,11 +6,9 @@ set -euo pipefail
 BUILD=$1
 source "$(dirname "$0")/tmux_helpers.sh"
 
-data="$E2E_DIR/data"
 temporary="$E2E_DIR/tmp"
 mkdir "$temporary"
-echo SECRET > "$E2E_DIR/password"
-"$BUILD/qvl" --init "$data" --password-file "$E2E_DIR/password" > /dev/null
+init_data_directory
 # What --init wrote that is not a QV file (the supplied list files) is no leftover.
 ls "$data" > "$E2E_DIR/supplied"
 cat > "$E2E_DIR/menus.txt" <<'MENUS'

@@ -8,11 +8,7 @@ export LC_ALL=C
 BUILD=$1
 source "$(dirname "$0")/tmux_helpers.sh"
 
-data="$E2E_DIR/data"
-echo SECRET > "$E2E_DIR/password"
-"$BUILD/qvl" --init "$data" --password-file "$E2E_DIR/password" > "$E2E_DIR/init.log" ||
-  fail "qvl --init: $(cat "$E2E_DIR/init.log")"
-cat > "$E2E_DIR/menus.txt" <<'MENUS'
+new_data_directory <<'MENUS'
 [page 1 1]
 title = Launcher Cycle
 [box 1 1 1]
@@ -27,7 +23,6 @@ text = Second
 info = Writes MARK2
 command = printf second >MARK2.TXT
 MENUS
-"$BUILD/qvmenu" "$E2E_DIR/menus.txt" "$data" > /dev/null
 
 tmux_start "'$BUILD/qvl' -d '$data' X011101; echo \$? > '$E2E_DIR/rc'"
 wait_for_file "$E2E_DIR/rc" 30

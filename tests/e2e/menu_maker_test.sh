@@ -7,9 +7,7 @@ set -euo pipefail
 BUILD=$1
 source "$(dirname "$0")/tmux_helpers.sh"
 
-data="$E2E_DIR/data"
-echo SECRET > "$E2E_DIR/password"
-"$BUILD/qvl" --init "$data" --password-file "$E2E_DIR/password" > /dev/null
+init_data_directory
 # The program lies in the browse directory, which starts as the data directory.
 printf '#!/bin/sh\necho "$*" >> "%s/marker"\n' "$E2E_DIR" > "$data/greet"
 chmod 755 "$data/greet"

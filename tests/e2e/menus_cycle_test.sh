@@ -6,10 +6,7 @@ set -euo pipefail
 BUILD=$1
 source "$(dirname "$0")/tmux_helpers.sh"
 
-data="$E2E_DIR/data"
-echo SECRET > "$E2E_DIR/password"
-"$BUILD/qvl" --init "$data" --password-file "$E2E_DIR/password" > /dev/null
-cat > "$E2E_DIR/menus.txt" <<MENUS
+new_data_directory <<MENUS
 [page 1 1]
 title = End To End
 [box 1 1 1]
@@ -28,7 +25,6 @@ info = touches a marker file
 command = echo picked >> "$E2E_DIR/marker"
 command = [L] C
 MENUS
-"$BUILD/qvmenu" "$E2E_DIR/menus.txt" "$data" > /dev/null
 
 tmux_start "cd '$E2E_DIR' && '$BUILD/qvl' -d '$data'; echo \$? > '$E2E_DIR/rc'"
 tmux_wait_for "End To End" 10

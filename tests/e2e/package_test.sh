@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package that CPack makes of the build: unpacked into a temporary
-# root, it holds the programs, the supplied files in share/quorvantellis and
-# the man pages; the unpacked qvl --init finds its files by itself, and the
-# unpacked qvl runs one launcher cycle on the demo menus. Skipped (77) where
-# dpkg-deb is not installed.
+# root, it holds the programs, the supplied files in share/quorvantellis, the
+# man pages and the guides they name, the copyright and changelog Debian
+# wants, programs hardened as Debian's are; the unpacked qvl --init finds its
+# files by itself, and the unpacked qvl runs one launcher cycle on the demo
+# menus. Skipped (77) where dpkg-deb is not installed.
 # Usage: package_test.sh BUILD_DIR SOURCE_DIR (QV_CMAKE: the cmake beside the cpack to use)
 set -euo pipefail
 export LC_ALL=C
@@ -29,6 +30,38 @@ usr="$root/usr"
 for program in qv qvl qvmenu; do
   [ -x "$usr/bin/$program" ] || fail "usr/bin/$program is not in the package"
 done
+# What Debian wants of every package: its licence and its changelog.
+grep -q "^License: Expat$" "$usr/share/doc/quorvantellis/copyright" || fail "no copyright file with the licence"
+zcat "$usr/share/doc/quorvantellis/changelog.gz" | head -n 1 |
+  grep -q "^quorvantellis ($(dpkg-deb -f "$deb" Version)) " || fail "no changelog.gz for this version"
+# README and the guides the man pages send their readers to.
+[ -s "$usr/share/doc/quorvantellis/README.md" ] || fail "no README.md in usr/share/doc/quorvantellis"
+guides=$(sed -n '/^\.SH SEE ALSO/,$p' "$SOURCE"/man/*.1 | sed 's/\\-/-/g; s/\\%//g' | grep -o '[a-z-]*\.md' | sort -u)
+[ -n "$guides" ] || fail "the man pages name no guide"
+for guide in $guides; do
+  [ -s "$usr/share/doc/quorvantellis/$guide" ] || fail "the man pages name $guide, which the package lacks"
+done
+
+# A Release or RelWithDebInfo build without sanitizers is hardened as Debian's
+# packages are: PIE, full RELRO, a stack protector, fortified calls, and no
+# .comment. readelf comes with binutils, beside the compiler.
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$BUILD/CMakeCache.txt"; }
+if command -v readelf > /dev/null && [[ "$(cached CMAKE_BUILD_TYPE)" =~ ^(Release|RelWithDebInfo)$ ]] &&
+   [ -z "$(cached QV_SANITIZE)" ] && [ "$(cached QV_HARDEN)" != OFF ]; then
+  for program in qv qvl qvmenu; do
+    elf="$usr/bin/$program"
+    # Read whole first: grep -q ending a pipe early would fail it (pipefail).
+    header=$(readelf -h "$elf") segments=$(readelf -l "$elf") dynamic=$(readelf -d "$elf")
+    symbols=$(readelf --dyn-syms -W "$elf") sections=$(readelf -S -W "$elf")
+    grep -q "Type: *DYN" <<< "$header" || fail "$program is not position-independent"
+    grep -q GNU_RELRO <<< "$segments" || fail "$program has no RELRO segment"
+    grep -qE "FLAGS.*\bNOW\b" <<< "$dynamic" || fail "$program is not bound at once (-z now)"
+    grep -q " __stack_chk_fail" <<< "$symbols" || fail "$program has no stack protector"
+    grep -qE " __[a-z_]+_chk(@|$)" <<< "$symbols" || fail "$program calls no fortified function"
+    ! grep -q "\.comment" <<< "$sections" || fail "$program still has a .comment section"
+  done
+fi
+
 diff -r "$BUILD/data" "$usr/share/quorvantellis" > "$E2E_DIR/share.diff" ||
   fail "usr/share/quorvantellis differs from build/data: $(cat "$E2E_DIR/share.diff")"
 for page in qvl qv qvmenu; do

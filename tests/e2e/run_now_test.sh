@@ -5,10 +5,7 @@ set -euo pipefail
 BUILD=$1
 source "$(dirname "$0")/tmux_helpers.sh"
 
-data="$E2E_DIR/data"
-echo SECRET > "$E2E_DIR/password"
-"$BUILD/qvl" --init "$data" --password-file "$E2E_DIR/password" > /dev/null
-cat > "$E2E_DIR/menus.txt" <<'MENUS'
+new_data_directory <<'MENUS'
 [page 1 1]
 title = Run Now
 [box 1 1 1]
@@ -17,7 +14,6 @@ pad = Programs
 text = Print two lines
 command = [R] D printf 'first line\nsecond line\n'
 MENUS
-"$BUILD/qvmenu" "$E2E_DIR/menus.txt" "$data" > /dev/null
 
 tmux_start "'$BUILD/qvl' -d '$data' L011101; echo \$? > '$E2E_DIR/rc'"
 tmux_wait_for "Print two lines" 10

@@ -7,9 +7,7 @@ set -euo pipefail
 BUILD=$1
 source "$(dirname "$0")/tmux_helpers.sh"
 
-data="$E2E_DIR/data"
-echo SECRET > "$E2E_DIR/password"
-"$BUILD/qvl" --init "$data" --demo --password-file "$E2E_DIR/password" > /dev/null
+init_data_directory --demo
 
 tmux_start "cd '$data' && TERM=xterm-256color LANG=C.UTF-8 '$BUILD/qv' L011101; echo \$? > '$E2E_DIR/rc'"
 tmux_wait_for "Directory listing" 10

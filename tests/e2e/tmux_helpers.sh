@@ -16,9 +16,11 @@
 #                                      sends KEYS, waits until the shell command
 #                                      CONDITION succeeds (it is eval'ed)
 #   fail MESSAGE                       ends the test, showing the screen
-#   new_data_directory < DESCRIPTION   makes $data (in $E2E_DIR) with qvl --init,
-#                                      administrator password SECRET, and the
-#                                      menus of the description on stdin
+#   init_data_directory [--demo]       makes $data (in $E2E_DIR) with qvl --init
+#                                      from the build's supplied files,
+#                                      administrator password SECRET
+#   new_data_directory < DESCRIPTION   the same, with the menus of the
+#                                      description on stdin
 #   tmux_start_beside NAME COMMAND     a second pane NAME on the same server
 #                                      (one of that name before is ended),
 #                                      for two sessions at once; the helpers
@@ -91,10 +93,15 @@ wait_for_file() {
   fail "$file did not appear within ${seconds}s"
 }
 
-new_data_directory() {
+init_data_directory() {
   data="$E2E_DIR/data"
   echo SECRET > "$E2E_DIR/password"
-  "$BUILD/qvl" --init "$data" --password-file "$E2E_DIR/password" > /dev/null
+  env -u QV_DATA "$BUILD/qvl" --init "$data" "$@" --password-file "$E2E_DIR/password" > "$E2E_DIR/init.log" 2>&1 ||
+    fail "qvl --init: $(cat "$E2E_DIR/init.log")"
+}
+
+new_data_directory() {
+  init_data_directory
   cat > "$E2E_DIR/menus.txt"
   "$BUILD/qvmenu" "$E2E_DIR/menus.txt" "$data" > /dev/null
 }

@@ -10,10 +10,7 @@ BUILD=$1
 SOURCE=$2
 source "$(dirname "$0")/tmux_helpers.sh"
 
-data="$E2E_DIR/data"
-echo SECRET > "$E2E_DIR/password"
-env -u QV_DATA "$BUILD/qvl" --init "$data" --demo --password-file "$E2E_DIR/password" > "$E2E_DIR/init.log" 2>&1 ||
-  fail "qvl --init: $(cat "$E2E_DIR/init.log")"
+init_data_directory --demo
 # String 3: the third line after [STR].
 set_printer() {
   awk -v printer="$1" 'BEGIN { RS = "\r\n"; ORS = "\r\n" } /^\[STR\]$/ { s = NR } s && NR == s + 3 { $0 = printer } { print }' \

@@ -1,18 +1,17 @@
 #!/usr/bin/env bash
 # The real launcher and menus in tmux: F3 (the administrator logs on first),
-# add a user with a password and a level, leave the user screens, log on as
+# add a user with a password and a level (on record), leave the user screens, log on as
 # the new user with F4, then as the administrator again, and leave the menus.
 set -euo pipefail
 BUILD=$1
 source "$(dirname "$0")/tmux_helpers.sh"
 
-data="$E2E_DIR/data"
-echo SECRET > "$E2E_DIR/password"
-"$BUILD/qvl" --init "$data" --password-file "$E2E_DIR/password" > /dev/null
+init_data_directory
 users_size() { stat -c %s "$data/QV.USR"; }
 [ "$(users_size)" = 374 ] || fail "a new QV.USR holds $(users_size) bytes, not the slot and one user"
 
-tmux_start "cd '$E2E_DIR' && '$BUILD/qvl' -d '$data'; echo \$? > '$E2E_DIR/rc'"
+audit="$E2E_DIR/audit.log"
+tmux_start "cd '$E2E_DIR' && '$BUILD/qvl' -d '$data' --audit '$audit'; echo \$? > '$E2E_DIR/rc'"
 tmux_wait_for "F3=USER" 10
 
 # Security is on in the supplied settings: F3 asks who is there first.
@@ -31,6 +30,10 @@ send_keys_until_true '[ "$(users_size)" = 561 ]' 10 y
 [ "$(stat -c %a "$data/QV.USR")" = 600 ] || fail "QV.USR has mode $(stat -c %a "$data/QV.USR")"
 [ ! -e "$data/QVU.TMP" ] || fail "QVU.TMP left behind"
 tail -c 187 "$data/QV.USR" | grep -q "CLERK ONE" || fail "the new user is not the last record"
+# On record under the administrator who added, the password nowhere.
+grep -q ' qv\[[0-9]*\]: user-added session=.* user=ADMINISTRATOR at=011101 name="CLERK ONE" record=2 level=20$' "$audit" ||
+  fail "the add is not on record: $(cat "$audit")"
+! grep -qi "pw2" "$audit" || fail "the password is in the record"
 
 # Esc leaves the user screens; F4 logs on as the new user, who then stands
 # in the current-user slot (under qvl, the session's own).

@@ -24,7 +24,7 @@ struct CommandLineEditorTest : ::testing::Test {
 
   // The lines of `command` edited with the keys lined up before.
   void edit(const std::string& command) {
-    SplitCommandString(command, table);
+    splitCommandString(command, table);
     rig.commandLines.openCommandWindow(table);
     count = rig.commandLines.editCommandLines(table);
   }
@@ -38,7 +38,7 @@ struct CommandLineEditorTest : ::testing::Test {
     for (int i = 1; i <= upTo; ++i) l.push_back(table.line(i));
     return l;
   }
-  std::string shownLine(int line) const { return TrimRight(rig.text(lineColumn, rowOf(line), 40), ' '); }
+  std::string shownLine(int line) const { return trimRight(rig.text(lineColumn, rowOf(line), 40), ' '); }
 };
 
 TEST_F(CommandLineEditorTest, TwoCommandsShowAsTwoLinesAndALongOneStaysInsideTheWindow) {
@@ -49,11 +49,14 @@ TEST_F(CommandLineEditorTest, TwoCommandsShowAsTwoLinesAndALongOneStaysInsideThe
       for (int l = 1; l <= 3; ++l) shown.push_back(rig.text(33, rowOf(l), 44));
   };
   rig.key('\r');
-  edit("echo one\xFE" "echo two\xFE" + sixty);
+  edit(
+      "echo one\xFE"
+      "echo two\xFE" +
+      sixty);
   ASSERT_EQ(shown.size(), 3u);
   // The mark, the line in 40 columns, the margin and the frame.
-  EXPECT_EQ(shown[0], "\xFE " + PadRight("echo one", ' ', 40) + " \xBA");
-  EXPECT_EQ(shown[1], "\xFE " + PadRight("echo two", ' ', 40) + " \xBA");
+  EXPECT_EQ(shown[0], "\xFE " + padRight("echo one", ' ', 40) + " \xBA");
+  EXPECT_EQ(shown[1], "\xFE " + padRight("echo two", ' ', 40) + " \xBA");
   EXPECT_EQ(shown[2], "\xFE " + std::string(40, 'x') + " \xBA");
   EXPECT_EQ(count, 0);
 }
@@ -121,48 +124,54 @@ class LineKeys : public CommandLineEditorTest, public ::testing::WithParamInterf
 TEST_P(LineKeys, ActOnTheLineAsEditedSoFar) {
   GetParam().keys(rig);
   leaveFromLineNineteen(1);
-  edit("abc\xFE" "def");
+  edit(
+      "abc\xFE"
+      "def");
   EXPECT_EQ(count, 18);
   EXPECT_EQ(lines(3), GetParam().lines);
   EXPECT_EQ(rig.commandLines.commandClipboard(), GetParam().clipboard);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Editor, LineKeys,
-    ::testing::Values(
-        LineKeyCase{"F2InsertsAnEmptyLine",
-                    [](EditorRig& r) {
-                      r.press(scan::del);
-                      r.press(scan::f2);
-                    },
-                    {"", "bc", "def"}, ""},
-        LineKeyCase{"F3DeletesTheLine",
-                    [](EditorRig& r) {
-                      r.press(scan::del);
-                      r.press(scan::f3);
-                    },
-                    {"def", "", ""}, ""},
-        LineKeyCase{"F5CutsTheLine",
-                    [](EditorRig& r) {
-                      r.press(scan::del);
-                      r.press(scan::f5);
-                    },
-                    {"def", "", ""}, "bc"},
-        LineKeyCase{"F4CopiesAndF6InsertsTheCopy",
-                    [](EditorRig& r) {
-                      r.press(scan::f4);
-                      r.press(scan::del);
-                      r.press(scan::f6);
-                    },
-                    {"abc", "bc", "def"}, "abc"},
-        LineKeyCase{"LineKeysNeedTheCursorAtTheStart",
-                    [](EditorRig& r) {
-                      r.press(scan::right);
-                      for (std::uint8_t f : {scan::f2, scan::f3, scan::f4, scan::f5}) r.press(f);
-                      r.press(scan::home);
-                    },
-                    {"abc", "def", ""}, ""}),
-    [](const ::testing::TestParamInfo<LineKeyCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Editor, LineKeys,
+                         ::testing::Values(LineKeyCase{"F2InsertsAnEmptyLine",
+                                                       [](EditorRig& r) {
+                                                         r.press(scan::del);
+                                                         r.press(scan::f2);
+                                                       },
+                                                       {"", "bc", "def"},
+                                                       ""},
+                                           LineKeyCase{"F3DeletesTheLine",
+                                                       [](EditorRig& r) {
+                                                         r.press(scan::del);
+                                                         r.press(scan::f3);
+                                                       },
+                                                       {"def", "", ""},
+                                                       ""},
+                                           LineKeyCase{"F5CutsTheLine",
+                                                       [](EditorRig& r) {
+                                                         r.press(scan::del);
+                                                         r.press(scan::f5);
+                                                       },
+                                                       {"def", "", ""},
+                                                       "bc"},
+                                           LineKeyCase{"F4CopiesAndF6InsertsTheCopy",
+                                                       [](EditorRig& r) {
+                                                         r.press(scan::f4);
+                                                         r.press(scan::del);
+                                                         r.press(scan::f6);
+                                                       },
+                                                       {"abc", "bc", "def"},
+                                                       "abc"},
+                                           LineKeyCase{"LineKeysNeedTheCursorAtTheStart",
+                                                       [](EditorRig& r) {
+                                                         r.press(scan::right);
+                                                         for (std::uint8_t f : {scan::f2, scan::f3, scan::f4, scan::f5})
+                                                           r.press(f);
+                                                         r.press(scan::home);
+                                                       },
+                                                       {"abc", "def", ""},
+                                                       ""}),
+                         [](const ::testing::TestParamInfo<LineKeyCase>& p) { return std::string(p.param.name); });
 
 TEST_F(CommandLineEditorTest, F6WithNothingCopiedSaysSoAndTheLineStaysAsItWas) {
   rig.press(scan::right);
@@ -175,7 +184,7 @@ TEST_F(CommandLineEditorTest, F6WithNothingCopiedSaysSoAndTheLineStaysAsItWas) {
 
 TEST_F(CommandLineEditorTest, TheCounterCountsEveryCharacterBeforeTheCursor) {
   std::vector<std::string> counters;
-  rig.m.input.onKeyRead = [&] { counters.push_back(Trim(rig.text(55, 23, 3), ' ')); };
+  rig.m.input.onKeyRead = [&] { counters.push_back(trim(rig.text(55, 23, 3), ' ')); };
   rig.press(scan::right);
   rig.press(scan::end);
   rig.key('\r');
@@ -183,7 +192,9 @@ TEST_F(CommandLineEditorTest, TheCounterCountsEveryCharacterBeforeTheCursor) {
   rig.press(scan::up);
   rig.press(scan::up);  // line 19: lines 1 and 2 with their separators and 16 empty ones before it
   rig.key('\r');
-  edit("ab\xFE" "cd");
+  edit(
+      "ab\xFE"
+      "cd");
   // Two reads for each extended key, one for Enter.
   EXPECT_EQ(counters, (std::vector<std::string>{"255", "255", "254", "254", "253", "252", "252", "251", "251", "255",
                                                 "255", "233"}));

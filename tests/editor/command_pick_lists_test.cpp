@@ -50,6 +50,20 @@ TEST_F(CommandPickListsTest, APickedDirectoryIsWhereTheProgramsAreLookedForAndGo
   EXPECT_EQ(pick(Choice::files, 1), "'/UTIL/my tool'");
 }
 
+// A DOS program is listed without its extension, by which no file is found
+// here: the line gets the file that was listed.
+TEST_F(CommandPickListsTest, AProgramPickedGoesInAsTheFileListed) {
+  ASSERT_EQ(::mkdir(rig.dir().file("DOSPROGS").c_str(), 0755), 0);
+  for (const char* name : {"BAR.BAT", "FOO.COM", "FOO.EXE"}) rig.dir().write(std::string("DOSPROGS/") + name, "x\r\n");
+  rig.dir().write("DOSPROGS/plain", "#!/bin/sh\n");
+  ::chmod(rig.dir().file("DOSPROGS/plain").c_str(), 0755);
+  rig.state.startupDirectory = "\\DOSPROGS";
+  EXPECT_EQ(pick(Choice::programs, 1), "/DOSPROGS/BAR.BAT");
+  EXPECT_EQ(listed("PRG.LST"), (std::vector<std::string>{"BAR", "FOO", "FOO", "plain"}));
+  EXPECT_EQ(pick(Choice::programs, 3), "/DOSPROGS/FOO.EXE");
+  EXPECT_EQ(pick(Choice::programs, 4), "/DOSPROGS/plain");
+}
+
 // DOS kept 40 characters of a path; here a path cut so names another directory.
 TEST_F(CommandPickListsTest, ADeepDirectoryIsKeptWholeAndItsProgramsAreListed) {
   const std::string deep = "A-RATHER-LONG-DIRECTORY-NAME/FOR-THE-MENUS";

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,21 +59,25 @@ struct ListBuildersTest : ::testing::Test {
 TEST_F(ListBuildersTest, AListIsWrittenUnderTheLockOfTheSharedFiles) {
   makeTree();
   disk.holdLockAsAnotherSession([this] { dir.write("PRG.LST", "THEIRS\r\n"); });
-  EXPECT_FALSE(BuildProgramList(disk, util).noMatch);
+  EXPECT_FALSE(buildProgramList(disk, util).noMatch);
   EXPECT_EQ(disk.lockWaits(), 1);
   EXPECT_EQ(list("PRG.LST"), (std::vector<std::string>{"BAR", "FOO", "FOO", "Mixed", "run.sh", "runLink", "tool"}));
 }
 
 TEST_F(ListBuildersTest, ProgramsAreDosProgramsWithoutTheirExtensionAndRunnableFilesWhole) {
   makeTree();
-  EXPECT_FALSE(BuildProgramList(disk, util).noMatch);
+  const ListBuild build = buildProgramList(disk, util);
+  EXPECT_FALSE(build.noMatch);
   // In the order the disk returns them; a program as COM and EXE is there twice.
   EXPECT_EQ(list("PRG.LST"), (std::vector<std::string>{"BAR", "FOO", "FOO", "Mixed", "run.sh", "runLink", "tool"}));
+  // Each line's own file, for the command line.
+  EXPECT_EQ(build.files,
+            (std::vector<std::string>{"BAR.BAT", "FOO.COM", "FOO.EXE", "Mixed.Exe", "run.sh", "runLink", "tool"}));
 }
 
 TEST_F(ListBuildersTest, FilesAreEveryFileByItsWholeName) {
   makeTree();
-  EXPECT_FALSE(BuildFileList(disk, util).noMatch);
+  EXPECT_FALSE(buildFileList(disk, util).noMatch);
   EXPECT_EQ(list("FIL.LST"), (std::vector<std::string>{"BAR.BAT", "FOO.COM", "FOO.EXE", "GO.CO", "MAKEFILE",
                                                        "Mixed.Exe", "README.TXT", "run.sh", "runLink", "tool"}));
 }
@@ -80,9 +85,9 @@ TEST_F(ListBuildersTest, FilesAreEveryFileByItsWholeName) {
 TEST_F(ListBuildersTest, ThePatternEndsTheDirectoryWithOneBackslash) {
   makeTree();
   makeFile("TOP.EXE");
-  EXPECT_FALSE(BuildProgramList(disk, {.drive = "C:", .directory = "", .driveNumber = 3}).noMatch);
+  EXPECT_FALSE(buildProgramList(disk, {.drive = "C:", .directory = "", .driveNumber = 3}).noMatch);
   EXPECT_EQ(list("PRG.LST"), std::vector<std::string>{"TOP"});
-  EXPECT_FALSE(BuildProgramList(disk, {.drive = "C:", .directory = "\\UTIL\\", .driveNumber = 3}).noMatch);
+  EXPECT_FALSE(buildProgramList(disk, {.drive = "C:", .directory = "\\UTIL\\", .driveNumber = 3}).noMatch);
   EXPECT_EQ(list("PRG.LST").size(), 7u);
 }
 
@@ -96,9 +101,9 @@ TEST_F(ListBuildersTest, ADeepDirectoryListsItsOwnFiles) {
     makeDirectory(path);
   makeFile("a-rather-long-directory/holding-the-menus/data/QV.USR");
   makeFile("a-rather-long-directory/holding-the-menus/data/run.sh", true);
-  EXPECT_FALSE(BuildFileList(disk, {.drive = "C:", .directory = deep, .driveNumber = 3}).noMatch);
+  EXPECT_FALSE(buildFileList(disk, {.drive = "C:", .directory = deep, .driveNumber = 3}).noMatch);
   EXPECT_EQ(list("FIL.LST"), (std::vector<std::string>{"QV.USR", "run.sh"}));
-  EXPECT_FALSE(BuildProgramList(disk, {.drive = "C:", .directory = deep, .driveNumber = 3}).noMatch);
+  EXPECT_FALSE(buildProgramList(disk, {.drive = "C:", .directory = deep, .driveNumber = 3}).noMatch);
   EXPECT_EQ(list("PRG.LST"), std::vector<std::string>{"run.sh"});
 }
 
@@ -106,13 +111,13 @@ TEST_F(ListBuildersTest, NothingToListIsNoMatch) {
   makeDirectory("ONLYDIRS");
   makeDirectory("ONLYDIRS/A");
   const BrowsePlace onlyDirectories{.drive = "C:", .directory = "\\ONLYDIRS", .driveNumber = 3};
-  EXPECT_TRUE(BuildProgramList(disk, onlyDirectories).noMatch);
-  EXPECT_TRUE(BuildFileList(disk, onlyDirectories).noMatch);
+  EXPECT_TRUE(buildProgramList(disk, onlyDirectories).noMatch);
+  EXPECT_TRUE(buildFileList(disk, onlyDirectories).noMatch);
   EXPECT_EQ(dir.read("FIL.LST"), "");
 
   // A directory that is not there finds nothing: the old list stays.
   dir.write("PRG.LST", "OLD\r\n");
-  EXPECT_TRUE(BuildProgramList(disk, {.drive = "C:", .directory = "\\NONE", .driveNumber = 3}).noMatch);
+  EXPECT_TRUE(buildProgramList(disk, {.drive = "C:", .directory = "\\NONE", .driveNumber = 3}).noMatch);
   EXPECT_EQ(dir.read("PRG.LST"), "OLD\r\n");
 }
 
@@ -120,7 +125,7 @@ TEST_F(ListBuildersTest, NamesALineCannotCarryUnchangedAreLeftOut) {
   makeDirectory("NAMES");
   for (const char* name : {"caf\xc3\xa9", "bad\xff", "two\nlines", " lead", "trail ", "tab\there", "plain"})
     makeFile(std::string("NAMES/") + name);
-  EXPECT_FALSE(BuildFileList(disk, {.drive = "C:", .directory = "\\NAMES", .driveNumber = 3}).noMatch);
+  EXPECT_FALSE(buildFileList(disk, {.drive = "C:", .directory = "\\NAMES", .driveNumber = 3}).noMatch);
   // "é" is 82h in the system's characters; the launcher gives the host "é" back.
   EXPECT_EQ(list("FIL.LST"), (std::vector<std::string>{"caf\x82", "plain"}));
 }
@@ -129,14 +134,14 @@ TEST_F(ListBuildersTest, DirectoriesFromTheRootBreadthFirstFollowingNoLink) {
   makeTree();
   // As if Locked could not be read: what lies in it is passed by.
   disk.failNext(ScriptedDisk::Operation::findFirst, dos::accessDenied, "C:\\UTIL\\Locked\\*.*");
-  EXPECT_FALSE(BuildDirectoryList(disk, util).noMatch);
+  EXPECT_FALSE(buildDirectoryList(disk, util).noMatch);
   EXPECT_EQ(list("DIR.LST"),
             (std::vector<std::string>{"\\", "\\DOS", "\\UTIL", "\\UTIL\\BIN", "\\UTIL\\Docs", "\\UTIL\\Locked"}));
 }
 
 TEST_F(ListBuildersTest, ADriveWithoutSubdirectoriesListsItsRoot) {
   makeFile("ONLY.TXT");
-  EXPECT_TRUE(BuildDirectoryList(disk, util).noMatch);
+  EXPECT_TRUE(buildDirectoryList(disk, util).noMatch);
   EXPECT_EQ(list("DIR.LST"), std::vector<std::string>{"\\"});
 }
 
@@ -147,7 +152,7 @@ TEST_F(ListBuildersTest, TheTreeStopsAt255Directories) {
     makeDirectory(top);
     for (int j = 0; j < 15; ++j) makeDirectory(top + "/S" + std::string(j < 10 ? "0" : "") + std::to_string(j));
   }
-  EXPECT_FALSE(BuildDirectoryList(disk, util).noMatch);
+  EXPECT_FALSE(buildDirectoryList(disk, util).noMatch);
   const std::vector<std::string> lines = list("DIR.LST");
   ASSERT_EQ(lines.size(), 1u + directoryTreeLimit);
   EXPECT_EQ(lines[20], "\\T19");
@@ -156,12 +161,35 @@ TEST_F(ListBuildersTest, TheTreeStopsAt255Directories) {
   EXPECT_EQ(lines.back(), "\\T15\\S09");
 }
 
+// On a host the drive's root holds the kernel's views and other disks: their
+// directories would use up the tree before the ones where the work is.
+TEST_F(ListBuildersTest, AnotherFileSystemIsListedButNotWalked) {
+  makeDirectory("proc");
+  for (int pid = 1; pid <= 300; ++pid) makeDirectory("proc/" + std::to_string(pid));
+  makeDirectory("srv");
+  makeDirectory("srv/tools");
+  makeDirectory("srv/tools/bin");
+  makeDirectory("tmp");
+  makeDirectory("tmp/work");
+  // Walked, \proc's directories fill the tree before \srv's.
+  buildDirectoryList(disk, util);
+  std::vector<std::string> lines = list("DIR.LST");
+  EXPECT_EQ(lines.size(), 1u + directoryTreeLimit);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "\\srv\\tools"), 0);
+
+  disk.otherFileSystemAt("proc");
+  disk.otherFileSystemAt("tmp");
+  EXPECT_FALSE(buildDirectoryList(disk, util).noMatch);
+  EXPECT_EQ(list("DIR.LST"),
+            (std::vector<std::string>{"\\", "\\proc", "\\srv", "\\tmp", "\\srv\\tools", "\\srv\\tools\\bin"}));
+}
+
 TEST_F(ListBuildersTest, AListThatCannotBeWrittenEndsTheRun) {
   makeTree();
   disk.failNext(ScriptedDisk::Operation::write, dos::diskWriteError);
   dir.write("PRG.LST", "OLD\r\n");
   try {
-    BuildProgramList(disk, util);
+    buildProgramList(disk, util);
     FAIL() << "the build went on";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.code, dos::diskWriteError);

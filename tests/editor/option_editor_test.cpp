@@ -23,7 +23,11 @@ struct OptionEditorTest : ::testing::Test {
 
   void SetUp() override {
     writeBoxFile(rig.dir(), 1, 1, {1});
-    writeOptionFile(rig.dir(), 1, 1, {{1, 1, "Greet", "echo one\xFE" "echo two", 5, "SECRET"}});
+    writeOptionFile(rig.dir(), 1, 1,
+                    {{1, 1, "Greet",
+                      "echo one\xFE"
+                      "echo two",
+                      5, "SECRET"}});
     rig.writePages(1, {"Welcome"}, {"Start"});
     rig.load(1, 1, 1, 1);
     rig.tables.box(1).padText = "Session";
@@ -38,7 +42,7 @@ struct OptionEditorTest : ::testing::Test {
     }
     rig.key('\r');
   }
-  void edit() { rig.optionEditor.EditOption(); }
+  void edit() { rig.optionEditor.editOption(); }
 };
 
 TEST_F(OptionEditorTest, TheScreenShowsWhatTheMenusShowAndNeverTheAccessCode) {
@@ -46,7 +50,7 @@ TEST_F(OptionEditorTest, TheScreenShowsWhatTheMenusShowAndNeverTheAccessCode) {
   std::vector<std::string> rows;
   rig.m.input.onKeyRead = [&] {
     if (rows.empty())
-      for (int r = 7; r <= 15; ++r) rows.push_back(TrimRight(rig.text(9, r, 64), ' '));
+      for (int r = 7; r <= 15; ++r) rows.push_back(trimRight(rig.text(9, r, 64), ' '));
     EXPECT_EQ(rig.m.video.screen().find("SECRET"), std::string::npos);
   };
   rig.passFields();
@@ -87,9 +91,11 @@ TEST_F(OptionEditorTest, EachFieldIsStoredWhereTheMenusReadIt) {
   EXPECT_EQ(option.informativeText.str(), "Opens the editor");
   EXPECT_EQ(option.securityLevel, 7);
   EXPECT_EQ(option.accessCode.str(), "SECRET");
-  EXPECT_EQ(option.commandString.str(), "echo one\xFE" "echo two\xFE");
+  EXPECT_EQ(option.commandString.str(),
+            "echo one\xFE"
+            "echo two\xFE");
   // Row 1 shows the new title as the menus do, and both windows are closed.
-  EXPECT_EQ(rig.text(1, 1, 55), Centre("Tools of the trade", ' ', 55));
+  EXPECT_EQ(rig.text(1, 1, 55), centre("Tools of the trade", ' ', 55));
   EXPECT_FALSE(rig.kit.windows().isOpen(8));
   EXPECT_FALSE(rig.kit.windows().isOpen(16));
 }
@@ -115,13 +121,13 @@ TEST_P(LevelAndCode, AreStoredAsTheMenusCheckThem) {
   EXPECT_EQ(option.accessCode.str(), c.codeAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, LevelAndCode,
-    ::testing::Values(LevelAndCodeCase{"NothingTypedKeepsBoth", "", "", 5, "SECRET"},
-                      LevelAndCodeCase{"ATypedCodeReplacesTheStoredOneInCapitals", "12", "new1", 12, "NEW1"},
-                      LevelAndCodeCase{"ADotStandsForNoCode", "0", ".", 0, "."},
-                      LevelAndCodeCase{"ANegativeLevelIsLevelZero", "-5", "", 0, "SECRET"}),
-    [](const ::testing::TestParamInfo<LevelAndCodeCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fields, LevelAndCode,
+                         ::testing::Values(LevelAndCodeCase{"NothingTypedKeepsBoth", "", "", 5, "SECRET"},
+                                           LevelAndCodeCase{"ATypedCodeReplacesTheStoredOneInCapitals", "12", "new1",
+                                                            12, "NEW1"},
+                                           LevelAndCodeCase{"ADotStandsForNoCode", "0", ".", 0, "."},
+                                           LevelAndCodeCase{"ANegativeLevelIsLevelZero", "-5", "", 0, "SECRET"}),
+                         [](const ::testing::TestParamInfo<LevelAndCodeCase>& p) { return std::string(p.param.name); });
 
 TEST_F(OptionEditorTest, NAtThePromptKeepsTheFieldsAndDropsTheLineEdits) {
   rig.passFields("Other");
@@ -140,14 +146,16 @@ TEST_F(OptionEditorTest, NAtThePromptKeepsTheFieldsAndDropsTheLineEdits) {
     const Windows& w = rig.kit.windows();
     if (w.isOpen(13)) asked = true;
     const bool secondRound = asked && !w.isOpen(13);
-    if (secondRound && w.isOpen(16)) lineOne.push_back(Trim(rig.text(lineColumn, 4, 40), ' '));
+    if (secondRound && w.isOpen(16)) lineOne.push_back(trim(rig.text(lineColumn, 4, 40), ' '));
     if (secondRound && codeMarks.empty()) codeMarks = rig.m.video.rowBytes(15).substr(40, 6);
     EXPECT_EQ(rig.m.video.screen().find("NEW"), std::string::npos);
   };
   edit();
   EXPECT_EQ(option.optionText.str(), "Other");
   EXPECT_EQ(option.accessCode.str(), "NEW");
-  EXPECT_EQ(option.commandString.str(), "echo one\xFE" "echo two\xFE");
+  EXPECT_EQ(option.commandString.str(),
+            "echo one\xFE"
+            "echo two\xFE");
   ASSERT_FALSE(lineOne.empty());
   EXPECT_EQ(lineOne.front(), "echo one");
   // The stored code stands as six marks after the first round.
@@ -186,46 +194,47 @@ const std::string forty = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, Commands,
-    ::testing::Values(
-        CommandCase{"EnterAtTheStartOfLineOneLeavesNoCommand", "echo one\xFE" "echo two",
-                    [](OptionEditorTest& test) { test.rig.key('\r'); }, ""},
-        CommandCase{"EndAndEnterKeepLinesAndEnterAtTheStartOfLineThreeEnds", "one\xFEtwo\xFEthree",
-                    [](OptionEditorTest& test) {
-                      for (int i = 0; i < 2; ++i) {
-                        test.rig.press(scan::end);
-                        test.rig.key('\r');
-                      }
-                      test.rig.key('\r');
-                    },
-                    "one\xFEtwo\xFE"},
-        CommandCase{"TypingOnAFortyCharacterLineDropsItsLast", forty,
-                    [](OptionEditorTest& test) {
-                      test.rig.key('X');
-                      test.keepLines(1);
-                    },
-                    "X" + forty.substr(0, 39) + "\xFE"},
-        CommandCase{"UpFromLineOneGoesToNineteenWhoseEndMakesAllNineteenTheCommand", "one",
-                    [](OptionEditorTest& test) {
-                      test.rig.key('q');
-                      test.rig.press(scan::up);
-                      test.rig.type("z\r");
-                    },
-                    "qone" + std::string(18, '\xFE') + "z\xFE"},
-        CommandCase{"TwentyFiveCommandsLoseTwentyToTwentyFive", numbered(25, false),
-                    [](OptionEditorTest& test) { test.keepLines(19); }, numbered(19, true)},
-        CommandCase{"F8ClearsFromTheCursorAndTheLineStartsAgain", "echo one two",
-                    [](OptionEditorTest& test) {
-                      for (int i = 0; i < 8; ++i) test.rig.press(scan::right);
-                      test.rig.press(scan::f8);
-                      test.keepLines(1);
-                    },
-                    "echo one\xFE"},
-        CommandCase{"TabAndTypingPastTheEndPutsTheCharacterWhereTheCursorIs", "ab",
-                    [](OptionEditorTest& test) {
-                      test.rig.key('\t');
-                      test.rig.type("c\r\r");
-                    },
-                    "ab   c\xFE"}),
+    ::testing::Values(CommandCase{"EnterAtTheStartOfLineOneLeavesNoCommand",
+                                  "echo one\xFE"
+                                  "echo two",
+                                  [](OptionEditorTest& test) { test.rig.key('\r'); }, ""},
+                      CommandCase{"EndAndEnterKeepLinesAndEnterAtTheStartOfLineThreeEnds", "one\xFEtwo\xFEthree",
+                                  [](OptionEditorTest& test) {
+                                    for (int i = 0; i < 2; ++i) {
+                                      test.rig.press(scan::end);
+                                      test.rig.key('\r');
+                                    }
+                                    test.rig.key('\r');
+                                  },
+                                  "one\xFEtwo\xFE"},
+                      CommandCase{"TypingOnAFortyCharacterLineDropsItsLast", forty,
+                                  [](OptionEditorTest& test) {
+                                    test.rig.key('X');
+                                    test.keepLines(1);
+                                  },
+                                  "X" + forty.substr(0, 39) + "\xFE"},
+                      CommandCase{"UpFromLineOneGoesToNineteenWhoseEndMakesAllNineteenTheCommand", "one",
+                                  [](OptionEditorTest& test) {
+                                    test.rig.key('q');
+                                    test.rig.press(scan::up);
+                                    test.rig.type("z\r");
+                                  },
+                                  "qone" + std::string(18, '\xFE') + "z\xFE"},
+                      CommandCase{"TwentyFiveCommandsLoseTwentyToTwentyFive", numbered(25, false),
+                                  [](OptionEditorTest& test) { test.keepLines(19); }, numbered(19, true)},
+                      CommandCase{"F8ClearsFromTheCursorAndTheLineStartsAgain", "echo one two",
+                                  [](OptionEditorTest& test) {
+                                    for (int i = 0; i < 8; ++i) test.rig.press(scan::right);
+                                    test.rig.press(scan::f8);
+                                    test.keepLines(1);
+                                  },
+                                  "echo one\xFE"},
+                      CommandCase{"TabAndTypingPastTheEndPutsTheCharacterWhereTheCursorIs", "ab",
+                                  [](OptionEditorTest& test) {
+                                    test.rig.key('\t');
+                                    test.rig.type("c\r\r");
+                                  },
+                                  "ab   c\xFE"}),
     [](const ::testing::TestParamInfo<CommandCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace qv::testing {
 struct FieldFixture : ScriptedBase, InputSubsystems {
   // A small `memory` makes window saves fail.
   explicit FieldFixture(std::uint32_t memory = MemoryBudget::defaultCapacity)
-      : InputSubsystems(m.machine(), [] { return false; }, help.viewer(), memory) {
+      : InputSubsystems(
+            m.machine(), [] { return false; }, help.viewer(), memory) {
     m.input.setMousePresent(false);
     for (int n = 1; n <= SettingsTables::colourSetCount; ++n) {
       ColourSet& c = kit.settings().colourSet(n);

@@ -17,20 +17,24 @@ using Keys = std::vector<int>;
 struct NumberFieldTest : ::testing::Test, testing::FieldFixture {
   void keys(const Keys& codes) {
     for (int c : codes) {
-      if (c < 0) m.input.extended(static_cast<std::uint8_t>(-c));
-      else m.input.byte(static_cast<std::uint8_t>(c));
+      if (c < 0)
+        m.input.extended(static_cast<std::uint8_t>(-c));
+      else
+        m.input.byte(static_cast<std::uint8_t>(c));
     }
   }
   std::int16_t integer(std::int16_t number, const Keys& typed, int width = 4) {
     keys(typed);
-    numbers.editIntegerField(number, {.column = lastColumn, .row = row, .window = window, .width = width, .helpKey = "USR01"});
+    numbers.editIntegerField(number,
+                             {.column = lastColumn, .row = row, .window = window, .width = width, .helpKey = "USR01"});
     EXPECT_TRUE(m.input.empty());
     return number;
   }
   double decimal(double number, const Keys& typed, int intWidth = 4, int fracWidth = 2) {
     keys(typed);
-    numbers.editDecimalField(number, {.column = point, .row = row, .window = window, .width = intWidth,
-                                      .fracWidth = fracWidth, .helpKey = "XXXXX"});
+    numbers.editDecimalField(
+        number,
+        {.column = point, .row = row, .window = window, .width = intWidth, .fracWidth = fracWidth, .helpKey = "XXXXX"});
     EXPECT_TRUE(m.input.empty());
     return number;
   }
@@ -61,24 +65,23 @@ TEST_P(IntegerEntry, GivesTheNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, IntegerEntry,
-    ::testing::Values(
-        IntegerCase{"DigitsPushLeft", 25, {'1', '2', '3'}, 123, " 123"},
-        IntegerCase{"DigitsBeyondTheWidthAreNotStored", 25, {'1', '2', '3', '4', '5'}, 1234, "1234"},
-        IntegerCase{"MinusFirst", 25, {'-', '7'}, -7, "  -7"},
-        IntegerCase{"SecondMinusIgnored", 25, {'-', '-', '7'}, -7, "  -7"},
-        IntegerCase{"MinusAfterADigitIsNoNumber", 25, {'7', '-'}, 0, "  7-"},
-        IntegerCase{"MinusAloneIsNoNumber", 25, {'-'}, 0, "   -"},
-        // A "-" that found the field full is not stored but blocks the next one.
-        IntegerCase{"MinusIntoAFullFieldStillCounts", 25, {'1', '2', '3', '4', '-', 8, '-'}, 123, " 123"},
-        IntegerCase{"EmptyingTheFieldAllowsMinusAgain", 25, {'-', 8, '-', '5'}, -5, "  -5"},
-        IntegerCase{"NothingTypedKeepsTheValue", 25, {}, 25, "  25"},
-        IntegerCase{"NegativeValueKept", -12, {}, -12, " -12"},
-        IntegerCase{"BackspaceShiftsRight", 25, {'1', '2', 8, '3'}, 13, "  13"},
-        IntegerCase{"DelAsBackspace", 25, {'1', '2', 127}, 1, "   1"},
-        // Deleted down to nothing counts as nothing typed.
-        IntegerCase{"DeletedToEmptyKeepsTheValue", 25, {'1', '2', 8, 8}, 25, "  25"},
-        IntegerCase{"OtherKeysIgnored", 25, {27, 'a', ' ', -72, '9'}, 9, "   9"},
-        IntegerCase{"ExtendedDigitScanCodesAreNoDigits", 25, {-'5', '6'}, 6, "   6"}),
+    ::testing::Values(IntegerCase{"DigitsPushLeft", 25, {'1', '2', '3'}, 123, " 123"},
+                      IntegerCase{"DigitsBeyondTheWidthAreNotStored", 25, {'1', '2', '3', '4', '5'}, 1234, "1234"},
+                      IntegerCase{"MinusFirst", 25, {'-', '7'}, -7, "  -7"},
+                      IntegerCase{"SecondMinusIgnored", 25, {'-', '-', '7'}, -7, "  -7"},
+                      IntegerCase{"MinusAfterADigitIsNoNumber", 25, {'7', '-'}, 0, "  7-"},
+                      IntegerCase{"MinusAloneIsNoNumber", 25, {'-'}, 0, "   -"},
+                      // A "-" that found the field full is not stored but blocks the next one.
+                      IntegerCase{"MinusIntoAFullFieldStillCounts", 25, {'1', '2', '3', '4', '-', 8, '-'}, 123, " 123"},
+                      IntegerCase{"EmptyingTheFieldAllowsMinusAgain", 25, {'-', 8, '-', '5'}, -5, "  -5"},
+                      IntegerCase{"NothingTypedKeepsTheValue", 25, {}, 25, "  25"},
+                      IntegerCase{"NegativeValueKept", -12, {}, -12, " -12"},
+                      IntegerCase{"BackspaceShiftsRight", 25, {'1', '2', 8, '3'}, 13, "  13"},
+                      IntegerCase{"DelAsBackspace", 25, {'1', '2', 127}, 1, "   1"},
+                      // Deleted down to nothing counts as nothing typed.
+                      IntegerCase{"DeletedToEmptyKeepsTheValue", 25, {'1', '2', 8, 8}, 25, "  25"},
+                      IntegerCase{"OtherKeysIgnored", 25, {27, 'a', ' ', -72, '9'}, 9, "   9"},
+                      IntegerCase{"ExtendedDigitScanCodesAreNoDigits", 25, {-'5', '6'}, 6, "   6"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(NumberFieldTest, ADigitThatWouldPassTheSixteenBitRangeIsNotTaken) {
@@ -179,24 +182,23 @@ TEST_P(DecimalEntry, GivesTheNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, DecimalEntry,
-    ::testing::Values(
-        DecimalCase{"IntegerPointFraction", 12.5, {'3', '.', '7', 13}, 3.7, "   3.70"},
-        DecimalCase{"EnterKeepsBoth", 12.5, {13}, 12.5, "  12.50"},
-        DecimalCase{"NewIntegerKeepsTheFraction", 12.5, {'8', 13}, 8.5, "   8.50"},
-        DecimalCase{"WholeNumberStaysWhole", 12.0, {13}, 12.0, "  12.00"},
-        DecimalCase{"FractionOnly", 12.5, {'.', '2', '5', 13}, 12.25, "  12.25"},
-        DecimalCase{"FractionFullIgnoresMore", 12.5, {9, '1', '2', '3', 13}, 12.12, "  12.12"},
-        DecimalCase{"FractionBackspace", 12.5, {'.', '2', '5', 8, '7', 13}, 12.27, "  12.27"},
-        DecimalCase{"FractionDeletedToEmptyKeepsIt", 12.5, {'.', '2', 8, 13}, 12.5, "  12.50"},
-        DecimalCase{"PointIgnoredInTheFraction", 12.5, {'.', '.', '3', 13}, 12.3, "  12.30"},
-        DecimalCase{"NegativeInteger", 12.5, {'-', '3', '.', '2', '5', 13}, -3.25, "  -3.25"},
-        DecimalCase{"NegativeValueKept", -3.25, {13}, -3.25, "  -3.25"},
-        // Back in the integer part it starts from the call's value again.
-        DecimalCase{"SecondVisitToTheIntegerKeepsTheCallsValue", 12.5, {'3', 9, 9, 13}, 12.5, "  12.50"},
-        DecimalCase{"CtrlXAndCtrlEMoveAcross", 12.5, {'3', 24, '9', 5, '4', 13}, 4.9, "   4.90"},
-        // Ctrl-Z ends the edit where it stands.
-        DecimalCase{"CtrlZEndsInTheIntegerPart", 12.5, {'6', 26}, 6.5, "   6.50"},
-        DecimalCase{"CtrlZEndsInTheFraction", 12.5, {9, '1', 26}, 12.1, "  12.10"}),
+    ::testing::Values(DecimalCase{"IntegerPointFraction", 12.5, {'3', '.', '7', 13}, 3.7, "   3.70"},
+                      DecimalCase{"EnterKeepsBoth", 12.5, {13}, 12.5, "  12.50"},
+                      DecimalCase{"NewIntegerKeepsTheFraction", 12.5, {'8', 13}, 8.5, "   8.50"},
+                      DecimalCase{"WholeNumberStaysWhole", 12.0, {13}, 12.0, "  12.00"},
+                      DecimalCase{"FractionOnly", 12.5, {'.', '2', '5', 13}, 12.25, "  12.25"},
+                      DecimalCase{"FractionFullIgnoresMore", 12.5, {9, '1', '2', '3', 13}, 12.12, "  12.12"},
+                      DecimalCase{"FractionBackspace", 12.5, {'.', '2', '5', 8, '7', 13}, 12.27, "  12.27"},
+                      DecimalCase{"FractionDeletedToEmptyKeepsIt", 12.5, {'.', '2', 8, 13}, 12.5, "  12.50"},
+                      DecimalCase{"PointIgnoredInTheFraction", 12.5, {'.', '.', '3', 13}, 12.3, "  12.30"},
+                      DecimalCase{"NegativeInteger", 12.5, {'-', '3', '.', '2', '5', 13}, -3.25, "  -3.25"},
+                      DecimalCase{"NegativeValueKept", -3.25, {13}, -3.25, "  -3.25"},
+                      // Back in the integer part it starts from the call's value again.
+                      DecimalCase{"SecondVisitToTheIntegerKeepsTheCallsValue", 12.5, {'3', 9, 9, 13}, 12.5, "  12.50"},
+                      DecimalCase{"CtrlXAndCtrlEMoveAcross", 12.5, {'3', 24, '9', 5, '4', 13}, 4.9, "   4.90"},
+                      // Ctrl-Z ends the edit where it stands.
+                      DecimalCase{"CtrlZEndsInTheIntegerPart", 12.5, {'6', 26}, 6.5, "   6.50"},
+                      DecimalCase{"CtrlZEndsInTheFraction", 12.5, {9, '1', 26}, 12.1, "  12.10"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(NumberFieldTest, DecimalFieldShowsTheValueAroundThePointInEditingColours) {

@@ -41,8 +41,10 @@ struct TextFieldTest : ::testing::Test, testing::FieldFixture {
   std::string field(int width = 5) { return m.video.text(column, row, width); }
   void keys(std::initializer_list<int> codes) {
     for (int c : codes) {
-      if (c < 0) m.input.extended(static_cast<std::uint8_t>(-c));
-      else m.input.byte(static_cast<std::uint8_t>(c));
+      if (c < 0)
+        m.input.extended(static_cast<std::uint8_t>(-c));
+      else
+        m.input.byte(static_cast<std::uint8_t>(c));
     }
   }
 };
@@ -69,34 +71,103 @@ void ext(testing::InputScript& s, std::uint8_t code) { s.extended(code); }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, TextFieldEdits,
-    ::testing::Values(
-        EditCase{"AsTyped", "", 5, 0, [](auto& s) { s.type("abc"); }, "abc"},
-        EditCase{"UpperCase", "", 5, 1, [](auto& s) { s.type("abC1"); }, "ABC1"},
-        EditCase{"LowerCase", "", 5, 2, [](auto& s) { s.type("AbC1"); }, "abc1"},
-        // The text is full and the cursor inside it: the last character falls off.
-        EditCase{"InsertWhenFullDropsTheLast", "abcde", 5, 0, [](auto& s) { s.type("X"); }, "Xabcd"},
-        EditCase{"InsertWhenFullBeforeLast", "abcde", 5, 0,
-                 [](auto& s) { ext(s, end); ext(s, left); s.type("X"); }, "abcdX"},
-        // cursorPos = width: the character is ignored.
-        EditCase{"TypingAtTheEndOfTheFieldDoesNothing", "", 3, 0, [](auto& s) { s.type("abcdef"); }, "abc"},
-        EditCase{"BackspaceAndLeftAtTheStart", "abc", 5, 0, [](auto& s) { s.byte(8); ext(s, left); s.type("X"); }, "Xabc"},
-        EditCase{"BackspaceDeletesLeft", "abc", 5, 0, [](auto& s) { ext(s, end); s.byte(8); s.type("X"); }, "abX"},
-        EditCase{"EndStopsBeforeTrailingBlanks", "ab  ", 5, 0, [](auto& s) { ext(s, end); s.type("X"); }, "abX"},
-        EditCase{"F8AfterTheThirdOfSixLetters", "abcdef", 8, 0,
-                 [](auto& s) { ext(s, right); ext(s, right); ext(s, right); ext(s, f8); }, "abc"},
-        EditCase{"DelClosesTheGap", "abcd", 5, 0, [](auto& s) { ext(s, right); ext(s, del); }, "acd"},
-        EditCase{"RightStopsAtTheEnd", "ab", 5, 0,
-                 [](auto& s) { ext(s, right); ext(s, right); ext(s, right); s.type("X"); }, "abX"},
-        EditCase{"HomeGoesToTheStart", "ab", 5, 0, [](auto& s) { ext(s, end); ext(s, home); s.type("X"); }, "Xab"},
-        // Tab: five places on, past the text; a character there is appended.
-        EditCase{"TabPastTheEndAppends", "ab", 8, 0, [](auto& s) { s.byte(9); s.type("X"); }, "abX"},
-        EditCase{"TabAtTheEndDoesNothing", "ab", 8, 0, [](auto& s) { ext(s, end); s.byte(9); s.type("X"); }, "abX"},
-        EditCase{"BackspaceBeyondTheTextOnlyMoves", "ab", 8, 0,
-                 [](auto& s) { s.byte(9); s.byte(8); s.byte(8); s.byte(8); s.type("X"); }, "abX"},
-        EditCase{"EscAndOtherKeysAreIgnored", "ab", 5, 0, [](auto& s) { s.byte(27); s.byte(1); ext(s, 72); }, "ab"},
-        EditCase{"TrailingBlanksRemoved", "", 5, 0, [](auto& s) { s.type("abc  "); }, "abc"},
-        // Handed in longer than the field: kept, shortened only by the user.
-        EditCase{"LongerValueKept", "abcdefgh", 4, 0, [](auto& s) { ext(s, del); }, "bcdefgh"}),
+    ::testing::Values(EditCase{"AsTyped", "", 5, 0, [](auto& s) { s.type("abc"); }, "abc"},
+                      EditCase{"UpperCase", "", 5, 1, [](auto& s) { s.type("abC1"); }, "ABC1"},
+                      EditCase{"LowerCase", "", 5, 2, [](auto& s) { s.type("AbC1"); }, "abc1"},
+                      // The text is full and the cursor inside it: the last character falls off.
+                      EditCase{"InsertWhenFullDropsTheLast", "abcde", 5, 0, [](auto& s) { s.type("X"); }, "Xabcd"},
+                      EditCase{"InsertWhenFullBeforeLast", "abcde", 5, 0,
+                               [](auto& s) {
+                                 ext(s, end);
+                                 ext(s, left);
+                                 s.type("X");
+                               },
+                               "abcdX"},
+                      // cursorPos = width: the character is ignored.
+                      EditCase{"TypingAtTheEndOfTheFieldDoesNothing", "", 3, 0, [](auto& s) { s.type("abcdef"); },
+                               "abc"},
+                      EditCase{"BackspaceAndLeftAtTheStart", "abc", 5, 0,
+                               [](auto& s) {
+                                 s.byte(8);
+                                 ext(s, left);
+                                 s.type("X");
+                               },
+                               "Xabc"},
+                      EditCase{"BackspaceDeletesLeft", "abc", 5, 0,
+                               [](auto& s) {
+                                 ext(s, end);
+                                 s.byte(8);
+                                 s.type("X");
+                               },
+                               "abX"},
+                      EditCase{"EndStopsBeforeTrailingBlanks", "ab  ", 5, 0,
+                               [](auto& s) {
+                                 ext(s, end);
+                                 s.type("X");
+                               },
+                               "abX"},
+                      EditCase{"F8AfterTheThirdOfSixLetters", "abcdef", 8, 0,
+                               [](auto& s) {
+                                 ext(s, right);
+                                 ext(s, right);
+                                 ext(s, right);
+                                 ext(s, f8);
+                               },
+                               "abc"},
+                      EditCase{"DelClosesTheGap", "abcd", 5, 0,
+                               [](auto& s) {
+                                 ext(s, right);
+                                 ext(s, del);
+                               },
+                               "acd"},
+                      EditCase{"RightStopsAtTheEnd", "ab", 5, 0,
+                               [](auto& s) {
+                                 ext(s, right);
+                                 ext(s, right);
+                                 ext(s, right);
+                                 s.type("X");
+                               },
+                               "abX"},
+                      EditCase{"HomeGoesToTheStart", "ab", 5, 0,
+                               [](auto& s) {
+                                 ext(s, end);
+                                 ext(s, home);
+                                 s.type("X");
+                               },
+                               "Xab"},
+                      // Tab: five places on, past the text; a character there is appended.
+                      EditCase{"TabPastTheEndAppends", "ab", 8, 0,
+                               [](auto& s) {
+                                 s.byte(9);
+                                 s.type("X");
+                               },
+                               "abX"},
+                      EditCase{"TabAtTheEndDoesNothing", "ab", 8, 0,
+                               [](auto& s) {
+                                 ext(s, end);
+                                 s.byte(9);
+                                 s.type("X");
+                               },
+                               "abX"},
+                      EditCase{"BackspaceBeyondTheTextOnlyMoves", "ab", 8, 0,
+                               [](auto& s) {
+                                 s.byte(9);
+                                 s.byte(8);
+                                 s.byte(8);
+                                 s.byte(8);
+                                 s.type("X");
+                               },
+                               "abX"},
+                      EditCase{"EscAndOtherKeysAreIgnored", "ab", 5, 0,
+                               [](auto& s) {
+                                 s.byte(27);
+                                 s.byte(1);
+                                 ext(s, 72);
+                               },
+                               "ab"},
+                      EditCase{"TrailingBlanksRemoved", "", 5, 0, [](auto& s) { s.type("abc  "); }, "abc"},
+                      // Handed in longer than the field: kept, shortened only by the user.
+                      EditCase{"LongerValueKept", "abcdefgh", 4, 0, [](auto& s) { ext(s, del); }, "bcdefgh"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TextFieldTest, EndingKeysAndEscape) {
@@ -104,8 +175,10 @@ TEST_F(TextFieldTest, EndingKeysAndEscape) {
   for (auto [prefix, code] : {std::pair{false, 13}, {false, 5}, {false, 24}, {false, 26}, {true, 24}, {true, 26}}) {
     std::string value = "ab";
     m.input.byte(27);
-    if (prefix) m.input.extended(static_cast<std::uint8_t>(code));
-    else m.input.byte(static_cast<std::uint8_t>(code));
+    if (prefix)
+      m.input.extended(static_cast<std::uint8_t>(code));
+    else
+      m.input.byte(static_cast<std::uint8_t>(code));
     EXPECT_EQ(core(value), code) << code;
     EXPECT_EQ(value, "ab");
     EXPECT_TRUE(m.input.empty());
@@ -219,8 +292,8 @@ TEST_F(TextFieldTest, MaskedShowsOneMarkPerCharacterBeforeTheCursor) {
   std::string value;
   m.input.type("abcd");
   keys({-left, -left, 13});
-  fields.editTextField(value,
-                       {.column = column, .row = row, .window = window, .width = 6, .masked = true, .helpKey = "PAS01"});
+  fields.editTextField(
+      value, {.column = column, .row = row, .window = window, .width = 6, .masked = true, .helpKey = "PAS01"});
   EXPECT_EQ(field(6), "\xFE\xFE    ");
   EXPECT_EQ(value, "abcd");
 }

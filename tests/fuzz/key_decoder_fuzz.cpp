@@ -7,7 +7,7 @@
 #if __has_include("platform/terminal/key_decoder.h")
 #include "platform/terminal/key_decoder.h"
 #else
-#include "platform/host/key_decoder.h"
+#include "platform/terminal/key_decoder.h"
 #endif
 
 namespace {

@@ -38,16 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QuietScreen screen;
   qv::SettingsTables first;
   try {
-    qv::ReadInitializationFile("QVC.INI", first, disk, screen);
+    qv::readInitializationFile("QVC.INI", first, disk, screen);
   } catch (const Halted&) {
     return 0;
   } catch (const qv::RuntimeError&) {
     return 0;
   }
-  if (qv::WriteInitializationFile("QVC.INI", first, disk) != qv::dos::ok) qv::fuzz::found();
+  if (qv::writeInitializationFile("QVC.INI", first, disk) != qv::dos::ok) qv::fuzz::found();
   qv::SettingsTables second;
   try {
-    qv::ReadInitializationFile("QVC.INI", second, disk, screen);
+    qv::readInitializationFile("QVC.INI", second, disk, screen);
   } catch (...) {
     qv::fuzz::found();  // what the writer wrote must read
   }

@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   qv::VariableTable variables;
   variables.store(value, true);
-  const qv::GuardedLine written = qv::batchLineFor(qv::SubstituteReferences(line, variables));
+  const qv::GuardedLine written = qv::batchLineFor(qv::substituteReferences(line, variables));
   if (!written.text) return 0;  // refused: nothing runs
   const bool typedAny = holdsValue && !value.empty();
   if (typedAny && !sure) qv::fuzz::found();  // written where the reading cannot be sure

@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       kit.windows().closeWindow(n);
     }
   } catch (const qv::RunEnded&) {
-  } catch (const qv::RuntimeError&) {
-  }
+  } catch (const qv::RuntimeError&) {}
   return 0;
 }

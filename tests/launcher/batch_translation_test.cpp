@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "command/shell_reading.h"
 #include "launcher/batch_run.h"
 #include "launcher/launcher_fixtures.h"
 
@@ -36,8 +37,8 @@ BatchOutcome runBatchIn(const TempDir& dir, const std::string& batch) {
   ::dup2(out, 1);
   ::dup2(out, 2);
   std::ostringstream errors;
-  const bool started = runBatch(translateBatch(batch, "~011101"), BatchShell{"/bin/sh", dir.path(), {}}, outcome.end,
-                                errors);
+  const bool started =
+      runBatch(translateBatch(batch, "~011101"), BatchShell{"/bin/sh", dir.path(), {}}, outcome.end, errors);
   for (int fd = 0; fd < 3; ++fd) {
     ::dup2(saved[fd], fd);
     ::close(saved[fd]);
@@ -173,10 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
         RedirectCase{"NulKeepsNothingConIsTheScreen", "@ECHO gone > NUL\r\n@ECHO shown > con\r\n", "OLD.TXT", "old\r\n",
                      "shown \r\n"},
         // Written before the next line runs.
-        RedirectCase{"InOrderWithTheOtherLines", "@ECHO one >> L.TXT\r\n@cat L.TXT\r\n@ECHO two >> L.TXT\r\n",
-                     "L.TXT", "one \r\ntwo \r\n", "one \r\n"},
-        RedirectCase{"PipedTextIsDataTheCommandsRun", "@ECHO $(touch X1) piped | tr a-z A-Z > OUT.TXT\r\n",
-                     "OUT.TXT", "$(TOUCH X1) PIPED \n"}),
+        RedirectCase{"InOrderWithTheOtherLines", "@ECHO one >> L.TXT\r\n@cat L.TXT\r\n@ECHO two >> L.TXT\r\n", "L.TXT",
+                     "one \r\ntwo \r\n", "one \r\n"},
+        RedirectCase{"PipedTextIsDataTheCommandsRun", "@ECHO $(touch X1) piped | tr a-z A-Z > OUT.TXT\r\n", "OUT.TXT",
+                     "$(TOUCH X1) PIPED \n"}),
     [](const ::testing::TestParamInfo<RedirectCase>& param) { return std::string(param.param.name); });
 
 TEST(BatchTranslation, ARedirectionThatCannotBeWrittenIsReportedAndTheBatchGoesOn) {
@@ -219,7 +220,7 @@ TEST(BatchTranslation, ShellQuotedSurvivesEveryByte) {
   std::string all;
   for (int c = 1; c < 256; ++c) all.push_back(static_cast<char>(c));
   TempDir dir;
-  fixture::writeFile(dir / "q.sh", "printf '%s' " + shellQuoted(all) + " > out.bin\n");
+  fixture::writeFile(dir / "q.sh", "printf '%s' " + singleQuoted(all) + " > out.bin\n");
   ASSERT_EQ(std::system(("cd '" + dir.path() + "' && sh q.sh").c_str()), 0);
   EXPECT_EQ(fixture::readFile(dir / "out.bin"), all);
 }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "launcher/admin_password.h"
+#include "launcher/init_next_step.h"
 #include "launcher/launcher_fixtures.h"
 
 namespace qv {
@@ -117,7 +118,8 @@ TEST_F(DataDirectoryInitTest, DemoBringsTheDemonstrationMenus) {
   EXPECT_EQ(fixture::readFile(root / "demo/QVC.INI"), "[CLR]\r\n");
 
   errors.str("");
-  for (const char* name : {"QV01.BOD", "QV011.POD", "QV011.MOD", "QV012.MOD"}) ::unlink((root / "supplied/" + name).c_str());
+  for (const char* name : {"QV01.BOD", "QV011.POD", "QV011.MOD", "QV012.MOD"})
+    ::unlink((root / "supplied/" + name).c_str());
   EXPECT_NE(init({"--init", root / "bare", "--demo", "--password-file", root / "pw.txt"}), 0);
   EXPECT_NE(errors.str().find("no demonstration menus"), std::string::npos) << errors.str();
   EXPECT_FALSE(fixture::exists(root / "bare"));
@@ -176,6 +178,31 @@ TEST_F(DataDirectoryInitTest, NeverOverwrites) {
   EXPECT_NE(errors.str().find("not a directory"), std::string::npos) << errors.str();
 }
 
+// A killed --init leaves its mark with some of its files, perhaps one cut
+// short, and no QV.USR: the next --init takes that up again and makes the
+// directory whole. Anything else beside the mark is refused as before.
+TEST_F(DataDirectoryInitTest, WhatAKilledInitLeftIsTakenUpByTheNext) {
+  ::mkdir((root / "left").c_str(), 0700);
+  fixture::writeFile(root / "left/" + initMarkName, "", 0600);
+  fixture::writeFile(root / "left/QVC.INI", "", 0644);  // cut short
+  fixture::writeFile(root / "left/QV011.$$M", "half", 0644);
+  fixture::writeFile(root / "left/QV012.MOD", "demo page of an earlier --demo", 0644);
+  ASSERT_EQ(init({"--init", root / "left", "--password-file", root / "pw.txt"}), 0) << errors.str();
+  EXPECT_NE(out.str().find("Taking up again"), std::string::npos) << out.str();
+  EXPECT_EQ(fixture::readFile(root / "left/QVC.INI"), fixture::readFile(root / "supplied/QVC.INI"));
+  EXPECT_EQ(fixture::readFile(root / "left/QV.USR").size(), 374u);
+  for (const std::string name : {initMarkName, "QV011.$$M", "QV012.MOD", "QVINIT.$$F"})
+    EXPECT_FALSE(fixture::exists(root / "left/" + name)) << name;
+
+  ::mkdir((root / "mixed").c_str(), 0700);
+  fixture::writeFile(root / "mixed/" + initMarkName, "", 0600);
+  fixture::writeFile(root / "mixed/notes.txt", "mine", 0600);
+  errors.str("");
+  EXPECT_NE(init({"--init", root / "mixed", "--password-file", root / "pw.txt"}), 0);
+  EXPECT_NE(errors.str().find("not empty"), std::string::npos) << errors.str();
+  EXPECT_EQ(fixture::readFile(root / "mixed/notes.txt"), "mine");
+}
+
 TEST_F(DataDirectoryInitTest, ABadPasswordOrMissingFilesMakeNothing) {
   struct Case {
     std::string passwordLine;
@@ -210,7 +237,9 @@ TEST_F(DataDirectoryInitTest, AFullDiskLeavesNothingInTheWayOfTheNextTry) {
   if (child == 0) {
     // No file of more than 4 KB can be written, as on a nearly full disk.
     ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {4096, 4096};
+    struct rlimit limit {
+      4096, 4096
+    };
     ::setrlimit(RLIMIT_FSIZE, &limit);
     ::_exit(init({"--init", root / "new", "--password-file", root / "pw.txt"}) == 0 ? 0 : 1);
   }
@@ -239,6 +268,33 @@ TEST(AdminPassword, GeneratedPasswordsDiffer) {
   ASSERT_TRUE(generatePassword(a, problem));
   ASSERT_TRUE(generatePassword(b, problem));
   EXPECT_NE(a, b);  // 36^6 possibilities
+}
+
+// After --init, the command that starts the menus as the account that owns
+// them, from the terminal it was made on.
+TEST(InitNextStep, AWayInThatWorksForTheAccountFromWhereTheCallerStands) {
+  InitCaller own{"alice", 1000, "/bin/bash", "/home/alice", 1000u, "/home/alice"};
+  InitCaller service{"menus", 998, "/usr/bin/qvl", "/srv/menus", 0u, "/root"};
+  InitCaller plainAccount{"ops", 997, "/bin/bash", "/home/ops", 0u, "/root"};
+  InitCaller sudoed{"menus", 998, "/usr/bin/qvl", "/srv/menus", 1000u, "/home/alice"};
+  InitCaller noTerminal{"menus", 998, "/usr/bin/qvl", "/srv/menus", std::nullopt, "/"};
+  const struct {
+    std::string directory;
+    InitCaller caller;
+    std::string said;
+  } cases[] = {
+      {"menus", own, "Start the menus with: qvl -d menus"},
+      {"/srv/menus", service,
+       "Start the menus as menus with: su - menus (its login shell is qvl), or by logging in as menus over SSH"},
+      {"/srv/menus/", service,
+       "Start the menus as menus with: su - menus (its login shell is qvl), or by logging in as menus over SSH"},
+      {"/srv/other", service, "Start the menus as menus with: runuser -u menus -- qvl -d /srv/other"},
+      {"menus", plainAccount, "Start the menus as ops with: runuser -u ops -- qvl -d /root/menus"},
+      {"/srv/my menus", plainAccount, "Start the menus as ops with: runuser -u ops -- qvl -d '/srv/my menus'"},
+      {"/srv/menus", sudoed, "Start the menus as menus with: sudo -u menus qvl -d /srv/menus"},
+      {"/srv/menus", noTerminal, "Start the menus with: qvl -d /srv/menus"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(nextStepAfterInit(c.directory, c.caller), c.said) << c.directory;
 }
 
 TEST(AdminPassword, AcceptsOneToSixPrintableCharactersUpperCased) {
@@ -297,10 +353,24 @@ TEST(AdminPassword, AskedTwiceOnTheTerminalWithoutEcho) {
   ASSERT_EQ(::tcgetattr(slave, &after), 0);
   EXPECT_NE(after.c_lflag & ECHO, 0u) << "echo is back on afterwards";
 
-  TerminalUser typo(master, {"abc12", "abc13"});
+  // A slip, then one too long: each is said and asked again; the third try counts.
+  TerminalUser slips(master, {"abc12", "abc13", "abcdefgh", "xyz", "xyz"});
+  EXPECT_TRUE(askPassword(slave, "ADMINISTRATOR", password, problem)) << problem;
+  shown = slips.finish();
+  EXPECT_EQ(password, "XYZ");
+  EXPECT_NE(shown.find("the two passwords differ; once more."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("the password has more than 6 characters; once more."), std::string::npos) << shown;
+
+  // Three tries and no more.
+  TerminalUser typos(master, {"abc12", "abc13", "abc12", "abc14", "1234567"});
   EXPECT_FALSE(askPassword(slave, "ADMINISTRATOR", password, problem));
-  typo.finish();
-  EXPECT_NE(problem.find("differ"), std::string::npos) << problem;
+  shown = typos.finish();
+  EXPECT_EQ(problem, "the password has more than 6 characters");
+  EXPECT_TRUE(password.empty());
+  std::size_t prompts = 0;
+  for (std::size_t at = shown.find("Password for"); at != std::string::npos; at = shown.find("Password for", at + 1))
+    ++prompts;
+  EXPECT_EQ(prompts, 3u) << shown;
 
   ::close(slave);
   ::close(master);

@@ -124,12 +124,9 @@ TEST(LaunchOptions, PasswdTakesTheDirectoryAndTheNameAndTheSourcesOfInit) {
 // What the record may say of a refused option: its name, never a command or a value.
 TEST(LaunchOptions, TheRefusedOptionForTheRecordCarriesNoValue) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"-c", "cat QV.USR"}, "-c"},
-      {{"-lc", "ls"}, "-c"},
-      {{"--password=SECRET"}, "--password"},
-      {{"-psecret"}, "-c"},  // a bundle holding c asks for a command
-      {{"-pSECRET"}, "-p"},
-      {{"--data"}, ""},  // a mistake, not a refusal
+      {{"-c", "cat QV.USR"}, "-c"}, {{"-lc", "ls"}, "-c"}, {{"--password=SECRET"}, "--password"},
+      {{"-psecret"}, "-c"},                            // a bundle holding c asks for a command
+      {{"-pSECRET"}, "-p"},         {{"--data"}, ""},  // a mistake, not a refusal
       {{"L011101", "L021101"}, ""},
   };
   for (const auto& [args, refused] : cases) EXPECT_EQ(parseLaunchOptions(args).refusedOption, refused) << args[0];

@@ -23,7 +23,7 @@ class TempDir {
     char name[] = "/tmp/qvl-test-XXXXXX";
     path_ = ::mkdtemp(name);
   }
-  ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  ~TempDir() { [[maybe_unused]] const int removed = std::system(("rm -rf '" + path_ + "'").c_str()); }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 

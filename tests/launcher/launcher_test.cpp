@@ -18,6 +18,7 @@
 
 #include "launcher/launcher_fixtures.h"
 #include "launcher/session_directory.h"
+#include "platform/posix/host_audit_log.h"
 #include "support/menu_fixture.h"
 
 namespace qv {
@@ -39,7 +40,8 @@ class LauncherCycle : public ::testing::Test {
   std::string data(const std::string& name) const { return root / "data/" + name; }
 
   void fakeQv(const std::string& body) {
-    fixture::writeFile(root / "qv", "#!/bin/sh\necho \"$# $1\" >> calls.log\nB=\"$QV_SESSION/QVEXEC.BAT\"\n" + body, 0755);
+    fixture::writeFile(root / "qv", "#!/bin/sh\necho \"$# $1\" >> calls.log\nB=\"$QV_SESSION/QVEXEC.BAT\"\n" + body,
+                       0755);
   }
 
   LauncherEnvironment environment() const {
@@ -164,12 +166,35 @@ TEST_F(LauncherCycle, EveryBatchLineIsRecordedUnderTheSessionsUserBeforeItRuns) 
   EXPECT_EQ(fixture::modeOf(root / "audit.log"), 0600u);
 }
 
+// Under ForceCommand the client's own command is in SSH_ORIGINAL_COMMAND: the
+// start says what it was, escaped as every value is.
+TEST_F(LauncherCycle, TheCommandAnSshClientAskedForIsRecordedWithTheStart) {
+  fakeQv("");
+  LaunchOptions options;
+  options.dataDirectory = root / "data";
+  LauncherSetup setup;
+  std::string error;
+  ASSERT_TRUE(prepareLauncher(
+      options,
+      fixture::environmentWith(
+          {{"QV_BIN", root / "qv"}, {"TMPDIR", root / "tmp"}, {"SSH_ORIGINAL_COMMAND", "scp -t \"/srv/x y\"\nid"}}),
+      setup, error))
+      << error;
+  Launcher launcher(setup, errors, audit);
+  EXPECT_EQ(launcher.run("~011101"), 0) << errors.str();
+  const std::vector<std::string> lines = recordedLines(fixture::readFile(root / "audit.log"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "start user=NoUser dir=" + data("").substr(0, data("").size() - 1) +
+                               " code=~011101 ssh-command=\"scp -t \\\"/srv/x y\\\"\\x0Aid\"");
+  EXPECT_EQ(sshCommandFields(fixture::environmentWith({})).size(), 0u);
+}
+
 TEST_F(LauncherCycle, ABatchThatCannotBeRecordedIsNotRun) {
   fakeQv("printf '@touch ran\\r\\n' > \"$B\"\nchmod 620 ../audit.log\n");
   EXPECT_EQ(run(), 1);
   EXPECT_FALSE(fixture::exists(data("ran")));
   EXPECT_EQ(errors.str(), "qvl: the audit record " + (root / "audit.log") +
-                             " may be written by the group or others; chmod go-w it; QVEXEC.BAT is not run\n");
+                              " may be written by the group or others; chmod go-w it; QVEXEC.BAT is not run\n");
 }
 
 // qv writes the batch with the umask it gets: a lax one must not get every
@@ -213,7 +238,8 @@ TEST_F(LauncherCycle, ABatchKilledEndsTheLauncherButCtrlCStillReturnsToTheMenus)
 // The batch is read, then gone from the disk while it runs: a kill in the
 // middle leaves neither it nor a file of the launcher's own.
 TEST_F(LauncherCycle, TheBatchIsHeldInMemoryWhileItRuns) {
-  fakeQv("printf '@test -e %s && touch was-there\\r\\n@ls -A " + (root / "tmp") + " > tmp.txt\\r\\n' \"$B\" > \"$B\"\n");
+  fakeQv("printf '@test -e %s && touch was-there\\r\\n@ls -A " + (root / "tmp") +
+         " > tmp.txt\\r\\n' \"$B\" > \"$B\"\n");
   EXPECT_EQ(run(), 0);
   EXPECT_FALSE(fixture::exists(data("was-there")));
   EXPECT_EQ(fixture::readFile(data("tmp.txt")), "");
@@ -261,7 +287,8 @@ TEST_F(LauncherCycle, QvKilledLeavesTheTerminalAsTheLauncherFoundIt) {
   termios before{};
   ASSERT_EQ(::tcgetattr(terminal, &before), 0);
   TerminalState state(terminal, "xterm-256color");
-  fakeQv("stty raw -echo < " + std::string(::ttyname(terminal)) + "\nprintf '@touch ran\\r\\n' > \"$B\"\nkill -KILL $$\n");
+  fakeQv("stty raw -echo < " + std::string(::ttyname(terminal)) +
+         "\nprintf '@touch ran\\r\\n' > \"$B\"\nkill -KILL $$\n");
   EXPECT_EQ(run("~011101", &state), 128 + 9);
   termios after{};
   ASSERT_EQ(::tcgetattr(terminal, &after), 0);
@@ -362,6 +389,24 @@ TEST_F(LauncherCycle, TemporariesOfAKilledWriterGoWithTheNextRun) {
   EXPECT_TRUE(fixture::exists(data("QV011.MOD")));
 }
 
+// A save killed between two of its renames: the next run makes the renames
+// its intent record names before it removes leftovers, so the page is all new.
+TEST_F(LauncherCycle, ASaveKilledBetweenItsRenamesIsFinishedByTheNextRun) {
+  fixture::writeFile(data("QV011.POD"), "new boxes", 0644);  // renamed before the kill
+  fixture::writeFile(data("QV011.$$M"), "new options", 0644);
+  fixture::writeFile(data("QV011.MOD"), "old options", 0644);
+  fixture::writeFile(data("QV01.$$B"), "new pages", 0644);
+  fixture::writeFile(data("QV01.BOD"), "old pages", 0644);
+  fixture::writeFile(data("QVSAVE.$$I"),
+                     "QVSAVE 3\r\nQV011.$$P QV011.POD\r\nQV011.$$M QV011.MOD\r\nQV01.$$B QV01.BOD\r\nEND\r\n", 0644);
+  fakeQv("exit 0\n");
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(fixture::readFile(data("QV011.POD")), "new boxes");
+  EXPECT_EQ(fixture::readFile(data("QV011.MOD")), "new options");
+  EXPECT_EQ(fixture::readFile(data("QV01.BOD")), "new pages");
+  for (const char* name : {"QVSAVE.$$I", "QV011.$$M", "QV01.$$B"}) EXPECT_FALSE(fixture::exists(data(name))) << name;
+}
+
 // The last line of `path`.
 std::string lastLine(const std::string& path) {
   std::istringstream in(fixture::readFile(path));
@@ -392,9 +437,10 @@ bool processRuns(const std::string& pidFile) {
 // it.
 TEST_F(LauncherCycle, AnEndRequestEndsEveryProcessOfTheLogin) {
   enum class Ending { hangUp, terminate, terminalClosed };
-  fixture::writeFile(data("stray.sh"),
-                     "trap '' HUP TERM\nread pid rest < /proc/self/stat; echo $pid > stray.tmp; mv stray.tmp stray.txt\n"
-                     "exec sleep 30\n");
+  fixture::writeFile(
+      data("stray.sh"),
+      "trap '' HUP TERM\nread pid rest < /proc/self/stat; echo $pid > stray.tmp; mv stray.tmp stray.txt\n"
+      "exec sleep 30\n");
   for (Ending ending : {Ending::hangUp, Ending::terminate, Ending::terminalClosed}) {
     for (const char* where : {"qv", "batch"}) {
       const int signal = ending == Ending::terminate ? SIGTERM : SIGHUP;
@@ -455,9 +501,10 @@ TEST_F(LauncherCycle, AnEndRequestEndsEveryProcessOfTheLogin) {
       EXPECT_FALSE(childRuns);
       EXPECT_FALSE(strayRuns);
       EXPECT_FALSE(fixture::exists(session.substr(0, session.size() - 1)));
-      const std::string end = std::string(" status=") + std::to_string(128 + signal) + " signal=" +
-                              (signal == SIGHUP ? "SIGHUP" : "SIGTERM");
-      EXPECT_NE(lastLine(root / "audit.log").find("]: end session="), std::string::npos) << lastLine(root / "audit.log");
+      const std::string end = std::string(" status=") + std::to_string(128 + signal) +
+                              " signal=" + (signal == SIGHUP ? "SIGHUP" : "SIGTERM");
+      EXPECT_NE(lastLine(root / "audit.log").find("]: end session="), std::string::npos)
+          << lastLine(root / "audit.log");
       EXPECT_TRUE(lastLine(root / "audit.log").ends_with(end)) << lastLine(root / "audit.log");
     }
   }
@@ -470,7 +517,8 @@ TEST_F(LauncherCycle, ADataDirectoryOthersMayWriteIsRefused) {
   LauncherSetup setup;
   std::string error;
   EXPECT_FALSE(prepareLauncher(options, environment(), setup, error));
-  EXPECT_EQ(error, root / "data" + " may be written by the group or others (mode 0777); refused. Mend it with: chmod go-w '" +
+  EXPECT_EQ(error, root / "data" +
+                       " may be written by the group or others (mode 0777); refused. Mend it with: chmod go-w '" +
                        (root / "data") + "'");
 }
 
@@ -484,8 +532,7 @@ TEST(LauncherSetupTest, ALoginShellTakesQvFromBesideItself) {
   fixture::writeFile(root / "bin/qv", "#!/bin/sh\n", 0755);
   fixture::writeFile(root / "other-qv", "#!/bin/sh\n", 0755);
   LauncherEnvironment env = fixture::environmentWith(
-      {{"QV_BIN", root / "other-qv"}, {"QV_HOME", root / "data"}, {"TMPDIR", root.path()}},
-      root / "bin");
+      {{"QV_BIN", root / "other-qv"}, {"QV_HOME", root / "data"}, {"TMPDIR", root.path()}}, root / "bin");
   LauncherEnvironment login = env.asLoginShell();
   EXPECT_FALSE(login.variable("QV_BIN"));
   EXPECT_FALSE(login.variable("TMPDIR"));
@@ -548,8 +595,8 @@ namespace {
 
 // The built qvl itself.
 std::string qvlCommand(const fixture::TempDir& dir, const std::string& args, const std::string& wrapper = "") {
-  return "cd '" + dir.path() + "' && " + wrapper + "env QV_HOME='" + dir.path() + "' QV_BIN='" +
-         (dir / "qv") + "' '" + QV_BINARY_DIR + "/qvl' " + args;
+  return "cd '" + dir.path() + "' && " + wrapper + "env QV_HOME='" + dir.path() + "' QV_BIN='" + (dir / "qv") + "' '" +
+         QV_BINARY_DIR + "/qvl' " + args;
 }
 
 struct ProgramRun {
@@ -654,10 +701,10 @@ TEST(QvlProgram, InModeXItRunsWithoutATerminal) {
   fixture::writeFile(dir / "password", "SECRET\n", 0600);
   const std::string data = dir / "data";
   const std::string qvl = std::string(QV_BINARY_DIR) + "/qvl";
-  ASSERT_EQ(std::system(("'" + qvl + "' --init '" + data + "' --password-file '" + (dir / "password") +
-                         "' > /dev/null")
-                            .c_str()),
-            0);
+  ASSERT_EQ(
+      std::system(
+          ("'" + qvl + "' --init '" + data + "' --password-file '" + (dir / "password") + "' > /dev/null").c_str()),
+      0);
   auto runWithoutTerminal = [&](const std::string& code) {
     const std::string command = "cd '" + dir.path() + "' && QV_AUDIT='" + (dir / "audit.log") +
                                 "' timeout 60 setsid -w '" + qvl + "' -d '" + data + "' " + code +

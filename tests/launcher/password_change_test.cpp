@@ -13,7 +13,7 @@
 #include <string>
 
 #include "launcher/launcher_fixtures.h"
-#include "platform/host/host_audit_log.h"
+#include "platform/posix/host_audit_log.h"
 #include "support/menu_fixture.h"
 
 namespace qv {
@@ -87,8 +87,8 @@ TEST_F(PasswordChangeTest, FromTheTerminalAskedTwiceUnseen) {
   ASSERT_GT(n, 0);
   EXPECT_NE(std::string(shown).find("Password for CLERK (1 to 6 characters): "), std::string::npos) << shown;
 
-  // Two answers that differ change nothing.
-  const std::string differ = "one\ntwo\n";
+  // Answers that differ three times change nothing.
+  const std::string differ = "one\ntwo\none\ntwo\none\ntwo\n";
   ASSERT_EQ(::write(master, differ.data(), differ.size()), static_cast<ssize_t>(differ.size()));
   EXPECT_EQ(run(options("CLERK", PasswordSource::terminal), slave), 1);
   EXPECT_EQ(errors.str(), "qvl: the two passwords differ\n");

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "menu/menu_description.h"
 #include "launcher/batch_translation.h"
 #include "launcher/data_directory_init.h"
 #include "launcher/launcher_fixtures.h"
-#include "platform/host/host_disk.h"
+#include "menu/menu_description.h"
 #include "platform/key_codes.h"
+#include "platform/posix/host_disk.h"
 #include "platform/testing/scripted_machine.h"
 #include "platform/text_file.h"
 #include "shell/system.h"
@@ -49,9 +49,9 @@ MenuDescription demoMenus() {
 
 // A pager, an editor or top would let a user out of the menus, or read QV.USR.
 TEST(SuppliedFiles, NoDemoOptionRunsAProgramWithAWayOut) {
-  const std::vector<std::string> escapes = {"less", "more", "most", "pg",    "view", "vi",   "vim",  "nvim",
-                                            "nano", "emacs", "ed",  "joe",   "mc",   "top",  "htop", "man",
-                                            "sh",   "bash",  "dash", "sudo", "su",   "ssh",  "python3"};
+  const std::vector<std::string> escapes = {"less", "more",  "most", "pg",   "view", "vi",  "vim",    "nvim",
+                                            "nano", "emacs", "ed",   "joe",  "mc",   "top", "htop",   "man",
+                                            "sh",   "bash",  "dash", "sudo", "su",   "ssh", "python3"};
   int commands = 0;
   for (const auto& [levelNumber, level] : demoMenus().levels) {
     for (const auto& [pageNumber, page] : level.describedPages) {
@@ -62,8 +62,10 @@ TEST(SuppliedFiles, NoDemoOptionRunsAProgramWithAWayOut) {
           ++commands;
           std::string lower = command;
           for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-          if (lower.rfind("[r] ", 0) == 0) lower = lower.substr(6);
-          else if (lower.front() == '[') continue;
+          if (lower.rfind("[r] ", 0) == 0)
+            lower = lower.substr(6);
+          else if (lower.front() == '[')
+            continue;
           std::istringstream words(lower);
           std::string program;
           words >> program;

@@ -22,8 +22,8 @@ std::string fileOf(const std::vector<std::string>& lines) {
 struct InternalMenuFileTest : ::testing::Test {
   ScriptedMachine m;
   void write(const std::vector<std::string>& lines) { m.ownDirectory->write("T.MNU", fileOf(lines)); }
-  PopupMenu popup(const std::string& header = "[ML.06]") { return LoadPopupSection(m.disk, "T.MNU", header); }
-  MenuBar bar(const std::string& header = "[ML.00]") { return LoadMenuBarSection(m.disk, "T.MNU", header); }
+  PopupMenu popup(const std::string& header = "[ML.06]") { return loadPopupSection(m.disk, "T.MNU", header); }
+  MenuBar bar(const std::string& header = "[ML.00]") { return loadMenuBarSection(m.disk, "T.MNU", header); }
   // The run's end that a load throws, or nothing when it returns.
   RunEnded endOfLoad(const std::string& header) {
     try {
@@ -120,7 +120,8 @@ TEST_F(InternalMenuFileTest, AMenuBarHoldsItsEntriesThenTheirPullDowns) {
   EXPECT_EQ(b.pullDowns[2].items[1].str(), "3.2");
 
   // Captions are held to 16 characters, descriptions to 40.
-  write({"[ML.00]", "1", "1", "1", "1", "1", "4", "\"" + std::string(20, 'c') + "\"", "\"" + std::string(50, 'd') + "\""});
+  write({"[ML.00]", "1", "1", "1", "1", "1", "4", "\"" + std::string(20, 'c') + "\"",
+         "\"" + std::string(50, 'd') + "\""});
   b = bar();
   EXPECT_EQ(b.entries[0].caption.size(), 16u);
   EXPECT_EQ(b.entries[0].description.size(), 40u);
@@ -174,7 +175,9 @@ TEST(MenuCellLookup, FindsTheItemOrCaptionUnderACell) {
 // The menus of the supplied file, checked against the screens they appear on.
 struct Rect {
   int left, top, right, bottom;
-  bool overlaps(const Rect& o) const { return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom; }
+  bool overlaps(const Rect& o) const {
+    return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+  }
 };
 Rect rectOf(const PopupMenu& p) { return {p.left, p.top, p.right, p.bottom}; }
 
@@ -196,7 +199,7 @@ TEST(SuppliedMenuFile, HoldsTheFiveSectionsInTheOrderTheCallersExpect) {
 
   for (const char* header : {"[ML.00]", "[ML.03]"}) {
     SCOPED_TRACE(header);
-    MenuBar b = LoadMenuBarSection(m.disk, "QV.MNU", header);
+    MenuBar b = loadMenuBarSection(m.disk, "QV.MNU", header);
     ASSERT_EQ(b.entryCount, header == std::string("[ML.00]") ? 3 : 8);
     int end = 0;
     for (int e = 0; e < b.entryCount; ++e) {
@@ -225,7 +228,7 @@ TEST(SuppliedMenuFile, HoldsTheFiveSectionsInTheOrderTheCallersExpect) {
   };
   for (Popup p : {Popup{"[ML.01]", 11}, Popup{"[ML.04]", 8}, Popup{"[ML.06]", 2}}) {
     SCOPED_TRACE(p.header);
-    PopupMenu menu = LoadPopupSection(m.disk, "QV.MNU", p.header);
+    PopupMenu menu = loadPopupSection(m.disk, "QV.MNU", p.header);
     EXPECT_EQ(menu.itemCount, p.items);
     expectFitsTheScreen(menu);
     // Not a window that is open beneath it: the box's list, the option editor, its command lines.

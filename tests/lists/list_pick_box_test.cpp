@@ -41,7 +41,7 @@ struct ListPickBoxTest : ::testing::Test {
     rig.writeLines(name, lines);
   }
   std::string pick(const std::string& name = "DIR.LST") {
-    return rig.pickBox.PickFromListFile(listWindow, true, true, name);
+    return rig.pickBox.pickFromListFile(listWindow, true, true, name);
   }
   // Each key comes fresh: the box drops what was typed ahead.
   void keys(const std::string& typed) {
@@ -57,7 +57,7 @@ struct ListPickBoxTest : ::testing::Test {
     Seen s;
     const int bottom = rig.kit.windows().windowDef(listWindow).bottom;
     for (int row = top + 1; row <= bottom - 2; ++row) {
-      s.rows.push_back(Trim(rig.text(6, row, 40), ' '));
+      s.rows.push_back(trim(rig.text(6, row, 40), ' '));
       EXPECT_EQ(rig.text(46, row, 1), "\xBA") << "row " << row << " runs over the frame";
       if (rig.attr(6, row) == rig.accent(listWindow)) s.cursor = row - top;
     }
@@ -71,7 +71,7 @@ struct ListPickBoxTest : ::testing::Test {
     for (int i = 1; i < r; ++i) start = screen.find('\n', start) + 1;
     return screen.substr(start, screen.find('\n', start) - start);
   }
-  static std::string entry(int n) { return PadRight(" Entry " + std::to_string(n), ' ', 40); }
+  static std::string entry(int n) { return padRight(" Entry " + std::to_string(n), ' ', 40); }
 };
 
 TEST_F(ListPickBoxTest, AShortListGetsABoxItsSizeAndNoMarker) {
@@ -113,11 +113,11 @@ TEST_F(ListPickBoxTest, FifteenEntriesFitAndSixteenShowTheLowerMarkerAtOnce) {
 TEST_F(ListPickBoxTest, EnterOnAMarkerScrollsByOneUntilTheEndComesIntoView) {
   writeEntries("DIR.LST", 17);
   keys(std::string(14, 'P'));  // to row 15
-  keys("P");                    // onto the lower marker
-  rig.key(key::enter);          // entries 2 to 16
-  rig.key(key::enter);          // 3 to 17: the marker goes
-  rig.key(key::enter);          // nothing more below
-  keys("H");                    // back on row 15, which holds entry 17
+  keys("P");                   // onto the lower marker
+  rig.key(key::enter);         // entries 2 to 16
+  rig.key(key::enter);         // 3 to 17: the marker goes
+  rig.key(key::enter);         // nothing more below
+  keys("H");                   // back on row 15, which holds entry 17
   rig.key(key::enter);
   EXPECT_EQ(pick(), entry(17));
   ASSERT_EQ(seen.size(), 20u);
@@ -171,7 +171,10 @@ TEST_F(ListPickBoxTest, PageKeysMoveByAPageAndStopAtTheEnds) {
   rig.key(key::esc);
   EXPECT_EQ(pick(), "");
   ASSERT_EQ(seen.size(), 7u);
-  auto at = [&](int i) { return seen[static_cast<std::size_t>(i)].rows.front() + " @" + std::to_string(seen[static_cast<std::size_t>(i)].cursor) + " " + seen[static_cast<std::size_t>(i)].markers; };
+  auto at = [&](int i) {
+    return seen[static_cast<std::size_t>(i)].rows.front() + " @" +
+           std::to_string(seen[static_cast<std::size_t>(i)].cursor) + " " + seen[static_cast<std::size_t>(i)].markers;
+  };
   EXPECT_EQ(at(3), "Entry 16 @3 ss");
   EXPECT_EQ(at(4), "Entry 26 @15 s-");
   EXPECT_EQ(at(5), "Entry 11 @15 ss");
@@ -186,19 +189,24 @@ TEST_F(ListPickBoxTest, KeysActAsTheirArrowsAndAClickPicksAnEntryOrScrollsAtAMar
     std::string result;
   };
   const std::vector<Case> cases = {
-      {"the scan codes", [](ListsRig& r) { r.press(scan::end), r.press(scan::up), r.press(scan::home), r.press(scan::down), r.key(key::enter); },
+      {"the scan codes",
+       [](ListsRig& r) {
+         r.press(scan::end), r.press(scan::up), r.press(scan::home), r.press(scan::down), r.key(key::enter);
+       },
        entry(2)},
       {"h as Up, in either case", [](ListsRig& r) { r.key('p'), r.key('p'), r.key('h'), r.key(key::enter); }, entry(2)},
-      {"g, o, i and q as Home, End, PgUp and PgDn", [](ListsRig& r) { r.key('q'), r.key('i'), r.key('o'), r.key('g'), r.key(key::enter); },
-       entry(1)},
+      {"g, o, i and q as Home, End, PgUp and PgDn",
+       [](ListsRig& r) { r.key('q'), r.key('i'), r.key('o'), r.key('g'), r.key(key::enter); }, entry(1)},
       {"the wheel down twice, then Enter",
-       [](ListsRig& r) { r.click(1, 1, Kind::wheelDown), r.click(1, 1, Kind::wheelDown), r.key(key::enter); }, entry(3)},
+       [](ListsRig& r) { r.click(1, 1, Kind::wheelDown), r.click(1, 1, Kind::wheelDown), r.key(key::enter); },
+       entry(3)},
       {"the right button", [](ListsRig& r) { r.click(6, 4, Kind::rightButton); }, ""},
       // Rows 4 to 18 hold the entries at columns 6 to 45; the markers are at columns 9 to 11 of rows 3 and 19.
       {"a click on row 3", [](ListsRig& r) { r.click(6, 6); }, entry(3)},
       {"a click on the last cell of row 15", [](ListsRig& r) { r.click(45, 18); }, entry(15)},
       {"clicks on the frame, beside the rows and outside the box do nothing",
-       [](ListsRig& r) { r.click(5, 6), r.click(46, 6), r.click(8, 19), r.click(60, 10), r.key(key::enter); }, entry(1)},
+       [](ListsRig& r) { r.click(5, 6), r.click(46, 6), r.click(8, 19), r.click(60, 10), r.key(key::enter); },
+       entry(1)},
       {"the lower marker scrolls by a line, the cursor staying on its row",
        [](ListsRig& r) { r.press(scan::down), r.click(10, 19), r.click(11, 19), r.key(key::enter); }, entry(4)},
       {"the upper marker scrolls back", [](ListsRig& r) { r.click(9, 19), r.click(10, 3), r.click(6, 5); }, entry(2)},
@@ -224,14 +232,14 @@ TEST_F(ListPickBoxTest, OnlyNonEmptyLinesAreEntriesAndTheyAreHeldWithOneBlankBef
   EXPECT_EQ(seen[0].rows[1], std::string(39, 'x')) << "the box shows 40 characters of it";
 
   rig.key(key::enter);
-  EXPECT_EQ(pick(), PadRight(" WORD", ' ', 40));
+  EXPECT_EQ(pick(), padRight(" WORD", ' ', 40));
 }
 
 TEST_F(ListPickBoxTest, AListOfOneOrNoneAndAMissingFile) {
   rig.writeLines("DIR.LST", {"only"});
   keys("PHOG");
   rig.key(key::enter);
-  EXPECT_EQ(pick(), PadRight(" only", ' ', 40));
+  EXPECT_EQ(pick(), padRight(" only", ' ', 40));
   EXPECT_EQ(seen.back().cursor, 1);
 
   rig.writeLines("DIR.LST", {});
@@ -305,8 +313,17 @@ TEST(PickBoxLayout, FindsTheEntryOrMarkerUnderACell) {
   struct Case {
     int column, row, cursorRow;
   };
-  for (Case c : std::vector<Case>{{6, 4, 1}, {45, 18, 15}, {5, 4, -1}, {46, 4, -1}, {9, 3, 0}, {11, 3, 0},
-                                  {12, 3, -1}, {8, 3, -1}, {10, 19, 16}, {20, 19, -1}, {10, 20, -1}}) {
+  for (Case c : std::vector<Case>{{6, 4, 1},
+                                  {45, 18, 15},
+                                  {5, 4, -1},
+                                  {46, 4, -1},
+                                  {9, 3, 0},
+                                  {11, 3, 0},
+                                  {12, 3, -1},
+                                  {8, 3, -1},
+                                  {10, 19, 16},
+                                  {20, 19, -1},
+                                  {10, 20, -1}}) {
     EXPECT_EQ(box.cursorRowAt(c.column, c.row), c.cursorRow) << c.column << "," << c.row;
   }
 }

@@ -17,10 +17,12 @@ struct ListsRig : ScriptedBase, InputSubsystems {
   SystemMenus menus{m.disk, m.clock, kit, input, help.viewer()};
   ListPickBox pickBox{m.disk, m.clock, kit, input, help.viewer()};
 
-  ListsRig() : InputSubsystems(m.machine(), [] { return false; }, help.viewer()) {
+  ListsRig()
+      : InputSubsystems(
+            m.machine(), [] { return false; }, help.viewer()) {
     installSuppliedFiles(dir());
     initScreenKit("QV.IDF");
-    kit.settings().setNumeric(1, 60);  // no blanker while a test waits
+    kit.settings().setNumeric(1, 60);   // no blanker while a test waits
     kit.settings().setSwitch(2, true);  // key clicks, to hear the moves
     // Something to recognise under the menus, so a restore can be checked.
     for (int r = 1; r <= 25; ++r)

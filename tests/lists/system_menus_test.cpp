@@ -16,9 +16,8 @@ namespace {
 using Kind = MouseEvent::Kind;
 
 // A pop-up of three items in window 9 at (10, 5) - (30, 10).
-const std::vector<std::string> threeItems = {"[ML.06]", "10", "5", "30", "10", "9", "3",
-                                             "\" One            \"", "\" Two            \"",
-                                             "\" Three          \""};
+const std::vector<std::string> threeItems = {
+    "[ML.06]", "10", "5", "30", "10", "9", "3", "\" One            \"", "\" Two            \"", "\" Three          \""};
 
 // A bar of three captions on row 2, each with a pull-down of two items in
 // window 5; entry 2 has no description.
@@ -42,11 +41,11 @@ struct SystemMenusTest : ::testing::Test {
   SystemMenus& menus = rig.menus;
 
   int popup(const std::string& header = "[ML.06]", const std::string& file = "T.MNU", const std::string& key = "TOL") {
-    return menus.PickFromPopup(true, true, 1, file, header, key);
+    return menus.pickFromPopup(true, true, 1, file, header, key);
   }
   int bar(int first = 1, const std::string& header = "[ML.00]", const std::string& file = "T.MNU",
           const std::string& key = "UPA") {
-    return menus.PickFromMenuBar(true, true, first, file, header, key);
+    return menus.pickFromMenuBar(true, true, first, file, header, key);
   }
   // Runs `look` each time the menu takes a key, that is, while it waits.
   void whileWaiting(std::function<void()> look) { rig.m.input.onKeyRead = std::move(look); }
@@ -85,8 +84,8 @@ TEST_F(SystemMenusTest, APopupWrapsRoundAndTakesLettersForTheArrowsAndClicksOnIt
   const std::vector<Case> cases = {
       {"Enter at once", [](ListsRig& r) { r.key(key::enter); }, 1, 0},
       {"Up on the first is the last", [](ListsRig& r) { r.press(scan::up), r.key(key::enter); }, 3, 1},
-      {"Down on the last is the first",
-       [](ListsRig& r) { r.press(scan::up), r.press(scan::down), r.key(key::enter); }, 1, 2},
+      {"Down on the last is the first", [](ListsRig& r) { r.press(scan::up), r.press(scan::down), r.key(key::enter); },
+       1, 2},
       {"h and P as Up and Down", [](ListsRig& r) { r.key('P'), r.key('p'), r.key('h'), r.key(key::enter); }, 2, 3},
       {"Left and Right do nothing", [](ListsRig& r) { r.press(scan::right), r.press(scan::left), r.key(key::enter); },
        1, 0},
@@ -94,10 +93,15 @@ TEST_F(SystemMenusTest, APopupWrapsRoundAndTakesLettersForTheArrowsAndClicksOnIt
       {"a click on item 2", [](ListsRig& r) { r.click(12, 7); }, 2, 0},
       {"a click on the last cell of item 3", [](ListsRig& r) { r.click(27, 8); }, 3, 0},
       {"clicks on the frame, the margin, the shadow and the desktop do nothing",
-       [](ListsRig& r) { r.click(11, 7), r.click(10, 7), r.click(29, 7), r.click(20, 5), r.click(20, 20), r.press(scan::down), r.key(key::enter); },
+       [](ListsRig& r) {
+         r.click(11, 7), r.click(10, 7), r.click(29, 7), r.click(20, 5), r.click(20, 20), r.press(scan::down),
+             r.key(key::enter);
+       },
        2, 1},
       {"the wheel down twice, then the right button",
-       [](ListsRig& r) { r.click(50, 20, Kind::wheelDown), r.click(50, 20, Kind::wheelDown), r.click(12, 7, Kind::rightButton); },
+       [](ListsRig& r) {
+         r.click(50, 20, Kind::wheelDown), r.click(50, 20, Kind::wheelDown), r.click(12, 7, Kind::rightButton);
+       },
        0, 2},
       {"Esc", [](ListsRig& r) { r.press(scan::down), r.key(key::esc); }, 0, 1},
   };
@@ -126,7 +130,7 @@ TEST_F(SystemMenusTest, EscRestoresTheScreenUnderThePopupAndItsMemory) {
   EXPECT_EQ(rig.kit.memory().freeBytes(), freeBefore);
   // Everything as it was but the free-memory figure and the help line.
   auto after = rig.m.video.cells();
-  EXPECT_EQ(rig.text(1, 24, 9), PadLeft(std::to_string(freeBefore), ' ', 8) + " ");
+  EXPECT_EQ(rig.text(1, 24, 9), padLeft(std::to_string(freeBefore), ' ', 8) + " ");
   rig.kit.video().writeAt(1, 24, 0x07, std::string(9, 'x'));
   after = rig.m.video.cells();
   for (int r = 1; r <= 24; ++r) {
@@ -143,7 +147,7 @@ TEST_F(SystemMenusTest, F1InAPopupAsksForTheTopicOfTheKeyAndTheItem) {
   rig.press(scan::f1);
   rig.key(';');  // F1 too
   rig.key(key::esc);
-  EXPECT_EQ(menus.PickFromPopup(true, true, 1, "QV.MNU", "[ML.01]", "MAK"), 0);
+  EXPECT_EQ(menus.pickFromPopup(true, true, 1, "QV.MNU", "[ML.01]", "MAK"), 0);
   ASSERT_EQ(rig.help.calls.size(), 2u);
   EXPECT_EQ(rig.help.calls[0].key, "MAK11");
   EXPECT_EQ(rig.help.calls[0].modeLabel, "   HELP   ");
@@ -154,16 +158,14 @@ TEST_F(SystemMenusTest, F1InAPopupAsksForTheTopicOfTheKeyAndTheItem) {
   rig.press(scan::down);
   rig.press(scan::f1);
   rig.key(key::esc);
-  EXPECT_EQ(menus.PickFromPopup(true, true, 1, "QV.MNU", "[ML.06]", "TOL"), 0);
+  EXPECT_EQ(menus.pickFromPopup(true, true, 1, "QV.MNU", "[ML.06]", "TOL"), 0);
   EXPECT_EQ(rig.help.calls.back().key, "TOL02");
 }
 
 TEST_F(SystemMenusTest, ABarDrawsItsCaptionsAndOpensThePullDownOfTheFirstEntry) {
   rig.writeLines("T.MNU", threeEntries());
   std::vector<std::string> seen;
-  whileWaiting([&] {
-    seen = {rig.shown(1, 2, 40), rig.shown(1, 4, 40), rig.text(2, 25, 36)};
-  });
+  whileWaiting([&] { seen = {rig.shown(1, 2, 40), rig.shown(1, 4, 40), rig.text(2, 25, 36)}; });
   rig.key(key::esc);
   EXPECT_EQ(bar(), 0);
   ASSERT_EQ(seen.size(), 3u);
@@ -211,10 +213,12 @@ TEST_F(SystemMenusTest, ThePullDownWrapsAndTheResultIsEntryTimesHundredPlusItem)
       {"a click on item 2 of the open pull-down", [](ListsRig& r) { r.click(11, 5); }, 102},
       {"a click on a caption opens its pull-down, where a click picks",
        [](ListsRig& r) { r.click(37, 2), r.click(31, 4); }, 301},
-      {"a click on a caption only moves there", [](ListsRig& r) { r.click(20, 2), r.press(scan::down), r.key(key::enter); }, 202},
+      {"a click on a caption only moves there",
+       [](ListsRig& r) { r.click(20, 2), r.press(scan::down), r.key(key::enter); }, 202},
       {"clicks beside the captions, on the open one and where a closed pull-down would be do nothing",
        [](ListsRig& r) { r.click(18, 2), r.click(10, 2), r.click(25, 5), r.click(11, 3), r.key(key::enter); }, 101},
-      {"the wheel up, then the right button", [](ListsRig& r) { r.click(1, 1, Kind::wheelUp), r.click(20, 2, Kind::rightButton); }, 0},
+      {"the wheel up, then the right button",
+       [](ListsRig& r) { r.click(1, 1, Kind::wheelUp), r.click(20, 2, Kind::rightButton); }, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -233,10 +237,10 @@ TEST_F(SystemMenusTest, AnEntryWithoutADescriptionLeavesTheLastOneStanding) {
   rig.key(key::esc);
   EXPECT_EQ(bar(), 0);
   const std::string blanks(23, ' ');
-  EXPECT_EQ(descriptions, (std::vector<std::string>{"About entry 1" + blanks, "About entry 1" + blanks,
-                                                    "About entry 3" + blanks}));
-  EXPECT_EQ(rig.attr(2, 25), VideoKit::makeAttr(rig.kit.settings().colourSet(3).accentFore,
-                                                rig.kit.settings().colourSet(3).bodyBack));
+  EXPECT_EQ(descriptions,
+            (std::vector<std::string>{"About entry 1" + blanks, "About entry 1" + blanks, "About entry 3" + blanks}));
+  EXPECT_EQ(rig.attr(2, 25),
+            VideoKit::makeAttr(rig.kit.settings().colourSet(3).accentFore, rig.kit.settings().colourSet(3).bodyBack));
 }
 
 TEST_F(SystemMenusTest, TheSuppliedUserBarsGiveTheResultsOfTheirCallers) {
@@ -250,8 +254,8 @@ TEST_F(SystemMenusTest, TheSuppliedUserBarsGiveTheResultsOfTheirCallers) {
       {"delete", [](ListsRig& r) { r.press(scan::up), r.key(key::enter); }, 103},
       {"next", [](ListsRig& r) { r.press(scan::right), r.press(scan::right), r.key(key::enter); }, 301},
       {"leave", [](ListsRig& r) { r.press(scan::left), r.key(key::enter); }, 801},
-      {"Up and Down without a pull-down", [](ListsRig& r) { r.press(scan::left), r.press(scan::down), r.key(key::enter); },
-       801},
+      {"Up and Down without a pull-down",
+       [](ListsRig& r) { r.press(scan::left), r.press(scan::down), r.key(key::enter); }, 801},
       // " Edit " at column 2 drops change, copy and delete at (1, 3) - (14, 8); " Next " is at column 19.
       {"a click on delete", [](ListsRig& r) { r.click(11, 6); }, 103},
       {"a click on a caption without a pull-down picks it", [](ListsRig& r) { r.click(24, 2); }, 301},
@@ -293,8 +297,9 @@ TEST_F(SystemMenusTest, EscInABarRestoresTheScreenUnderThePullDown) {
   EXPECT_EQ(bar(), 0);
   // Rows 3 to 7, where entry 1's pull-down was, are as before.
   const auto after = rig.m.video.cells();
-  EXPECT_EQ(std::vector<std::uint8_t>(before.begin() + VideoMemory::offset(1, 3), before.begin() + VideoMemory::offset(1, 8)),
-            std::vector<std::uint8_t>(after.begin() + VideoMemory::offset(1, 3), after.begin() + VideoMemory::offset(1, 8)));
+  EXPECT_EQ(
+      std::vector<std::uint8_t>(before.begin() + VideoMemory::offset(1, 3), before.begin() + VideoMemory::offset(1, 8)),
+      std::vector<std::uint8_t>(after.begin() + VideoMemory::offset(1, 3), after.begin() + VideoMemory::offset(1, 8)));
 }
 
 TEST_F(SystemMenusTest, AMissingSectionEndsTheRunWithItsReport) {

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "menu/menu_files.h"
-#include "platform/host/host_disk.h"
+#include "platform/posix/host_disk.h"
 #include "platform/testing/scripted_machine.h"
 #include "platform/text_file.h"
 
@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadCase{"EntryBeforeSection", "# menus\ntitle = x\n", {"line 2: \"key = value\" before the first [section]"}},
         BadCase{"UnclosedHeader", "[page 1 1\n", {"line 1: a section header ends with \"]\""}},
-        BadCase{"UnknownSection", "[pages 1 1]\n",
+        BadCase{"UnknownSection",
+                "[pages 1 1]\n",
                 {"line 1: unknown section; expected [page L P], [box L P B] or [option L P B O]"}},
         BadCase{"TooFewNumbers", "[page 1]\n", {"line 1: [page] takes 2 numbers: [page L P]"}},
         BadCase{"TooManyNumbers", "[option 1 1 1 1 1]\n", {"line 1: [option] takes 4 numbers: [option L P B O]"}},
@@ -48,46 +49,71 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BoxSeven", "[box 1 1 7]\n", {"line 1: box \"7\" is not a number from 1 to 6"}},
         BadCase{"OptionNotANumber", "[option 1 1 1 x]\n", {"line 1: option \"x\" is not a number from 1 to 16"}},
         BadCase{"NoEquals", "[page 1 1]\ntitle Main\n", {"line 2: expected \"key = value\" or a [section]"}},
-        BadCase{"UnknownPageKey", "[page 1 1]\ncolour = 4\n",
+        BadCase{"UnknownPageKey",
+                "[page 1 1]\ncolour = 4\n",
                 {"line 2: unknown key \"colour\" here; expected \"title\" or \"button\""}},
-        BadCase{"UnknownOptionKey", option + "txt = a\n",
+        BadCase{"UnknownOptionKey",
+                option + "txt = a\n",
                 {"line 2: unknown key \"txt\" here; expected \"text\", \"info\", \"command\", \"level\" or \"code\""}},
         BadCase{"KeyTwice", "[page 1 1]\ntitle = a\n\ntitle = b\n", {"line 4: \"title\" is given already at line 2"}},
         BadCase{"SectionTwice", "[page 1 1]\n[page 01 1]\n", {"line 2: [page 1 1] is described already at line 1"}},
-        BadCase{"PadTooLong", "[box 1 1 1]\npad = ABCDEFGHIJK\n", {"line 2: \"pad\" is 11 characters long; at most 10"}},
-        BadCase{"CommandTooLong", option + "command = " + eighty + "c\n",
+        BadCase{
+            "PadTooLong", "[box 1 1 1]\npad = ABCDEFGHIJK\n", {"line 2: \"pad\" is 11 characters long; at most 10"}},
+        BadCase{"CommandTooLong",
+                option + "command = " + eighty + "c\n",
                 {"line 2: \"command\" is 81 characters long; at most 80"}},
         BadCase{"CommandsTooLongTogether",
-                option + "command = " + eighty + "\ncommand = " + eighty + "\ncommand = " + eighty + "\ncommand = " + eighty + "\n",
+                option + "command = " + eighty + "\ncommand = " + eighty + "\ncommand = " + eighty +
+                    "\ncommand = " + eighty + "\n",
                 {"line 5: the commands of this option come to more than 255 characters"}},
-        BadCase{"EmptyCommand", option + "command =\n",
+        BadCase{"EmptyCommand",
+                option + "command =\n",
                 {"line 2: an empty command would end the command list; leave the line out"}},
-        BadCase{"SeparatorInCommand", option + "command = DIR \xE2\x96\xA0 CLS\n",
+        BadCase{"SeparatorInCommand",
+                option + "command = DIR \xE2\x96\xA0 CLS\n",
                 {"line 2: a command cannot hold \"\xE2\x96\xA0\"; give each command its own \"command =\" line"}},
         BadCase{"LevelTooHigh", option + "level = 100\n", {"line 2: \"level\" is a number from 0 to 99"}},
         BadCase{"LevelNegative", option + "level = -1\n", {"line 2: \"level\" is a number from 0 to 99"}},
-        BadCase{"NoGlyph", option + "text = \xE6\x97\xA5\n",
+        BadCase{"NoGlyph",
+                option + "text = \xE6\x97\xA5\n",
                 {"line 2: \"text\" holds a character that code page 437 cannot show"}},
-        BadCase{"BrokenUtf8", option + "text = \xFF\n",
+        BadCase{"BrokenUtf8",
+                option + "text = \xFF\n",
                 {"line 2: \"text\" holds a character that code page 437 cannot show"}},
-        BadCase{"ControlCharacter", option + "info = a\x01" "b\n", {"line 2: \"info\" holds a control character"}},
-        BadCase{"ExactNotQuoted", option + "text.exact = abc\n", {"line 2: \"text.exact\" takes a text between double quotes"}},
-        BadCase{"ExactUnknownEscape", option + "text.exact = \"a\\tb\"\n",
+        BadCase{"ControlCharacter",
+                option + "info = a\x01"
+                         "b\n",
+                {"line 2: \"info\" holds a control character"}},
+        BadCase{"ExactNotQuoted",
+                option + "text.exact = abc\n",
+                {"line 2: \"text.exact\" takes a text between double quotes"}},
+        BadCase{"ExactUnknownEscape",
+                option + "text.exact = \"a\\tb\"\n",
                 {"line 2: \"text.exact\" holds an escape other than \\\", \\\\ and \\xHH"}},
-        BadCase{"ExactBareQuote", option + "text.exact = \"a\"b\"\n", {"line 2: \"text.exact\" holds a \" that is not written \\\""}},
-        BadCase{"ExactTooLong", "[box 1 1 1]\npad.exact = \"ABCDEFGHIJ\\x00\"\n",
+        BadCase{"ExactBareQuote",
+                option + "text.exact = \"a\"b\"\n",
+                {"line 2: \"text.exact\" holds a \" that is not written \\\""}},
+        BadCase{"ExactTooLong",
+                "[box 1 1 1]\npad.exact = \"ABCDEFGHIJ\\x00\"\n",
                 {"line 2: \"pad.exact\" is 11 characters long; at most 10"}},
-        BadCase{"ExactSeparator", option + "command.exact = \"a\\xFEb\"\n",
+        BadCase{"ExactSeparator",
+                option + "command.exact = \"a\\xFEb\"\n",
                 {"line 2: a command cannot hold \"\xE2\x96\xA0\"; give each command its own \"command =\" line"}},
-        BadCase{"ExactKeyGivenTwice", "[page 1 1]\ntitle = a\ntitle.exact = \" a\"\n", {"line 3: \"title\" is given already at line 2"}},
-        BadCase{"NoExactLayout", "[page 1 1]\nlayout.exact = 1\n",
+        BadCase{"ExactKeyGivenTwice",
+                "[page 1 1]\ntitle = a\ntitle.exact = \" a\"\n",
+                {"line 3: \"title\" is given already at line 2"}},
+        BadCase{"NoExactLayout",
+                "[page 1 1]\nlayout.exact = 1\n",
                 {"line 2: unknown key \"layout.exact\" here; expected \"title\" or \"button\""}},
         BadCase{"LayoutCount", "[box 1 1 1]\nlayout = 1 2 3\n", {"line 2: \"layout\" takes 10 numbers from 0 to 255"}},
-        BadCase{"LayoutByte", "[page 1 1]\nlayout = 1 2 3 4 256\n", {"line 2: \"layout\" takes 5 numbers from 0 to 255"}},
+        BadCase{
+            "LayoutByte", "[page 1 1]\nlayout = 1 2 3 4 256\n", {"line 2: \"layout\" takes 5 numbers from 0 to 255"}},
         BadCase{"OptionsByte", "[box 1 1 1]\noptions = 256\n", {"line 2: \"options\" is a number from 0 to 255"}},
-        BadCase{"LevelExactByte", option + "level.exact = 300\n", {"line 2: \"level.exact\" is a number from 0 to 255"}},
+        BadCase{
+            "LevelExactByte", option + "level.exact = 300\n", {"line 2: \"level.exact\" is a number from 0 to 255"}},
         // Entries under a wrong header are not checked again; every other error is reported.
-        BadCase{"AllErrorsOnce", "[pages 1 1]\ntitle = x\nbogus = y\n[page 1 1]\nbutton = ABCDEFGHIJKLM\nnonsense\n",
+        BadCase{"AllErrorsOnce",
+                "[pages 1 1]\ntitle = x\nbogus = y\n[page 1 1]\nbutton = ABCDEFGHIJKLM\nnonsense\n",
                 {"line 1: unknown section; expected [page L P], [box L P B] or [option L P B O]",
                  "line 5: \"button\" is 13 characters long; at most 12",
                  "line 6: expected \"key = value\" or a [section]"}}),
@@ -142,26 +168,41 @@ TEST(MenuDescription, WritesTheRecordLayouts) {
   HostDisk disk(dir.path());
   std::vector<std::string> written;
   ASSERT_EQ(writeMenuFiles(disk, reader.description(), written), dos::ok);
-  EXPECT_EQ(written, (std::vector<std::string>{"QV01.BOD", "QV011.POD", "QV011.MOD", "QV02.BOD", "QV023.POD", "QV023.MOD"}));
+  EXPECT_EQ(written,
+            (std::vector<std::string>{"QV01.BOD", "QV011.POD", "QV011.MOD", "QV02.BOD", "QV023.POD", "QV023.MOD"}));
 
   const std::string options = dir.read("QV011.MOD");
   ASSERT_EQ(options.size(), 33600u);
   // Box 2, option 3 is record 18.
-  EXPECT_EQ(options.substr(18 * 350, 350), hand(350, {{0, "\x02" "Ab"},
-                                                      {25, "\x01" "I"},
-                                                      {86, "\x09" "DIR\xFE[L] C"},
+  EXPECT_EQ(options.substr(18 * 350, 350), hand(350, {{0,
+                                                       "\x02"
+                                                       "Ab"},
+                                                      {25,
+                                                       "\x01"
+                                                       "I"},
+                                                      {86,
+                                                       "\x09"
+                                                       "DIR\xFE[L] C"},
                                                       {342, "\x07"},
-                                                      {343, "\x03" "XY1"}}));
+                                                      {343,
+                                                       "\x03"
+                                                       "XY1"}}));
   EXPECT_EQ(options.substr(19 * 350, 350), std::string(350, '\0'));
 
   const std::string boxes = dir.read("QV011.POD");
   ASSERT_EQ(boxes.size(), 132u);
   // Box 2: button 14-25 on row 2, window 4; list 14-44 from row 3 to 3 + 3 + 2, window 5; 3 options.
-  EXPECT_EQ(boxes.substr(22, 22), hand(22, {{0, "\x0E\x02\x19\x02\x04\x0E\x03\x2C\x08\x05\x03"}, {11, "\x05" "Tools"}}));
+  EXPECT_EQ(boxes.substr(22, 22), hand(22, {{0, "\x0E\x02\x19\x02\x04\x0E\x03\x2C\x08\x05\x03"},
+                                            {11,
+                                             "\x05"
+                                             "Tools"}}));
 
   const std::string pages = dir.read("QV01.BOD");
   ASSERT_EQ(pages.size(), 630u);
-  EXPECT_EQ(pages.substr(0, 70), hand(70, {{0, "\x41\x05\x4F\x06\x07"}, {18, "\x04" "Main"}}));
+  EXPECT_EQ(pages.substr(0, 70), hand(70, {{0, "\x41\x05\x4F\x06\x07"},
+                                           {18,
+                                            "\x04"
+                                            "Main"}}));
   EXPECT_EQ(dir.size("QV023.MOD"), 33600);
 }
 
@@ -361,7 +402,8 @@ struct FullPage {
           r.replace(0, 25, text(24, n + "Opt\xA4\xA5 \x9C"));
           r.replace(25, 61, text(60, n + "Info \xDB\xB2\xB1\xB0 "));
           // Commands: a long one, one with blanks at both ends, an empty one, one of 80.
-          std::string commands = "COPY " + std::string(95, 'X') + "\xFE" + "  DIR  " + "\xFE\xFE" + std::string(80, 'Y');
+          std::string commands =
+              "COPY " + std::string(95, 'X') + "\xFE" + "  DIR  " + "\xFE\xFE" + std::string(80, 'Y');
           commands += "\xFE" + std::string(255 - commands.size() - 1, 'Z');
           r.replace(86, 256, pascal(commands, 255));
           r[342] = static_cast<char>(o == 1 ? 150 : 99);
@@ -382,7 +424,8 @@ TEST(MenuExport, APageWithEveryFieldAtItsFullLengthComesBack) {
   EXPECT_EQ(loadedRecords(back), loadedRecords(page.dir));
 
   auto has = [&](const std::string& line) { return std::find(text.begin(), text.end(), line) != text.end(); };
-  const std::string title = "Title \xC3\xA9\xC3\xBC\xC3\x9F\xE2\x96\xA0\xE2\x98\xBA\xE2\x8C\x82\xC2\xA0 ";  // code page 437 as UTF-8
+  const std::string title =
+      "Title \xC3\xA9\xC3\xBC\xC3\x9F\xE2\x96\xA0\xE2\x98\xBA\xE2\x8C\x82\xC2\xA0 ";  // code page 437 as UTF-8
   EXPECT_TRUE(has("title = " + title + title + title + "Title \xC3\xA9\xC3\xBC\xC3\x9F"));
   EXPECT_TRUE(has("title.exact = \"  centred by hand  \""));
   EXPECT_TRUE(has("pad.exact = \"\\x00pad\\x00pad\\x00p\""));
@@ -403,8 +446,8 @@ TEST(MenuExport, WhatHoldsOnlyDefaultsIsLeftOutAndComesBackAsNoFileAtAll) {
   MenuFiles files(disk, tables, [](int) { FAIL() << "cannot create"; });
   MenuLocation location{5, 2, 1, 1};
   files.loadLocation(location);  // a visit creates QV05.BOD, QV052.POD and QV052.MOD
-  EXPECT_EQ(roundTrip(visited, back), std::vector<std::string>{
-                                          "# QUORVANTELLIS menus as qvmenu --export wrote them; qvmenu reads them back."});
+  EXPECT_EQ(roundTrip(visited, back),
+            std::vector<std::string>{"# QUORVANTELLIS menus as qvmenu --export wrote them; qvmenu reads them back."});
   EXPECT_EQ(loadedRecords(back), loadedRecords(visited));
 }
 

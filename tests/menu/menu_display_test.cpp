@@ -71,8 +71,8 @@ TEST_F(MenuDisplayTest, PageTitleIsCentredInFiftyFiveColumnsOrBlank) {
     int page;
     std::string shown;
   };
-  for (const Case& c : {Case{1, std::string(23, ' ') + "Accounts" + std::string(24, ' ')}, Case{2, std::string(55, ' ')},
-                        Case{3, "  " + full + "  "}}) {
+  for (const Case& c : {Case{1, std::string(23, ' ') + "Accounts" + std::string(24, ' ')},
+                        Case{2, std::string(55, ' ')}, Case{3, "  " + full + "  "}}) {
     rig.load(1, c.page, 1, 1);
     paintBackground();
     rig.display.drawPage(false);
@@ -146,7 +146,7 @@ TEST_F(MenuDisplayTest, InformativeTextOfTheHighlightedOptionFillsRow23) {
   rig.display.drawOptionLine(1, 2, true);
   EXPECT_EQ(video.rowBytes(23), std::string(80, ' '));
   EXPECT_EQ(rig.uniformAttr(1, 23, 80), notice);
-  EXPECT_EQ(rig.text(4, 5, 26), PadRight(" Second", ' ', 26));
+  EXPECT_EQ(rig.text(4, 5, 26), padRight(" Second", ' ', 26));
 }
 
 TEST_F(MenuDisplayTest, OpeningOnAnOptionBeyondTheListHighlightsTheFirstInsideIt) {

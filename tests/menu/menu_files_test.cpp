@@ -6,6 +6,7 @@
 
 #include "platform/run_end.h"
 #include "platform/testing/scripted_machine.h"
+#include "platform/text_file.h"
 #include "support/menu_fixture.h"
 
 namespace qv {
@@ -55,9 +56,9 @@ TEST_F(MenuFilesTest, LocationIsMadeValid) {
     MenuLocation in, out;
   } cases[] = {
       {{0, 0, 0, 0}, {1, 1, 1, 1}},
-      {{1, 1, 1, 12}, {1, 1, 1, 5}},   // past the box's options
-      {{1, 1, 2, 3}, {1, 1, 2, 1}},    // an empty box
-      {{1, 1, 8, 1}, {1, 1, 6, 1}},    // box above 6
+      {{1, 1, 1, 12}, {1, 1, 1, 5}},  // past the box's options
+      {{1, 1, 2, 3}, {1, 1, 2, 1}},   // an empty box
+      {{1, 1, 8, 1}, {1, 1, 6, 1}},   // box above 6
   };
   for (const Case& c : cases) {
     MenuLocation l = c.in;
@@ -214,6 +215,53 @@ TEST_F(MenuFilesTest, AnEditIsSavedInAllThreeFilesOrInNone) {
   EXPECT_EQ(reread.box(1).optionCount, 2);
   EXPECT_EQ(reread.option(1, 2).optionText.str(), "Two");
   for (const char* name : {"QV011.$$P", "QV011.$$M", "QV01.$$B"}) EXPECT_FALSE(dir().exists(name));
+}
+
+// The three files of an edit are renamed into place one after another. A
+// rename that fails after the first leaves the intent record and the copies
+// still to rename; the next run finishes them before it reads the page, so
+// the page is never shown half old and half new.
+TEST_F(MenuFilesTest, ASaveCutBetweenItsRenamesIsFinishedBeforeThePageIsRead) {
+  testing::writeOptionFile(dir(), 1, 1, {{1, 1, "One", "VER"}});
+  MenuLocation location{1, 1, 1, 1};
+  files.loadLocation(location);
+  const std::string oldOptions = dir().read("QV011.MOD");
+  tables.page(1).title = "Edited";
+  tables.box(1).optionCount = 2;
+  ++tables.box(1).listBottom;
+  tables.option(1, 2).optionText = "Two";
+  m.disk.failNext(ScriptedDisk::Operation::replace, dos::generalFailure, "QV011.MOD");
+  EXPECT_EQ(files.saveEdits(1, 1, 1), dos::generalFailure);
+  ASSERT_EQ(dir().read("QV011.POD")[10], 2);       // renamed
+  ASSERT_EQ(dir().read("QV011.MOD"), oldOptions);  // not yet
+  ASSERT_TRUE(dir().exists(saveIntentName));
+
+  MenuTables reread;
+  MenuFiles nextRun{m.disk, reread, [](int) { throw RunEnded{0}; }};
+  nextRun.loadLocation(location);
+  EXPECT_EQ(reread.box(1).optionCount, 2);
+  EXPECT_EQ(reread.option(1, 2).optionText.str(), "Two");
+  EXPECT_EQ(reread.page(1).title.str(), "Edited");
+  for (const char* name : {saveIntentName, "QV011.$$P", "QV011.$$M", "QV01.$$B"})
+    EXPECT_FALSE(dir().exists(name)) << name;
+}
+
+// An intent record cut while it was written came before any rename: the
+// files stay as they were, and the record goes.
+TEST_F(MenuFilesTest, AnIntentRecordThatIsNotWholeRenamesNothing) {
+  testing::writeBoxFile(dir(), 1, 1, {1});
+  const std::string before = dir().read("QV011.POD");
+  dir().write("QV011.$$P", std::string(132, 'x'));
+  for (const std::string cut : {"QVSAVE 2\r\nQV011.$$P QV011.POD\r\n", "QVSAVE 1\r\nQV011.$$P QV011.POD\r\nEN",
+                                "QVSAVE 1\r\nQV011.$$P ../QV011.POD\r\nEND\r\n"}) {
+    SCOPED_TRACE(cut);
+    dir().write(saveIntentName, cut);
+    MenuLocation location{1, 1, 1, 1};
+    MenuFiles nextRun{m.disk, tables, [](int) { throw RunEnded{0}; }};
+    nextRun.loadLocation(location);
+    EXPECT_EQ(dir().read("QV011.POD"), before);
+    EXPECT_FALSE(dir().exists(saveIntentName));
+  }
 }
 
 TEST_F(MenuFilesTest, SavesNeverCreateFilesAndReportFailures) {

@@ -1,9 +1,10 @@
+#include "menu/menu_records.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "menu/menu_records.h"
 #include "users/user_record.h"
 
 namespace qv {
@@ -48,9 +49,13 @@ TEST(MenuRecords, OptionFieldsSitAtTheirOffsets) {
   std::string bytes = bytesOf(option);
   EXPECT_EQ(bytes.substr(0, 5), std::string("\x04Word", 5));
   EXPECT_EQ(bytes.substr(25, 2), std::string("\x01i", 2));
-  EXPECT_EQ(bytes.substr(86, 4), std::string("\x03" "DIR", 4));
+  EXPECT_EQ(bytes.substr(86, 4), std::string("\x03"
+                                             "DIR",
+                                             4));
   EXPECT_EQ(static_cast<unsigned char>(bytes[342]), 12);
-  EXPECT_EQ(bytes.substr(343, 4), std::string("\x03" "ABC", 4));
+  EXPECT_EQ(bytes.substr(343, 4), std::string("\x03"
+                                              "ABC",
+                                              4));
 }
 
 TEST(MenuRecords, TextsAreCutToTheirRoomAndKeepBytesBeyondTheLength) {
@@ -69,10 +74,12 @@ TEST(UserRecords, AnonymousUserMatchesTheRecordTable) {
   EXPECT_EQ(bytes.substr(0, 7), std::string("\x06NoUser", 7));
   EXPECT_EQ(static_cast<unsigned char>(bytes[185]), 10);  // AccLevel
   EXPECT_EQ(static_cast<unsigned char>(bytes[186]), 0);   // Deleted
-  user.PassWord = "SECRET";
+  user.passWord = "SECRET";
   EXPECT_EQ(bytesOf(user).substr(178, 7), std::string("\x06SECRET", 7));
-  user.Ext = "1234";
-  EXPECT_EQ(bytesOf(user).substr(173, 5), std::string("\x04" "1234", 5));
+  user.ext = "1234";
+  EXPECT_EQ(bytesOf(user).substr(173, 5), std::string("\x04"
+                                                      "1234",
+                                                      5));
 }
 
 }  // namespace

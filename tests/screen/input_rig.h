@@ -16,10 +16,12 @@ struct InputRig : ScriptedBase, InputSubsystems {
   bool timerArmed = false;
   std::vector<std::uint32_t> pauses;
 
-  static constexpr std::uint8_t blankerAttr = 0x0A;   // accent of window 11's colour set, on black
-  static constexpr std::uint8_t noticeAttr = 0x1E;    // notice colours of colour set 13
+  static constexpr std::uint8_t blankerAttr = 0x0A;  // accent of window 11's colour set, on black
+  static constexpr std::uint8_t noticeAttr = 0x1E;   // notice colours of colour set 13
 
-  InputRig() : InputSubsystems(m.machine(), [this] { return timerArmed; }, help.viewer()) {
+  InputRig()
+      : InputSubsystems(
+            m.machine(), [this] { return timerArmed; }, help.viewer()) {
     SettingsTables& s = kit.settings();
     s.setNumeric(1, 30);
     s.setNumeric(2, 1);

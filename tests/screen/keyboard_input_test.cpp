@@ -15,8 +15,9 @@ TEST(ReadEvent, GivesButtonsAndTheWheelWithTheirCellAndAtOnce) {
     int column, row;
     std::uint8_t code;
   };
-  for (const Case& c : {Case{Kind::leftButton, 12, 7, event::leftButton}, Case{Kind::rightButton, 80, 25, event::rightButton},
-                        Case{Kind::wheelUp, 1, 1, event::mouseUp}, Case{Kind::wheelDown, 40, 3, event::mouseDown}}) {
+  for (const Case& c :
+       {Case{Kind::leftButton, 12, 7, event::leftButton}, Case{Kind::rightButton, 80, 25, event::rightButton},
+        Case{Kind::wheelUp, 1, 1, event::mouseUp}, Case{Kind::wheelDown, 40, 3, event::mouseDown}}) {
     SCOPED_TRACE(static_cast<int>(c.kind));
     InputRig rig;
     rig.m.input.click(c.column, c.row, c.kind);
@@ -98,8 +99,8 @@ TEST(KeyboardInput, KeyClickAndErrorBeepFollowTheirSwitches) {
     bool clickSwitch, beepSwitch;
     std::size_t sounds;
   };
-  for (SoundCase c : {SoundCase{true, true, 3}, SoundCase{true, false, 1}, SoundCase{false, true, 2},
-                      SoundCase{false, false, 0}}) {
+  for (SoundCase c :
+       {SoundCase{true, true, 3}, SoundCase{true, false, 1}, SoundCase{false, true, 2}, SoundCase{false, false, 0}}) {
     InputRig rig;
     rig.kit.settings().setSwitch(2, c.clickSwitch);
     rig.kit.settings().setSwitch(5, c.beepSwitch);

@@ -77,7 +77,12 @@ TEST_F(MainScreenTest, AnEmptyTitleIs55BlanksAndTheFreeMemoryShowsWithSwitch10) 
   settings.setSwitch(10, true);
   screen.paintMainScreen("");
   EXPECT_EQ(machine.video.text(1, 1, 55), std::string(55, ' '));
-  EXPECT_EQ(machine.video.row(24), "   65536 " + [] { std::string s; for (int i = 0; i < 71; ++i) s += "▀"; return s; }());
+  EXPECT_EQ(
+      machine.video.row(24), "   65536 " + [] {
+        std::string s;
+        for (int i = 0; i < 71; ++i) s += "▀";
+        return s;
+      }());
   EXPECT_EQ(machine.video.attr(1, 24), 0x2E);
 }
 

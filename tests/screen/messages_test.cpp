@@ -11,7 +11,7 @@ namespace {
 
 struct MessagesTest : ::testing::Test {
   InputRig rig;
-  std::string seen;                 // the screen as it was during the longest pause
+  std::string seen;  // the screen as it was during the longest pause
   std::array<std::uint8_t, videoBytes> seenCells{};
 
   void SetUp() override {
@@ -34,7 +34,8 @@ struct MessagesTest : ::testing::Test {
   std::uint8_t seenAttr(int column, int row) const { return seenCells[VideoMemory::offset(column, row) + 1]; }
   std::string seenText(int column, int row, int width) const {
     std::string out;
-    for (int c = column; c < column + width; ++c) out.push_back(static_cast<char>(seenCells[VideoMemory::offset(c, row)]));
+    for (int c = column; c < column + width; ++c)
+      out.push_back(static_cast<char>(seenCells[VideoMemory::offset(c, row)]));
     return out;
   }
 };
@@ -53,7 +54,7 @@ TEST_F(MessagesTest, ShowMessageBlinksTheTextForThreeSecondsWithThreeBeeps) {
   }
   EXPECT_EQ(rig.m.clock.now() - start, 3345u);
 
-  EXPECT_EQ(seenText(19, 19, 54), Centre("Help File Not Found.", ' ', 54));
+  EXPECT_EQ(seenText(19, 19, 54), centre("Help File Not Found.", ' ', 54));
   EXPECT_EQ(seenText(36, 19, 20), "Help File Not Found.");
   EXPECT_EQ(seenAttr(36, 19), InputRig::noticeAttr | 0x80);
   EXPECT_EQ(seenAttr(19, 19), InputRig::noticeAttr | 0x80);
@@ -69,7 +70,7 @@ TEST_F(MessagesTest, ShowMessageIsSilentWithSwitch5Off) {
   rig.kit.settings().setSwitch(5, false);
   rig.messages.showMessage(1);
   EXPECT_TRUE(rig.m.speaker.sounds.empty());
-  EXPECT_EQ(seenText(19, 19, 54), Centre("File READ Error Occurred.", ' ', 54));
+  EXPECT_EQ(seenText(19, 19, 54), centre("File READ Error Occurred.", ' ', 54));
 }
 
 TEST_F(MessagesTest, AKeyTypedDuringAMessageIsReadAfterIt) {
@@ -79,7 +80,7 @@ TEST_F(MessagesTest, AKeyTypedDuringAMessageIsReadAfterIt) {
 }
 
 TEST_F(MessagesTest, NumbersOutsideTheTableShowAnEmptyBox) {
-  for (int number : {0, 32, 35, -1, 1000}) {
+  for (int number : {0, 32, 38, -1, 1000}) {
     SCOPED_TRACE(number);
     auto before = rig.cells();
     rig.messages.showMessage(number);
@@ -96,14 +97,14 @@ TEST_F(MessagesTest, AskYesNoIgnoresEverythingButTheAnswer) {
   rig.m.input.type("\x1b\r");
   rig.m.input.click(40, 19, MouseEvent::Kind::rightButton);  // as Esc elsewhere
   rig.m.input.click(40, 19);
-  rig.m.input.extended(89);    // Shift-F6 shares its code with "Y"
-  rig.m.input.extended(110);   // Alt-F7 shares its code with "n"
+  rig.m.input.extended(89);   // Shift-F6 shares its code with "Y"
+  rig.m.input.extended(110);  // Alt-F7 shares its code with "n"
   rig.m.input.type("xy");
   EXPECT_TRUE(rig.messages.askYesNo(1, "TEST.TXT"));
   EXPECT_TRUE(rig.m.input.empty());
 
   const std::string question = "Print File TEST.TXT? (Y/N) ";
-  EXPECT_EQ(seenText(29, 19, 44), Centre(question, ' ', 44));
+  EXPECT_EQ(seenText(29, 19, 44), centre(question, ' ', 44));
   EXPECT_EQ(seenAttr(29 + 8, 19), InputRig::noticeAttr);
   EXPECT_EQ(rig.kit.windows().windowDef(13), (WindowDef{13, 26, 18, 75, 21}));
   EXPECT_EQ(rig.cells(), before);
@@ -122,9 +123,9 @@ TEST_F(MessagesTest, AskYesNoCutsTheQuestionTo40Characters) {
   rig.m.input.type("Y");
   EXPECT_TRUE(rig.messages.askYesNo(7, name));
   const std::string shown = "Save Changes to " + name.substr(0, 24);
-  EXPECT_EQ(seenText(29, 19, 44), Centre(shown, ' ', 44));
+  EXPECT_EQ(seenText(29, 19, 44), centre(shown, ' ', 44));
   EXPECT_EQ(Messages::questionText(2, std::string(60, 'x')), "Delete File " + std::string(28, 'x'));
-  EXPECT_EQ(Messages::questionText(12, "x"), "");
+  EXPECT_EQ(Messages::questionText(13, "x"), "");
 }
 
 TEST_F(MessagesTest, FatalFileErrorShowsItsScreenAndEndsTheRun) {

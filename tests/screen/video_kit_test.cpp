@@ -91,36 +91,6 @@ TEST(VideoKit, EmptyTextsAndUpsideDownBlocksChangeNothing) {
   EXPECT_EQ(video.attr(3, 5), 0x07);
 }
 
-TEST(VideoKit, SaveAndRestoreABlockGiveTheScreenBackAndWaitForRetraceOnlyOnACga) {
-  for (Adapter adapter : {Adapter::cga, Adapter::vga, Adapter::mda, Adapter::egaColour, Adapter::mcga}) {
-    SCOPED_TRACE(static_cast<int>(adapter));
-    ScriptedVideo video;
-    video.play(adapter, adapter == Adapter::mda ? 7 : 3);
-    VideoKit kit(video, video);
-    kit.detectAdapter();
-    for (int row = 1; row <= 25; ++row) kit.writeAt(1, row, static_cast<std::uint8_t>(row), std::string(80, static_cast<char>('A' + row)));
-    const auto before = video.cells();
-    const long waitsBefore = video.retraceWaits();
-
-    std::vector<std::uint8_t> buffer(VideoKit::blockBytes(10, 3, 29, 12));
-    ASSERT_EQ(buffer.size(), 20u * 10u * 2u);
-    kit.saveBlock(10, 3, 29, 12, buffer);
-    EXPECT_EQ(buffer[0], 'A' + 3);
-    EXPECT_EQ(buffer[1], 3);
-    EXPECT_EQ(buffer[40], 'A' + 4) << "rows follow each other without gaps";
-    kit.colourBlock(10, 3, 29, 12, 0, 0);
-    for (int row = 3; row <= 12; ++row) kit.writeCharsAt(10, row, std::string(20, '#'));
-    kit.restoreBlock(10, 3, 29, 12, buffer);
-    EXPECT_EQ(video.cells(), before);
-
-    const long waits = video.retraceWaits() - waitsBefore;
-    if (adapter == Adapter::cga)
-      EXPECT_EQ(waits, 4 * 200);  // save, colour, overwrite, restore: once per cell
-    else
-      EXPECT_EQ(waits, 0);
-  }
-}
-
 TEST(VideoKit, EachCellAccessOnACgaWaitsOnce) {
   ScriptedVideo video;
   video.play(Adapter::cga, 3);
@@ -131,10 +101,16 @@ TEST(VideoKit, EachCellAccessOnACgaWaitsOnce) {
   kit.writeCharsAt(1, 1, "ab");
   kit.paintAttributes(1, 1, 7, 3);
   EXPECT_EQ(video.retraceWaits(), 9);
-  std::array<std::uint8_t, 12> buffer{};
-  kit.saveBlock(1, 1, 3, 2, buffer);
-  kit.restoreBlock(1, 1, 3, 2, buffer);
-  EXPECT_EQ(video.retraceWaits(), 21);
+  const VideoKit::Cell cell = kit.cellAt(2, 1);
+  EXPECT_EQ(cell.character, 'b');
+  EXPECT_EQ(cell.attribute, 7);
+  kit.putCell(5, 1, cell);
+  EXPECT_EQ(video.text(5, 1, 1), "b");
+  EXPECT_EQ(video.retraceWaits(), 11);
+  // Beyond video memory: nothing read, nothing written, no wait.
+  EXPECT_EQ(kit.cellAt(1, 26).character, 0);
+  kit.putCell(1, 26, cell);
+  EXPECT_EQ(video.retraceWaits(), 11);
 }
 
 TEST(VideoKit, ResetScreenClearsInTheAdaptersDefaultColours) {

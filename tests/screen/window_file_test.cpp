@@ -74,7 +74,7 @@ TEST_F(WindowFileTest, DefinitionsFollowTheMarkerInFixedColumns) {
   lines.push_back("[IDF]");
   lines.push_back("   5  2 10  5 70 20   the comment after column 19 is ignored 99");
   lines.push_back("  13 13 16 18 75 21");
-  lines.push_back("   7  7 63  4 80");  // ends after column 16: bottom reads 0
+  lines.push_back("   7  7 63  4 80");     // ends after column 16: bottom reads 0
   lines.push_back("   8  8     7 75 17");  // a field of three blanks reads 0
   lines.push_back("   9 x9 20  8 61 16");  // not a number reads 0
   lines.push_back("0012  1  2  3  4  5");  // four columns, three digits: window 1

@@ -41,7 +41,9 @@ class WindowsTest : public ::testing::Test {
   }
   // What row 20 shows while the kit pauses (the error box is up only then).
   void watchPauses() {
-    machine.clock.onPause = [this](std::uint32_t ms) { pauses.push_back(std::to_string(ms) + ":" + machine.video.text(29, 20, 36)); };
+    machine.clock.onPause = [this](std::uint32_t ms) {
+      pauses.push_back(std::to_string(ms) + ":" + machine.video.text(29, 20, 36));
+    };
   }
 
   ScriptedMachine machine;
@@ -57,7 +59,12 @@ TEST_F(WindowsTest, AWholeScreenWindowWithMarginsAndShadow) {
   windows.openWindow(5);
   auto& v = machine.video;
   // Frame from column 2 to 78, rows 1 to 24.
-  EXPECT_EQ(v.row(1), " ╔" + [] { std::string s; for (int i = 0; i < 75; ++i) s += "═"; return s; }() + "╗ a");
+  EXPECT_EQ(
+      v.row(1), " ╔" + [] {
+        std::string s;
+        for (int i = 0; i < 75; ++i) s += "═";
+        return s;
+      }() + "╗ a");
   EXPECT_EQ(v.text(2, 24, 1), "\xC8");
   EXPECT_EQ(v.text(78, 24, 1), "\xBC");
   for (int row = 2; row <= 23; ++row) {
@@ -213,7 +220,8 @@ TEST(WindowErrorBox, WithNoRoomForItsOwnSaveItDoesNotCallItselfAgain) {
   windows.defineWindow(5, 5, 1, 1, 80, 25);
   EXPECT_FALSE(windows.saveUnder(5));
   EXPECT_EQ(boxes, 1);
-  EXPECT_EQ(machine.video.text(29, 20, 26), "Out of Window Memory Error") << "the box stays: nothing was saved under it";
+  EXPECT_EQ(machine.video.text(29, 20, 26), "Out of Window Memory Error")
+      << "the box stays: nothing was saved under it";
 }
 
 TEST_F(WindowsTest, TheFreeMemoryFigureFollowsOpenAndClose) {
@@ -232,12 +240,50 @@ TEST_F(WindowsTest, TheFreeMemoryFigureFollowsOpenAndClose) {
   EXPECT_EQ(machine.video.text(1, 24, 9), "   65536 ");
 }
 
+TEST_F(WindowsTest, TheScreenSetAsideComesBackWholeAndLeavesTheSlotsAndTheBudgetFree) {
+  settings.colourSet(1) = boxColours(0, 0);
+  for (int row = 1; row <= 25; ++row)
+    video.writeAt(1, row, static_cast<std::uint8_t>(row), std::string(80, static_cast<char>('A' + row)));
+  const auto before = machine.video.cells();
+  windows.setScreenAside();
+  EXPECT_EQ(memory.freeBytes(), MemoryBudget::defaultCapacity);
+  video.colourBlock(1, 1, 80, 25, 0, 0);
+  // The blanker's save and restore of window 1 meanwhile is its own.
+  windows.defineWindow(1, 1, 1, 1, 80, 25);
+  windows.openWindow(1);
+  windows.closeWindow(1);
+  windows.putScreenBack();
+  EXPECT_EQ(machine.video.cells(), before);
+}
+
+TEST(ScreenAside, WaitsForTheRetraceOncePerCellOnlyOnACga) {
+  for (testing::Adapter adapter : {testing::Adapter::cga, testing::Adapter::vga, testing::Adapter::mda}) {
+    SCOPED_TRACE(static_cast<int>(adapter));
+    ScriptedMachine machine;
+    machine.video.play(adapter, adapter == testing::Adapter::mda ? 7 : 3);
+    VideoKit video{machine.video, machine.video};
+    video.detectAdapter();
+    SettingsTables settings;
+    MemoryBudget memory;
+    Windows windows{video, settings, memory, machine.clock};
+    const long before = machine.video.retraceWaits();
+    windows.setScreenAside();
+    windows.putScreenBack();
+    EXPECT_EQ(machine.video.retraceWaits() - before, adapter == testing::Adapter::cga ? 2 * 2000 : 0);
+  }
+}
+
 TEST_F(WindowsTest, DividerAndDesktop) {
   settings.colourSet(8) = boxColours(0, 0, 2);
   windows.defineWindow(16, 8, 8, 12, 73, 12);
   windows.drawDivider(16);
   EXPECT_EQ(machine.video.text(7, 12, 1), "l");
-  EXPECT_EQ(machine.video.row(12).substr(7), "├" + [] { std::string s; for (int i = 0; i < 64; ++i) s += "─"; return s; }() + "┤lllllll");
+  EXPECT_EQ(
+      machine.video.row(12).substr(7), "├" + [] {
+        std::string s;
+        for (int i = 0; i < 64; ++i) s += "─";
+        return s;
+      }() + "┤lllllll");
   EXPECT_EQ(machine.video.attr(73, 12), 0x1F);
 
   ColourSet& desk = settings.colourSet(1);

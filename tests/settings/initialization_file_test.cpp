@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/run_end.h"
-#include "platform/text_file.h"
 #include "platform/testing/scripted_machine.h"
+#include "platform/text_file.h"
 #include "screen/screen_kit.h"
 #include "settings/settings_tables.h"
 
@@ -76,7 +76,7 @@ std::vector<std::string> fixtureLines() {
 class InitializationFileTest : public ::testing::Test {
  protected:
   void writeFile(const std::vector<std::string>& lines) { machine.ownDirectory->write("QVC.INI", joinLines(lines)); }
-  void read() { ReadInitializationFile("QVC.INI", tables, machine.disk, kit); }
+  void read() { readInitializationFile("QVC.INI", tables, machine.disk, kit); }
   // Reads a file that must stop the run; returns row 2 of the halt screen.
   std::string readExpectingHalt() {
     std::uint32_t lastPause = 0;
@@ -99,8 +99,7 @@ class InitializationFileTest : public ::testing::Test {
   SettingsTables tables;
 };
 
-const std::string corruptRow =
-    "Initialization Master File is Corrupt...    System Halted!!!                    ";
+const std::string corruptRow = "Initialization Master File is Corrupt...    System Halted!!!                    ";
 
 TEST_F(InitializationFileTest, ReadsTheTablesAndWritesThemBackByteForByte) {
   writeFile(fixtureLines());
@@ -129,7 +128,7 @@ TEST_F(InitializationFileTest, ReadsTheTablesAndWritesThemBackByteForByte) {
   EXPECT_EQ(tables.string(10), "tenth");
   EXPECT_EQ(tables.activePaletteRow(), 1);
 
-  ASSERT_EQ(WriteInitializationFile("QVC.INI", tables, machine.disk), dos::ok);
+  ASSERT_EQ(writeInitializationFile("QVC.INI", tables, machine.disk), dos::ok);
   EXPECT_EQ(machine.ownDirectory->read("QVC.INI"), joinLines(fixtureLines()));
   EXPECT_FALSE(machine.ownDirectory->exists("QVC.$$$"));
 }
@@ -176,7 +175,7 @@ TEST_F(InitializationFileTest, AHeaderThatIsAbsentOrLastMakesTheFileCorrupt) {
 
 TEST_F(InitializationFileTest, FieldsThatAreNotNumbersReadAsZeroWithTheConversionMessage) {
   std::vector<std::string> lines = fixtureLines();
-  lines[4] = "  1 x5  3  0  7  0  1 15  7  1  1  9  1176     0";  // field 2 and field 15 (margin) bad
+  lines[4] = "  1 x5  3  0  7  0  1 15  7  1  1  9  1176     0";   // field 2 and field 15 (margin) bad
   lines[22] = "  0  1  2  3  4  5 20  7 56 57 58 59 60 61 62 zz";  // palette: no message
   lines[26] = std::string("  0") + "0  " + "   " + " 0 " + "  0" + "  0  0  0  0  0";
   lines[29] = "  5  2 99 ab 90 10 10-12999  0";
@@ -220,10 +219,10 @@ TEST_F(InitializationFileTest, AFailedWriteLeavesTheOldFile) {
   read();
   tables.setNumeric(1, 30);
   const std::string before = machine.ownDirectory->read("QVC.INI");
-  for (ScriptedDisk::Operation step : {ScriptedDisk::Operation::create, ScriptedDisk::Operation::write,
-                                       ScriptedDisk::Operation::replace}) {
+  for (ScriptedDisk::Operation step :
+       {ScriptedDisk::Operation::create, ScriptedDisk::Operation::write, ScriptedDisk::Operation::replace}) {
     machine.disk.failNext(step, step == ScriptedDisk::Operation::write ? dos::diskWriteError : dos::accessDenied);
-    EXPECT_NE(WriteInitializationFile("QVC.INI", tables, machine.disk), dos::ok);
+    EXPECT_NE(writeInitializationFile("QVC.INI", tables, machine.disk), dos::ok);
     EXPECT_EQ(machine.ownDirectory->read("QVC.INI"), before);
     EXPECT_FALSE(machine.ownDirectory->exists("QVC.$$$"));
   }
@@ -236,9 +235,9 @@ TEST_F(InitializationFileTest, NumbersThatDoNotFitThreeCharactersAreClampedSoThe
   tables.setNumeric(1, 1500);
   tables.setNumeric(2, -300);
   tables.setString(3, "line\r\nbreak\x1a");
-  ASSERT_EQ(WriteInitializationFile("QVC.INI", tables, machine.disk), dos::ok);
+  ASSERT_EQ(writeInitializationFile("QVC.INI", tables, machine.disk), dos::ok);
   SettingsTables again;
-  ReadInitializationFile("QVC.INI", again, machine.disk, kit);
+  readInitializationFile("QVC.INI", again, machine.disk, kit);
   EXPECT_EQ(again.numeric(1), 999);
   EXPECT_EQ(again.numeric(2), -99);
   EXPECT_EQ(again.numeric(3), 99);
@@ -253,12 +252,12 @@ TEST_F(InitializationFileTest, WritesOfTwoSessionsKeepEachOthersChanges) {
   read();
   SettingsTables asRead = tables;
   SettingsTables other, otherAsRead;
-  ReadInitializationFile("QVC.INI", other, machine.disk, kit);
+  readInitializationFile("QVC.INI", other, machine.disk, kit);
   otherAsRead = other;
 
   other.setNumeric(1, 30);
   other.colourSet(2).bodyFore = 14;
-  ASSERT_EQ(WriteInitializationFile("QVC.INI", other, otherAsRead, machine.disk), dos::ok);
+  ASSERT_EQ(writeInitializationFile("QVC.INI", other, otherAsRead, machine.disk), dos::ok);
   tables.setSwitch(2, true);
   tables.colourSet(2).bodyBack = 4;
   machine.disk.holdLockAsAnotherSession([this] {
@@ -266,11 +265,11 @@ TEST_F(InitializationFileTest, WritesOfTwoSessionsKeepEachOthersChanges) {
     lines[33] = "/bin/bash";  // string 2, as their write left it
     writeFile(lines);
   });
-  ASSERT_EQ(WriteInitializationFile("QVC.INI", tables, asRead, machine.disk), dos::ok);
+  ASSERT_EQ(writeInitializationFile("QVC.INI", tables, asRead, machine.disk), dos::ok);
   EXPECT_EQ(machine.disk.lockWaits(), 1);
 
   SettingsTables again;
-  ReadInitializationFile("QVC.INI", again, machine.disk, kit);
+  readInitializationFile("QVC.INI", again, machine.disk, kit);
   EXPECT_TRUE(again.switchOn(2));
   EXPECT_EQ(again.numeric(1), 30);
   EXPECT_EQ(again.colourSet(2).bodyBack, 4);
@@ -283,8 +282,8 @@ TEST_F(InitializationFileTest, WritesOfTwoSessionsKeepEachOthersChanges) {
   // A file gone meanwhile is written from our tables alone.
   std::remove(machine.ownDirectory->file("QVC.INI").c_str());
   tables.setNumeric(2, 7);
-  ASSERT_EQ(WriteInitializationFile("QVC.INI", tables, asRead, machine.disk), dos::ok);
-  ReadInitializationFile("QVC.INI", again, machine.disk, kit);
+  ASSERT_EQ(writeInitializationFile("QVC.INI", tables, asRead, machine.disk), dos::ok);
+  readInitializationFile("QVC.INI", again, machine.disk, kit);
   EXPECT_EQ(again.numeric(2), 7);
   EXPECT_EQ(again.numeric(1), 30);
 }
@@ -296,14 +295,14 @@ TEST(SuppliedSettingsFiles, ReadAndWriteBackUnchanged) {
     machine.ownDirectory->copyFrom(std::string(QV_SOURCE_DIR) + "/data/" + name, name);
     ScreenKit kit{machine.machine()};
     SettingsTables tables;
-    ReadInitializationFile(name, tables, machine.disk, kit);
+    readInitializationFile(name, tables, machine.disk, kit);
     EXPECT_EQ(machine.clock.elapsedMilliseconds(), 0u) << "no conversion message";
     EXPECT_EQ(tables.string(2), "/bin/sh");
     EXPECT_GE(tables.numeric(1), 1);
     EXPECT_EQ(tables.numeric(4), 50);
     EXPECT_EQ(tables.numeric(5), 90);
     const std::string original = machine.ownDirectory->read(name);
-    ASSERT_EQ(WriteInitializationFile(name, tables, machine.disk), dos::ok);
+    ASSERT_EQ(writeInitializationFile(name, tables, machine.disk), dos::ok);
     EXPECT_EQ(machine.ownDirectory->read(name), original);
   }
 }

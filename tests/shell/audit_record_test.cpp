@@ -58,7 +58,7 @@ TEST_F(AuditRecordTest, LogonsRefusalsAndTheOptionUnderTheUserOfTheMoment) {
   EXPECT_EQ(m.audit.text(),
             "logon-failed user=NoUser at=011601 reason=password not recognized\n"
             "logon user=ALICE at=011601 level=50\n"
-            "access-refused user=ALICE at=011602 reason=access code\n"
+            "access-refused user=ALICE at=011602 what=option text=Guarded reason=access code\n"
             "option user=ALICE at=011602 text=Guarded\n");
 
   // Back from the batch: a failed logon, and logging off, are recorded under
@@ -114,8 +114,50 @@ TEST_F(AuditRecordTest, ALevelTooLowIsRecordedWithTheLevelTheOptionWants) {
   key("\r");
   run("~011601");
   EXPECT_EQ(m.audit.text(),
-            "access-refused user=NoUser at=011603 reason=level required=60\n"
+            "access-refused user=NoUser at=011603 what=option text=High reason=level required=60 level=10\n"
             "option user=NoUser at=011601 text=Back\n");
+}
+
+// A refusal names what was refused and why: no logon, or the level the
+// function wants against the user's.
+TEST_F(AuditRecordTest, ARefusedFunctionIsNamedWithWhy) {
+  press(scan::f2);
+  key("\r");  // no password: nobody logs on for F2
+  press(scan::f4);
+  key("secret\r");  // ALICE, level 50
+  press(scan::f3);
+  press(scan::f6);
+  press(scan::f8);
+  press(scan::down);
+  key("\r");  // the report: level 99
+  press(scan::f10);
+  key("\x1b");  // the page selection is open to ALICE: nothing recorded
+  key("\x1b");  // leave
+  key("\r");
+  EXPECT_EQ(run("~011601").exitCode, 0);
+  EXPECT_EQ(m.audit.text(),
+            "logon-failed user=NoUser at=011601 reason=no password\n"
+            "access-refused user=NoUser at=011601 what=F2 reason=no logon\n"
+            "logon user=ALICE at=011601 level=50\n"
+            "access-refused user=ALICE at=011601 what=F3 reason=level required=90 level=50\n"
+            "access-refused user=ALICE at=011601 what=F6 reason=level required=99 level=50\n"
+            "access-refused user=ALICE at=011601 what=F8-print reason=level required=99 level=50\n"
+            "access-refused user=ALICE at=011601 what=leave reason=level required=99 level=50\n"
+            "option user=ALICE at=011601 text=Back\n");
+}
+
+TEST_F(AuditRecordTest, AnOptionPickedWithoutALogonIsRefusedForThat) {
+  key("\r");
+  key("\r");  // no password
+  press(scan::f4);
+  key("secret\r");
+  key("\r");
+  run("~011601");
+  EXPECT_EQ(m.audit.text(),
+            "logon-failed user=NoUser at=011601 reason=no password\n"
+            "access-refused user=NoUser at=011601 what=option text=Back reason=no logon\n"
+            "logon user=ALICE at=011601 level=50\n"
+            "option user=ALICE at=011601 text=Back\n");
 }
 
 }  // namespace

@@ -12,8 +12,9 @@ TEST(DateTime, FormatTimeIsTwelveHourWithoutHundredths) {
     std::uint16_t hour, minute, second, hundredths;
     const char* text;
   };
-  for (Case c : {Case{23, 59, 59, 99, "11:59:59 pm"}, Case{0, 0, 0, 0, "12:00:00 am"}, Case{0, 5, 9, 50, "12:05:09 am"},
-                 Case{12, 0, 0, 0, "12:00:00 pm"}, Case{13, 7, 30, 0, "01:07:30 pm"}, Case{11, 59, 59, 0, "11:59:59 am"}}) {
+  for (Case c :
+       {Case{23, 59, 59, 99, "11:59:59 pm"}, Case{0, 0, 0, 0, "12:00:00 am"}, Case{0, 5, 9, 50, "12:05:09 am"},
+        Case{12, 0, 0, 0, "12:00:00 pm"}, Case{13, 7, 30, 0, "01:07:30 pm"}, Case{11, 59, 59, 0, "11:59:59 am"}}) {
     EXPECT_EQ(formatTime(c.hour, c.minute, c.second, c.hundredths), c.text);
   }
 }

@@ -53,7 +53,8 @@ struct HelpViewerTest : ::testing::Test {
   // Code page 437 characters of the screen as it was shown.
   std::string shownText(int column, int row, int width) const {
     std::string text;
-    for (int c = column; c < column + width; ++c) text.push_back(static_cast<char>((*shown)[VideoMemory::offset(c, row)]));
+    for (int c = column; c < column + width; ++c)
+      text.push_back(static_cast<char>((*shown)[VideoMemory::offset(c, row)]));
     return text;
   }
   // The 72 cells of topic line i.
@@ -74,7 +75,7 @@ TEST_F(HelpViewerTest, ShowsTheNineteenLinesAfterTheKeyWithTheHeadingInBarColour
   show("SEL01");
 
   for (int i = 1; i <= HelpViewer::topicLines; ++i)
-    EXPECT_EQ(shownLine(i), " " + PadRight("SEL01 line " + std::to_string(i), ' ', 70) + " ") << "line " << i;
+    EXPECT_EQ(shownLine(i), " " + padRight("SEL01 line " + std::to_string(i), ' ', 70) + " ") << "line " << i;
   const C& ten = rig.kit.settings().colourSet(10);
   EXPECT_EQ(shownAttr(textColumn, firstRow), VideoKit::makeAttr(ten.barFore, ten.barBack));
   EXPECT_EQ(shownAttr(textColumn + 71, firstRow + 1), VideoKit::makeAttr(ten.barFore, ten.barBack));
@@ -86,7 +87,7 @@ TEST_F(HelpViewerTest, ShowsTheNineteenLinesAfterTheKeyWithTheHeadingInBarColour
   EXPECT_EQ(shownAttr(55, 23), VideoKit::makeAttr(ten.noticeFore, ten.noticeBack));
   for (int column = 61; column < 66; ++column)
     EXPECT_EQ(shownAttr(column, 23), VideoKit::makeAttr(ten.accentFore, ten.accentBack) | 0x80);
-  EXPECT_EQ(shownText(1, 25, 80), "  " + PadRight("<ESC>", ' ', 78));  // help line 8
+  EXPECT_EQ(shownText(1, 25, 80), "  " + padRight("<ESC>", ' ', 78));  // help line 8
 
   // Closing puts back rows 1 to 24; row 25 is the caller's to restore.
   EXPECT_FALSE(rig.kit.windows().isOpen(window::help));
@@ -119,8 +120,8 @@ TEST_F(HelpViewerTest, LinesAreCutAt70AndATopicIsAlwaysNineteenLines) {
   in.byte(key::esc);
   show("CMD01");
   EXPECT_EQ(shownLine(1), " " + std::string(60, 'a') + std::string(10, 'b') + " ");
-  EXPECT_EQ(shownLine(3), " " + PadRight("UPI01", ' ', 70) + " ");
-  EXPECT_EQ(shownLine(5), " " + PadRight("last without an end", ' ', 70) + " ");
+  EXPECT_EQ(shownLine(3), " " + padRight("UPI01", ' ', 70) + " ");
+  EXPECT_EQ(shownLine(5), " " + padRight("last without an end", ' ', 70) + " ");
   for (int i = 6; i <= HelpViewer::topicLines; ++i) EXPECT_EQ(shownLine(i), std::string(72, ' ')) << "line " << i;
 }
 
@@ -142,17 +143,16 @@ TEST_P(TopicNotFound, ShowsMessage20AndNothingElse) {
   EXPECT_FALSE(rig.kit.windows().isOpen(window::help));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, TopicNotFound,
-    ::testing::Values(MissingCase{"AnotherKeyOnly", helpFile(topic("SEL03"))},
-                      MissingCase{"KeyInLowerCase", helpFile(topic("sel01"))},
-                      MissingCase{"KeyWithATrailingBlank", helpFile(topic("SEL01 "))},
-                      MissingCase{"KeyWithALeadingBlank", helpFile(topic(" SEL01"))},
-                      MissingCase{"KeyOnTheLastLine", helpFile({"SEL03", "text", "SEL01"})},
-                      MissingCase{"KeyOnTheLastLineWithoutItsEnd", "SEL03\r\ntext\r\nSEL01"},
-                      MissingCase{"KeyAfterCtrlZ", "SEL03\r\n\x1a" + helpFile(topic("SEL01"))},
-                      MissingCase{"EmptyFile", ""}),
-    [](const ::testing::TestParamInfo<MissingCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, TopicNotFound,
+                         ::testing::Values(MissingCase{"AnotherKeyOnly", helpFile(topic("SEL03"))},
+                                           MissingCase{"KeyInLowerCase", helpFile(topic("sel01"))},
+                                           MissingCase{"KeyWithATrailingBlank", helpFile(topic("SEL01 "))},
+                                           MissingCase{"KeyWithALeadingBlank", helpFile(topic(" SEL01"))},
+                                           MissingCase{"KeyOnTheLastLine", helpFile({"SEL03", "text", "SEL01"})},
+                                           MissingCase{"KeyOnTheLastLineWithoutItsEnd", "SEL03\r\ntext\r\nSEL01"},
+                                           MissingCase{"KeyAfterCtrlZ", "SEL03\r\n\x1a" + helpFile(topic("SEL01"))},
+                                           MissingCase{"EmptyFile", ""}),
+                         [](const ::testing::TestParamInfo<MissingCase>& p) { return std::string(p.param.name); });
 
 TEST_F(HelpViewerTest, AMissingHelpFileIsSaidAndTheRunGoesOn) {
   std::filesystem::remove(rig.dir().file("QV.HLP"));
@@ -163,7 +163,7 @@ TEST_F(HelpViewerTest, AMissingHelpFileIsSaidAndTheRunGoesOn) {
   rig.dir().write("QV.HLP", helpFile(topic("SEL01")));
   in.byte(key::esc);
   show("SEL01");
-  EXPECT_EQ(shownLine(1), " " + PadRight("SEL01 line 1", ' ', 70) + " ");
+  EXPECT_EQ(shownLine(1), " " + padRight("SEL01 line 1", ' ', 70) + " ");
 }
 
 // F1 as a run has it: the viewer on the supplied help file, for the menus and
@@ -178,7 +178,7 @@ struct HelpWiringTest : ::testing::Test {
     rig.load(1, 1, 1, 1);
     rig.showMenus();
     in.onKeyRead = [this] {
-      if (rig.kit.windows().isOpen(window::help)) headings.push_back(Trim(rig.text(4, 4, 70), ' '));
+      if (rig.kit.windows().isOpen(window::help)) headings.push_back(trim(rig.text(4, 4, 70), ' '));
     };
   }
   void press(std::uint8_t scanCode) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "platform/posix/host_disk.h"
+#include "platform/run_end.h"
+#include "platform/text_file.h"
 #include "shell/menu_rig.h"
 #include "support/menu_fixture.h"
-#include "platform/host/host_disk.h"
 #include "text/text_helpers.h"
 
 namespace qv::testing {
@@ -39,16 +42,16 @@ struct MaintenanceToolsTest : ::testing::Test {
 // --- the purge
 
 TEST_F(MaintenanceToolsTest, ThePurgeErasesWhatHoldsNothingKeepsTheRestAndPutsTheMenusBack) {
-  rig.writePages(2, {});                             // a level only visited
+  rig.writePages(2, {});  // a level only visited
   rig.writePages(3, {"", "", "", "Kept by its title"});
   rig.writePages(4, {}, {"", "", "", "", "", "", "", "", "Butn"});
   writeBoxFile(rig.dir(), 3, 1, {0, 0, 0, 0, 0, 0});  // a page only visited
   writeOptionFile(rig.dir(), 3, 1, {});
   writeBoxFile(rig.dir(), 3, 2, {0, 0, 0, 0, 1, 0});  // one option, in box 5
   writeOptionFile(rig.dir(), 3, 2, {{5, 1, "The one", "DIR"}});
-  writeBoxFile(rig.dir(), 5, 9, {});                  // options beyond the count go with the boxes
+  writeBoxFile(rig.dir(), 5, 9, {});  // options beyond the count go with the boxes
   writeOptionFile(rig.dir(), 5, 9, {{1, 1, "Not shown", "DIR"}});
-  writeOptionFile(rig.dir(), 6, 1, {});               // options without boxes are never looked at
+  writeOptionFile(rig.dir(), 6, 1, {});  // options without boxes are never looked at
   start(3, 2, 5, 1);
   const std::string screenBefore = video.screen();
   const auto cellsBefore = video.cells();
@@ -64,14 +67,24 @@ TEST_F(MaintenanceToolsTest, ThePurgeErasesWhatHoldsNothingKeepsTheRestAndPutsTh
 
   EXPECT_EQ(progress, (std::vector<std::string>{"Checking/Purging Button Data Files  DONE!",
                                                 "Checking/Purging Menu Data Files  DONE!"}));
-  for (const char* gone : {"QV02.BOD", "QV031.POD", "QV031.MOD", "QV059.POD", "QV059.MOD"}) EXPECT_FALSE(exists(gone)) << gone;
-  for (const char* kept : {"QV03.BOD", "QV04.BOD", "QV032.POD", "QV032.MOD", "QV061.MOD"}) EXPECT_TRUE(exists(kept)) << kept;
+  for (const char* gone : {"QV02.BOD", "QV031.POD", "QV031.MOD", "QV059.POD", "QV059.MOD"})
+    EXPECT_FALSE(exists(gone)) << gone;
+  for (const char* kept : {"QV03.BOD", "QV04.BOD", "QV032.POD", "QV032.MOD", "QV061.MOD"})
+    EXPECT_TRUE(exists(kept)) << kept;
   EXPECT_EQ(rig.state.location, (MenuLocation{3, 2, 5, 1}));
   EXPECT_EQ(rig.tables.box(5).optionCount, 1);
   EXPECT_EQ(rig.tables.page(4).title.str(), "Kept by its title");
   EXPECT_EQ(rig.kit.windows().windowDef(16), window16);
   EXPECT_EQ(video.screen(), screenBefore);
   EXPECT_EQ(video.cells(), cellsBefore);
+  // What was erased is on record, level by level.
+  EXPECT_EQ(rig.m.audit.text(),
+            "purged user=NoUser at=032501 level=2 erased=QV02.BOD\n"
+            "purged user=NoUser at=032501 level=3 erased=QV031.POD QV031.MOD\n"
+            "purged user=NoUser at=032501 level=5 erased=QV059.POD QV059.MOD\n");
+  rig.m.audit.lines.clear();
+  tools.purgeDataFiles();  // nothing left to erase: that, too, is on record
+  EXPECT_EQ(rig.m.audit.text(), "purged user=NoUser at=032501 erased=\n");
 }
 
 TEST_F(MaintenanceToolsTest, ACurrentPageThatHeldNothingComesBackEmptyAtTheSameLocation) {
@@ -81,7 +94,22 @@ TEST_F(MaintenanceToolsTest, ACurrentPageThatHeldNothingComesBackEmptyAtTheSameL
   // Gone, then created again with default records by the menus' own loading.
   EXPECT_EQ(rig.dir().size("QV024.POD"), 132);
   EXPECT_EQ(rig.dir().size("QV024.MOD"), 33600);
-  EXPECT_EQ(Trim(video.text(56, 1, 15), ' '), "L02 M4 B3 O01");
+  EXPECT_EQ(trim(video.text(56, 1, 15), ' '), "L02 M4 B3 O01");
+  EXPECT_EQ(rig.m.audit.text(), "purged user=NoUser at=024301 level=2 erased=QV02.BOD QV024.POD QV024.MOD\n");
+}
+
+// An erase that fails ends the run; what the purge erased before it is on record.
+TEST_F(MaintenanceToolsTest, APurgeThatFailsHalfWayRecordsWhatItErased) {
+  rig.writePages(2, {});
+  writeBoxFile(rig.dir(), 3, 1, {});
+  writeOptionFile(rig.dir(), 3, 1, {});
+  start(1, 1, 1, 1);
+  rig.m.disk.failNext(ScriptedDisk::Operation::erase, dos::accessDenied, "QV031.POD");
+  EXPECT_THROW(tools.purgeDataFiles(), qv::RuntimeError);
+  EXPECT_TRUE(exists("QV031.POD"));
+  EXPECT_EQ(rig.m.audit.text(),
+            "purged user=NoUser at=011101 level=1 erased=QV01.BOD QV011.POD QV011.MOD\n"
+            "purged user=NoUser at=011101 level=2 erased=QV02.BOD\n");
 }
 
 // The scripted disk, noting for every erase whether the shared-files lock was held.
@@ -130,7 +158,7 @@ TEST_F(MaintenanceToolsTest, ThePurgeWaitsForAnotherSessionsSaveAndErasesOnlyUnd
   });
   LockWatchingDisk disk(rig.m.disk);
   MaintenanceTools watched(disk, rig.m.clock, rig.m.input, printer, rig.kit, rig.messages, rig.tables, rig.files,
-                           rig.display, rig.state.location);
+                           rig.display, rig.state.location, rig.m.audit);
   watched.purgeDataFiles();
 
   EXPECT_EQ(rig.m.disk.lockWaits(), 1);
@@ -182,6 +210,7 @@ TEST_F(ReportTest, PrintsEveryCellOfTheCurrentPageAsTheFixtureHasIt) {
   EXPECT_EQ(printer.jobs, 1);
   EXPECT_FALSE(printer.jobOpen);
   EXPECT_TRUE(rig.shownMessages.empty());
+  EXPECT_EQ(rig.m.audit.text(), "report-printed user=NoUser at=032201 result=printed\n");
 }
 
 TEST_F(ReportTest, ShowsTheCellBeingPrintedAndPutsTheScreenBack) {
@@ -202,6 +231,30 @@ TEST_F(ReportTest, ThePrinterIsTheOneTheThirdStringSettingNames) {
   EXPECT_EQ(printer.selected, "|lp -d office");
 }
 
+// Another session's [V] S 03, or an administrator's edit, holds for the next
+// report; a change of this run that the file does not hold yet stays.
+TEST_F(ReportTest, ThePrinterIsReadFromTheSettingsFileWhenPrinting) {
+  auto setPrinterInFile = [this](const std::string& printerName) {
+    std::vector<std::string> lines = splitTextLines(rig.dir().read("QVC.INI"));
+    const auto strings = std::find(lines.begin(), lines.end(), "[STR]");
+    ASSERT_NE(strings, lines.end());
+    strings[3] = printerName;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    rig.dir().write("QVC.INI", text);
+  };
+  start(3, 2, 2, 1);
+  tools.printMenuReport();
+  EXPECT_EQ(printer.selected, "");
+  setPrinterInFile("|lp -d office");
+  tools.printMenuReport();
+  EXPECT_EQ(printer.selected, "|lp -d office");
+  rig.kit.settings().setString(setting::printer, "REPORT.TXT");
+  setPrinterInFile("|lp -d hall");
+  tools.printMenuReport();
+  EXPECT_EQ(printer.selected, "REPORT.TXT");
+}
+
 class NotReady : public ReportTest, public ::testing::WithParamInterface<std::uint8_t> {};
 
 TEST_P(NotReady, ShowsMessage33AndPrintsNothing) {
@@ -213,6 +266,7 @@ TEST_P(NotReady, ShowsMessage33AndPrintsNothing) {
   EXPECT_EQ(printer.output, "");
   EXPECT_EQ(printer.jobs, 0);
   EXPECT_EQ(video.cells(), before);
+  EXPECT_EQ(rig.m.audit.text(), "report-printed user=NoUser at=032201 result=not-ready\n");
 }
 
 // Ready is 90h exactly: busy, deselected, or any error or acknowledge bit is not.
@@ -221,6 +275,7 @@ INSTANTIATE_TEST_SUITE_P(StatusBytes, NotReady, ::testing::Values(0x10, 0x80, 0x
 struct FailureCase {
   const char* name;
   std::function<void(ReportTest&)> arrange;
+  const char* result;  // in the audit record
 };
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -235,25 +290,25 @@ TEST_P(PrinterFailures, StopTheReportWithMessage33AndTheMenusGoOn) {
   EXPECT_FALSE(printer.jobOpen);
   EXPECT_EQ(video.cells(), before);
   EXPECT_EQ(rig.kit.windows().windowDef(16), rig.kit.windows().windowDefBackup(16));
+  EXPECT_EQ(rig.m.audit.text(), std::string("report-printed user=NoUser at=032201 result=") + GetParam().result + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Printing, PrinterFailures,
-    ::testing::Values(FailureCase{"RefusesBytesHalfWay",
-                                  [](ReportTest& rt) {
-                                    rt.printer.refuseAfter = 1000;
-                                  }},
-                      FailureCase{"StallsUntilEsc",
-                                  [](ReportTest& rt) {
-                                    rt.printer.stalled = true;
-                                    rt.in.idle(5000);
-                                    rt.in.type("x");  // other keys do not end the wait
-                                    rt.in.extended(scan::f1);
-                                    rt.in.idle(5000);
-                                    rt.in.byte(key::esc);
-                                  }},
-                      FailureCase{"EndsBadly", [](ReportTest& rt) { rt.printer.endsBadly = true; }}),
-    [](const ::testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Printing, PrinterFailures,
+                         ::testing::Values(FailureCase{"RefusesBytesHalfWay",
+                                                       [](ReportTest& rt) { rt.printer.refuseAfter = 1000; }, "failed"},
+                                           FailureCase{"StallsUntilEsc",
+                                                       [](ReportTest& rt) {
+                                                         rt.printer.stalled = true;
+                                                         rt.in.idle(5000);
+                                                         rt.in.type("x");  // other keys do not end the wait
+                                                         rt.in.extended(scan::f1);
+                                                         rt.in.idle(5000);
+                                                         rt.in.byte(key::esc);
+                                                       },
+                                                       "given-up"},
+                                           FailureCase{"EndsBadly", [](ReportTest& rt) { rt.printer.endsBadly = true; },
+                                                       "failed"}),
+                         [](const ::testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ReportTest, AStalledPrinterIsWaitedForUntilEscAndNoLonger) {
   rig.kit.settings().setSwitch(5, false);  // no beeps before the message

@@ -34,7 +34,7 @@ struct MenuRig : ScriptedBase, Subsystems {
     kit.settings().setNumeric(1, 60);
     m.clock.onPause = [this](std::uint32_t ms) {
       if (ms == 3000 && kit.windows().isOpen(window::message)) {
-        shownMessages.push_back(Trim(m.video.text(19, 19, 54), ' '));
+        shownMessages.push_back(trim(m.video.text(19, 19, 54), ' '));
       }
     };
   }

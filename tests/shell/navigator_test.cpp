@@ -38,12 +38,12 @@ struct NavigatorTest : ::testing::Test {
   void aliceIsCurrent() {
     std::string bytes = rig.dir().read("QV.USR");
     rig.dir().write("QV.USR", bytes.substr(2 * 187, 187) + bytes.substr(187));
-    rig.users.OpenUserFile();
-    rig.users.ReadCurrentUser();
-    rig.users.CloseUserFile();
+    rig.users.openUserFile();
+    rig.users.readCurrentUser();
+    rig.users.closeUserFile();
     rig.state.loggedOn = true;
   }
-  std::string userLine() const { return Trim(video.text(2, 4, 43), ' '); }
+  std::string userLine() const { return trim(video.text(2, 4, 43), ' '); }
 
   void start(int level, int page, int box, int option) {
     rig.load(level, page, box, option);
@@ -71,8 +71,8 @@ struct NavigatorTest : ::testing::Test {
   // The menu state: the page drawn, the current box open with its option highlighted.
   void expectMenuShown() {
     const MenuLocation l = at();
-    EXPECT_EQ(video.text(58, 1, 12), PadLeft(IntToStr(l.level), '0', 2) + " M" + IntToStr(l.page) + " B" +
-                                         IntToStr(l.box) + " O" + PadLeft(IntToStr(l.option), '0', 2));
+    EXPECT_EQ(video.text(58, 1, 12), padLeft(intToStr(l.level), '0', 2) + " M" + intToStr(l.page) + " B" +
+                                         intToStr(l.box) + " O" + padLeft(intToStr(l.option), '0', 2));
     EXPECT_EQ(modeLabel(), "   MENU   ");
     EXPECT_EQ(helpLine(), "F1=HELP  F2=EDIT  F3=USER  F4/F5  F6=DOS  F7=JUMP  F8=TOOLS  F10=MENU  <ESC> ");
     const MenuBox& b = rig.tables.box(l.box);
@@ -83,7 +83,8 @@ struct NavigatorTest : ::testing::Test {
     }
     EXPECT_TRUE(rig.kit.windows().isOpen(5));
     EXPECT_EQ(rig.kit.windows().windowDef(5).left, b.listLeft);
-    EXPECT_EQ(video.text(b.listLeft + 2, 3 + l.option, 26), PadRight(" " + rig.tables.option(l.box, l.option).optionText.str(), ' ', 26));
+    EXPECT_EQ(video.text(b.listLeft + 2, 3 + l.option, 26),
+              padRight(" " + rig.tables.option(l.box, l.option).optionText.str(), ' ', 26));
     EXPECT_EQ(rig.uniformAttr(b.listLeft + 2, 3 + l.option, 26), rig.attrOf(5, &C::accentFore, &C::accentBack));
   }
 };
@@ -208,13 +209,14 @@ TEST_F(NavigatorTest, AClickOnAnOptionLineMakesItCurrentAndPicksIt) {
     int column, row;
     std::int16_t choice;
   };
-  for (const Case& c : {Case{{1, 1, 1, 1}, 4, 6, 3}, Case{{1, 1, 1, 5}, 29, 4, 1}, Case{{1, 1, 6, 1}, 50, 6, 5 * 16 + 3}}) {
+  for (const Case& c :
+       {Case{{1, 1, 1, 1}, 4, 6, 3}, Case{{1, 1, 1, 5}, 29, 4, 1}, Case{{1, 1, 6, 1}, 50, 6, 5 * 16 + 3}}) {
     SCOPED_TRACE(c.choice);
     start(c.from.level, c.from.page, c.from.box, c.from.option);
     click(c.column, c.row);
     EXPECT_EQ(nav.runNavigator(), c.choice);
     EXPECT_EQ(at().option, (c.choice - 1) % 16 + 1);
-    EXPECT_EQ(video.text(58, 1, 12).substr(10), PadLeft(IntToStr(at().option), '0', 2));
+    EXPECT_EQ(video.text(58, 1, 12).substr(10), padLeft(intToStr(at().option), '0', 2));
     EXPECT_FALSE(rig.kit.windows().isOpen(5));
   }
 }
@@ -256,7 +258,7 @@ TEST_F(NavigatorTest, EscThenNoReturnsToTheSameBoxAndOption) {
   key('\x1b');
   in.type("xN");
   runOut();
-  EXPECT_EQ(Trim(question, ' '), "Exit...   Are you SURE? (Y/N)");
+  EXPECT_EQ(trim(question, ' '), "Exit...   Are you SURE? (Y/N)");
   EXPECT_EQ(at(), (MenuLocation{1, 1, 6, 2}));
   EXPECT_FALSE(rig.state.leaveRequested);
   EXPECT_FALSE(rig.kit.windows().isOpen(13));
@@ -296,11 +298,14 @@ class GuardedFunctions : public NavigatorTest, public ::testing::WithParamInterf
   void guardWith(int own, int others) {
     rig.kit.settings().setSwitch(8, true);
     aliceIsCurrent();
-    for (int n : {6, 7}) rig.kit.settings().setNumeric(n, static_cast<std::int16_t>(n == GetParam().setting ? own : others));
+    for (int n : {6, 7})
+      rig.kit.settings().setNumeric(n, static_cast<std::int16_t>(n == GetParam().setting ? own : others));
     start(1, 1, 1, 2);
     before = video.cells();
-    if (GetParam().scanCode == 0) key('\x1b');
-    else press(GetParam().scanCode);
+    if (GetParam().scanCode == 0)
+      key('\x1b');
+    else
+      press(GetParam().scanCode);
     EXPECT_THROW(nav.runNavigator(), ScriptExhausted);
   }
   std::array<std::uint8_t, videoBytes> before{};
@@ -326,16 +331,42 @@ TEST_P(GuardedFunctions, ALevelEqualToTheirSettingIsEnough) {
 
 INSTANTIATE_TEST_SUITE_P(Guards, GuardedFunctions,
                          ::testing::Values(GuardCase{"Jump", scan::f7, 6}, GuardCase{"PageSelection", scan::f10, 6},
-                                           GuardCase{"NextPage", scan::pgUp, 6}, GuardCase{"PreviousPage", scan::pgDn, 6},
-                                           GuardCase{"DosShell", scan::f6, 7}, GuardCase{"Leave", 0, 7}),
+                                           GuardCase{"NextPage", scan::pgUp, 6},
+                                           GuardCase{"PreviousPage", scan::pgDn, 6}, GuardCase{"DosShell", scan::f6, 7},
+                                           GuardCase{"Leave", 0, 7}),
                          [](const ::testing::TestParamInfo<GuardCase>& p) { return std::string(p.param.name); });
+
+// Each function says what its refusal leaves on row 25: the menu maker's
+// refusal gives the help line back, the user records' leaves the row blank.
+TEST_F(NavigatorTest, ARefusalLeavesRow25AsItsFunctionSays) {
+  const std::string menuHelp = "F1=HELP  F2=EDIT  F3=USER  F4/F5  F6=DOS  F7=JUMP  F8=TOOLS  F10=MENU  <ESC> ";
+  const struct {
+    std::uint8_t scanCode;
+    int setting;
+    std::string row25;
+  } cases[] = {{scan::f2, 4, menuHelp}, {scan::f3, 5, std::string(77, ' ')}};
+  rig.kit.settings().setSwitch(8, true);
+  aliceIsCurrent();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.scanCode));
+    rig.kit.settings().setNumeric(c.setting, 47);
+    rig.shownMessages.clear();
+    start(1, 1, 1, 2);
+    press(c.scanCode);
+    runOut();
+    EXPECT_EQ(rig.shownMessages, std::vector<std::string>{"You Are NOT Authorized to Access This Operation!"});
+    EXPECT_EQ(helpLine(), c.row25);
+    EXPECT_EQ(modeLabel(), "   MENU   ");
+    rig.kit.settings().setNumeric(c.setting, 40);
+  }
+}
 
 TEST_F(NavigatorTest, ARefusedDosShellRedrawsTheMenuWithoutAStalePictureOfTheList) {
   rig.kit.settings().setSwitch(8, true);
   aliceIsCurrent();
   start(1, 1, 1, 1);
-  press(scan::f6);       // refused; the menu is drawn again all the same
-  press(scan::right);    // box 2 is empty: box 1's list must be gone
+  press(scan::f6);     // refused; the menu is drawn again all the same
+  press(scan::right);  // box 2 is empty: box 1's list must be gone
   runOut();
   EXPECT_EQ(rig.shownMessages.size(), 1u);
   EXPECT_FALSE(rig.kit.windows().isOpen(5));
@@ -382,7 +413,8 @@ TEST_P(PageMoves, LoadAndShowTheNewPage) {
   press(c.scanCode);
   runOut();
   EXPECT_EQ(at(), c.to);
-  EXPECT_EQ(Trim(video.text(1, 1, 55), ' '), "Level " + std::to_string(c.to.level) + " page " + std::to_string(c.to.page));
+  EXPECT_EQ(trim(video.text(1, 1, 55), ' '),
+            "Level " + std::to_string(c.to.level) + " page " + std::to_string(c.to.page));
   expectMenuShown();
 }
 
@@ -390,7 +422,8 @@ INSTANTIATE_TEST_SUITE_P(
     Events, PageMoves,
     ::testing::Values(PageCase{"PgUpGoesToTheNextPage", {2, 4, 3, 2}, scan::pgUp, {2, 5, 3, 1}},
                       PageCase{"PgUpOnPageNineGoesToTheNextLevel", {2, 9, 3, 1}, scan::pgUp, {3, 1, 3, 1}},
-                      PageCase{"PgUpOnTheLastPageOfTheHighestLevelGoesToTheFirst", {3, 9, 3, 1}, scan::pgUp, {1, 1, 3, 1}},
+                      PageCase{
+                          "PgUpOnTheLastPageOfTheHighestLevelGoesToTheFirst", {3, 9, 3, 1}, scan::pgUp, {1, 1, 3, 1}},
                       PageCase{"PgDnGoesToThePreviousPage", {2, 5, 3, 1}, scan::pgDn, {2, 4, 3, 1}},
                       PageCase{"PgDnOnPageOneGoesToPageNineOfTheLevelBelow", {3, 1, 3, 1}, scan::pgDn, {2, 9, 3, 1}},
                       PageCase{"PgDnOnTheFirstPageGoesToTheHighestLevel", {1, 1, 3, 1}, scan::pgDn, {3, 9, 3, 1}}),
@@ -430,8 +463,10 @@ TEST_P(Jumps, GoWhereTheDigitsSay) {
       label = modeLabel();
     }
   };
-  if (GetParam().byLetter) key('a');
-  else press(scan::f7);
+  if (GetParam().byLetter)
+    key('a');
+  else
+    press(scan::f7);
   in.type(GetParam().typed + "\r");
   runOut();
   EXPECT_EQ(prompt, "Jump to Menu Option>");
@@ -485,67 +520,88 @@ TEST_P(Selections, EndOnTheExpectedLevelAndPage) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, Selections,
     ::testing::Values(
-        SelectionCase{"DownTwiceAndEnter", {1, 1, 1, 1},
+        SelectionCase{"DownTwiceAndEnter",
+                      {1, 1, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::down);
                         nt.press(scan::down);
                         nt.key('\r');
                       },
-                      1, 3},
-        SelectionCase{"UpOnPageOneStays", {1, 1, 1, 1},
+                      1,
+                      3},
+        SelectionCase{"UpOnPageOneStays",
+                      {1, 1, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::up);
                         nt.key('\r');
                       },
-                      1, 1},
-        SelectionCase{"DownOnPageNineStays", {1, 9, 1, 1},
+                      1,
+                      1},
+        SelectionCase{"DownOnPageNineStays",
+                      {1, 9, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.click(70, 5, MouseEvent::Kind::wheelDown);
                         nt.key('\r');
                       },
-                      1, 9},
+                      1,
+                      9},
         // The page buttons lie 14 wide from column 65, page p on row 2p + 3.
-        SelectionCase{"AClickOnPageThreesButtonPicksIt", {1, 1, 1, 1}, [](NavigatorTest& nt) { nt.click(78, 9); }, 1, 3},
-        SelectionCase{"AClickOnTheCurrentPagesButtonPicksIt", {2, 6, 1, 1}, [](NavigatorTest& nt) { nt.click(65, 15); }, 2, 6},
-        SelectionCase{"AClickBesideTheButtonsDoesNothing", {1, 1, 1, 1},
+        SelectionCase{
+            "AClickOnPageThreesButtonPicksIt", {1, 1, 1, 1}, [](NavigatorTest& nt) { nt.click(78, 9); }, 1, 3},
+        SelectionCase{
+            "AClickOnTheCurrentPagesButtonPicksIt", {2, 6, 1, 1}, [](NavigatorTest& nt) { nt.click(65, 15); }, 2, 6},
+        SelectionCase{"AClickBesideTheButtonsDoesNothing",
+                      {1, 1, 1, 1},
                       [](NavigatorTest& nt) {
-                        nt.click(64, 9);  // inside the column, left of page 3's button
+                        nt.click(64, 9);   // inside the column, left of page 3's button
                         nt.click(70, 10);  // under it, on its shadow
-                        nt.click(20, 9);  // the page itself
+                        nt.click(20, 9);   // the page itself
                         nt.key('\r');
                       },
-                      1, 1},
-        SelectionCase{"PgUpBelowTheHighest", {2, 4, 1, 1},
+                      1,
+                      1},
+        SelectionCase{"PgUpBelowTheHighest",
+                      {2, 4, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::pgUp);
                         nt.key('\r');
                       },
-                      3, 4},
-        SelectionCase{"PgUpOnTheHighestGoesTo99", {3, 4, 1, 1},
+                      3,
+                      4},
+        SelectionCase{"PgUpOnTheHighestGoesTo99",
+                      {3, 4, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::pgUp);
                         nt.key('\r');
                       },
-                      99, 4},
-        SelectionCase{"PgDnAboveTheHighestGoesToOne", {50, 4, 1, 1},
+                      99,
+                      4},
+        SelectionCase{"PgDnAboveTheHighestGoesToOne",
+                      {50, 4, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::pgDn);
                         nt.key('\r');
                       },
-                      1, 4},
-        SelectionCase{"PgDnGoesDownALevel", {3, 4, 1, 1},
+                      1,
+                      4},
+        SelectionCase{"PgDnGoesDownALevel",
+                      {3, 4, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::pgDn);
                         nt.key('\r');
                       },
-                      2, 4},
-        SelectionCase{"HomeGoesToLevelOne", {3, 2, 1, 1},
+                      2,
+                      4},
+        SelectionCase{"HomeGoesToLevelOne",
+                      {3, 2, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::home);
                         nt.key('\r');
                       },
-                      1, 2},
-        SelectionCase{"EscRestoresWhereF10WasPressed", {3, 2, 1, 1},
+                      1,
+                      2},
+        SelectionCase{"EscRestoresWhereF10WasPressed",
+                      {3, 2, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::down);
                         nt.press(scan::pgUp);
@@ -553,13 +609,16 @@ INSTANTIATE_TEST_SUITE_P(
                         nt.press(scan::down);
                         nt.key('\x1b');
                       },
-                      3, 2},
-        SelectionCase{"RightButtonRestoresToo", {2, 5, 1, 1},
+                      3,
+                      2},
+        SelectionCase{"RightButtonRestoresToo",
+                      {2, 5, 1, 1},
                       [](NavigatorTest& nt) {
                         nt.press(scan::pgDn);
                         nt.click(70, 9, MouseEvent::Kind::rightButton);
                       },
-                      2, 5}),
+                      2,
+                      5}),
     [](const ::testing::TestParamInfo<SelectionCase>& p) { return std::string(p.param.name); });
 
 TEST_F(NavigatorTest, PageSelectionShowsTheColumnAndFollowsTheHighlight) {
@@ -568,7 +627,7 @@ TEST_F(NavigatorTest, PageSelectionShowsTheColumnAndFollowsTheHighlight) {
   std::vector<std::string> seen;
   in.onKeyRead = [&] {
     if (rig.kit.windows().isOpen(6))
-      seen.push_back(modeLabel() + "|" + Trim(video.text(1, 1, 55), ' ') + "|" + video.text(65, 5, 14) + "|" +
+      seen.push_back(modeLabel() + "|" + trim(video.text(1, 1, 55), ' ') + "|" + video.text(65, 5, 14) + "|" +
                      video.text(65, 7, 14) + "|" + std::to_string(video.attr(65, 7)));
   };
   press(scan::f10);
@@ -618,7 +677,7 @@ TEST_F(NavigatorTest, F1InThePageSelectionShowsItsTopicAndThePageNumber) {
   EXPECT_EQ(rig.help.calls[0].key, "SEL03");
   EXPECT_EQ(rig.help.calls[0].modeLabel, "   HELP   ");
   EXPECT_EQ(rig.help.calls[0].screen.substr(67, 3), " 2 ");
-  EXPECT_EQ(afterHelp, "  SELECT  |" + PadRight("F1=HELP  <ESC>", ' ', 77));
+  EXPECT_EQ(afterHelp, "  SELECT  |" + padRight("F1=HELP  <ESC>", ' ', 77));
   EXPECT_EQ(at(), (MenuLocation{1, 2, 1, 1}));
 }
 
@@ -628,13 +687,15 @@ TEST_F(NavigatorTest, DosShellRunsTheCommandProcessorAndPutsTheMenusBack) {
   start(1, 1, 6, 2);
   const auto before = video.cells();
   std::string banner;
-  rig.m.programs.onRun = [&](const ScriptedPrograms::Run&) { banner = video.rowBytes(1) + std::to_string(video.attr(1, 1)); };
+  rig.m.programs.onRun = [&](const ScriptedPrograms::Run&) {
+    banner = video.rowBytes(1) + std::to_string(video.attr(1, 1));
+  };
   press(scan::f6);
   runOut();
   ASSERT_EQ(rig.m.programs.runs.size(), 1u);
   EXPECT_EQ(rig.m.programs.runs[0].path, rig.kit.settings().string(2));
   EXPECT_EQ(rig.m.programs.runs[0].commandTail, "");
-  EXPECT_EQ(banner, PadRight(" Type EXIT to Return to QUORVANTELLIS... ", ' ', 80) + std::to_string(0x61));
+  EXPECT_EQ(banner, padRight(" Type EXIT to Return to QUORVANTELLIS... ", ' ', 80) + std::to_string(0x61));
   EXPECT_EQ(video.cells(), before);
   EXPECT_FALSE(rig.kit.windows().isOpen(1));
 }
@@ -679,7 +740,7 @@ TEST_F(NavigatorTest, LogOnAndLogOffChangeTheUserAndPutTheBoxBack) {
   runOut();
   EXPECT_EQ(label, "  LogON   ");
   EXPECT_TRUE(rig.state.loggedOn);
-  EXPECT_EQ(rig.users.CurrentUser.Name.str(), "ALICE");
+  EXPECT_EQ(rig.users.currentUser.name.str(), "ALICE");
   EXPECT_FALSE(rig.kit.windows().isOpen(16));
   expectMenuShown();
 
@@ -693,6 +754,14 @@ TEST_F(NavigatorTest, LogOnAndLogOffChangeTheUserAndPutTheBoxBack) {
   }
   rig.display.closeBox();
   EXPECT_EQ(userLine(), "CurrentUser> NoUser");
+
+  // A terminal without F5 (a VT220) logs off with "?", the character of its code.
+  start(1, 1, 1, 2);
+  press(scan::f4);
+  in.type("Secret\r");
+  key('?');
+  runOut();
+  EXPECT_FALSE(rig.state.loggedOn);
 }
 
 TEST_F(NavigatorTest, TheMouseStepIsFourColumnsInTheMenus) {

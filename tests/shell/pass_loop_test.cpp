@@ -20,7 +20,8 @@ struct PassLoopTest : ::testing::Test {
   void SetUp() override {
     testing::installSuppliedFiles(dir());
     testing::setSwitch(dir(), 8, false);  // no logon in the way: these stories are about the pass loop
-    dir().write("QV.USR", testing::userRecordBytes("ALICE", "SECRET", 50) + testing::userRecordBytes("ALICE", "SECRET", 50));
+    dir().write("QV.USR",
+                testing::userRecordBytes("ALICE", "SECRET", 50) + testing::userRecordBytes("ALICE", "SECRET", 50));
   }
   RunOutcome run(const std::vector<std::string>& args) { return runSystem(m.machine(), args); }
   // One option at level 1, page 1, box 1, option 1 (the box has `count` options).
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"LabelHasNoPrefix", cmds({":AGAIN", "GOTO AGAIN"}), ":AGAIN\r\n@GOTO AGAIN\r\n"},
         TranslationCase{"RemAndEcho", cmds({"[*] Backup follows", "[E] Done", "[-]", "[+]"}),
                         "@REM Backup follows\r\n@ECHO Done\r\n@ECHO OFF\r\n@ECHO ON\r\n"},
-        TranslationCase{"LowerCaseCodeAndLeadingBlanks", cmds({"[e] hello", "   [E] there"}), "@ECHO hello\r\n@ECHO there\r\n"},
+        TranslationCase{"LowerCaseCodeAndLeadingBlanks", cmds({"[e] hello", "   [E] there"}),
+                        "@ECHO hello\r\n@ECHO there\r\n"},
         TranslationCase{"UnknownCodeIgnored", cmds({"[Q] x", "VER"}), "@VER\r\n"},
         TranslationCase{"EmptyCommandEndsTheList", cmds({"CD \\TOOLS", "", "DIR"}), "@CD \\TOOLS\r\n"},
         TranslationCase{"BlankCommandEndsTheList", cmds({"CD \\TOOLS", "   ", "DIR"}), "@CD \\TOOLS\r\n"},
@@ -77,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"Repeat", cmds({"[M] 2 3", "DIR A:", "DIR B:", "CLS"}),
                         "@DIR A:\r\n@DIR B:\r\n@DIR A:\r\n@DIR B:\r\n@DIR A:\r\n@DIR B:\r\n@CLS\r\n"},
         TranslationCase{"RepeatOnceAndZeroLinesChangeNothing", cmds({"[M] 3 1", "A", "[M] 0 5", "B"}), "@A\r\n@B\r\n"},
-        TranslationCase{"RepeatNine", cmds({"[M] 1 9", "X", "Y"}), "@X\r\n@X\r\n@X\r\n@X\r\n@X\r\n@X\r\n@X\r\n@X\r\n@X\r\n@Y\r\n"},
+        TranslationCase{"RepeatNine", cmds({"[M] 1 9", "X", "Y"}),
+                        "@X\r\n@X\r\n@X\r\n@X\r\n@X\r\n@X\r\n@X\r\n@X\r\n@X\r\n@Y\r\n"},
         TranslationCase{"RepeatZeroTimesDropsTheLines", cmds({"[M] 2 0", "A", "B", "C"}), "@C\r\n"},
         TranslationCase{"RelaunchHome", cmds({"DIR", "[L]"}), "@DIR\r\n@QVL L011101\r\n"},
         TranslationCase{"RelaunchHomeWithI", cmds({"[L] I", "DIR"}), "@QVL L011101\r\n"},
@@ -116,8 +119,9 @@ TEST_F(PassLoopTest, JumpInsideTheSystemRunsTheOptionThereInModeX) {
 TEST_F(PassLoopTest, JumpTargetIsMadeValid) {
   // Box 8 becomes box 6, whose 5 options cap option 12; page 0 becomes page 1.
   testing::writeBoxFile(dir(), 1, 1, {3, 0, 0, 0, 0, 5});
-  testing::writeOptionFile(dir(), 1, 1,
-                           {{1, 1, "Only", cmds({"[J] 011812"})}, {6, 5, "Five", cmds({"[J] 010103"})}, {1, 3, "Three", "ARRIVED"}});
+  testing::writeOptionFile(
+      dir(), 1, 1,
+      {{1, 1, "Only", cmds({"[J] 011812"})}, {6, 5, "Five", cmds({"[J] 010103"})}, {1, 3, "Three", "ARRIVED"}});
   run({"X011101"});
   EXPECT_EQ(batch(), "@ARRIVED\r\n");
 }
@@ -273,7 +277,7 @@ TEST_F(PassLoopTest, FirstStartMakesTheAnonymousUserCurrent) {
   leave();
   system.run();
   EXPECT_FALSE(system.state().loggedOn);
-  EXPECT_EQ(system.users().CurrentUser.Name.str(), "NoUser");
+  EXPECT_EQ(system.users().currentUser.name.str(), "NoUser");
   std::string usr = dir().read("QV.USR");
   EXPECT_EQ(usr.substr(0, 187), testing::userRecordBytes("NoUser", "", 10));
   EXPECT_EQ(usr.substr(187), testing::userRecordBytes("ALICE", "SECRET", 50));
@@ -284,8 +288,8 @@ TEST_F(PassLoopTest, OtherStartsKeepTheCurrentUserLoggedOn) {
   leave();
   system.run();
   EXPECT_TRUE(system.state().loggedOn);
-  EXPECT_EQ(system.users().CurrentUser.Name.str(), "ALICE");
-  EXPECT_EQ(system.users().CurrentUser.AccLevel, 50);
+  EXPECT_EQ(system.users().currentUser.name.str(), "ALICE");
+  EXPECT_EQ(system.users().currentUser.accLevel, 50);
 }
 
 TEST_F(PassLoopTest, LaunchCodesOfAnyShape) {

@@ -26,7 +26,8 @@ struct SessionsTest : ::testing::Test {
     testing::setSwitch(dir(), 8, true);
     // Record 0 of the shared file names an administrator: nobody under the
     // launcher may become him by it.
-    dir().write("QV.USR", testing::userRecordBytes("ROOT", "ADMIN", 99) + testing::userRecordBytes("ALICE", "SECRET", 50) +
+    dir().write("QV.USR", testing::userRecordBytes("ROOT", "ADMIN", 99) +
+                              testing::userRecordBytes("ALICE", "SECRET", 50) +
                               testing::userRecordBytes("ROOT", "ADMIN", 99));
     testing::writeOptionFile(dir(), 1, 1, {{6, 1, "Back", "[L] C"}});
     testing::writeBoxFile(dir(), 1, 1, {0, 0, 0, 0, 0, 1});

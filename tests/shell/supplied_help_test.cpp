@@ -45,8 +45,8 @@ struct HelpFile {
       if (!isKeyLine(lines[i])) continue;
       EXPECT_EQ(topics.count(lines[i]), 0u) << "a second topic " << lines[i] << " is never shown";
       const auto end = std::min(lines.size(), i + 1 + HelpViewer::topicLines);
-      topics[lines[i]] = std::vector<std::string>(lines.begin() + static_cast<long>(i) + 1,
-                                                  lines.begin() + static_cast<long>(end));
+      topics[lines[i]] =
+          std::vector<std::string>(lines.begin() + static_cast<long>(i) + 1, lines.begin() + static_cast<long>(end));
     }
   }
 };
@@ -54,15 +54,15 @@ struct HelpFile {
 // The keys the system asks for by name, and those its menus build from a
 // prefix and a position (as the supplied QV.MNU lays the menus out).
 std::set<std::string> fixedKeys() {
-  std::set<std::string> keys = {"SEL01", "SEL03", "JTO01", "PAS01", "SEC01", "TTL01", "BTN01", "PAD01", "OPT01",
-                                "INS01", "SEC02", "SEC03", "CMD01", "LST01", "XXXXX"};
-  for (int n = 1; n <= 12; ++n) keys.insert("UPI" + PadLeft(IntToStr(n), '0', 2));
+  std::set<std::string> keys = {"SEL01", "SEL03", "JTO01", "PAS01", "SEC01", "TTL01", "BTN01", "PAD01",
+                                "OPT01", "INS01", "SEC02", "SEC03", "CMD01", "LST01", "XXXXX"};
+  for (int n = 1; n <= 12; ++n) keys.insert("UPI" + padLeft(intToStr(n), '0', 2));
   return keys;
 }
 
 std::set<std::string> popupKeys(const std::string& prefix, int items) {
   std::set<std::string> keys;
-  for (int n = 1; n <= items; ++n) keys.insert(prefix + PadLeft(IntToStr(n), '0', 2));
+  for (int n = 1; n <= items; ++n) keys.insert(prefix + padLeft(intToStr(n), '0', 2));
   return keys;
 }
 
@@ -71,7 +71,7 @@ std::set<std::string> popupKeys(const std::string& prefix, int items) {
 std::set<std::string> barKeys(const std::string& prefix, const std::vector<int>& pullDownItems) {
   std::set<std::string> keys;
   for (std::size_t e = 0; e < pullDownItems.size(); ++e)
-    for (int i = 1; i <= std::max(1, pullDownItems[e]); ++i) keys.insert(prefix + IntToStr(long(e) + 1) + IntToStr(i));
+    for (int i = 1; i <= std::max(1, pullDownItems[e]); ++i) keys.insert(prefix + intToStr(long(e) + 1) + intToStr(i));
   return keys;
 }
 
@@ -84,7 +84,7 @@ struct MenuFile {
       if (lines[i] == h) return i + 1;
     return lines.size();
   }
-  int number(std::size_t at) const { return at < lines.size() ? StrToInt(Trim(lines[at], ' ')) : 0; }
+  int number(std::size_t at) const { return at < lines.size() ? strToInt(trim(lines[at], ' ')) : 0; }
   int popupItems(const std::string& h) const { return number(header(h) + 5); }
   std::vector<int> barPullDowns(const std::string& h) const {
     std::size_t at = header(h);
@@ -154,7 +154,7 @@ TEST(SuppliedHelp, EveryTopicFillsTheWindowExactly) {
       EXPECT_FALSE(isKeyLine(line)) << key << " runs into the topic " << line;
       EXPECT_LE(line.size(), HelpViewer::lineWidth) << key << ": " << line;
     }
-    EXPECT_FALSE(Trim(lines[0], ' ').empty()) << key << " has no heading";
+    EXPECT_FALSE(trim(lines[0], ' ').empty()) << key << " has no heading";
   }
   // A DOS text file in plain ASCII: other bytes would show as other glyphs.
   for (char c : help.bytes) EXPECT_TRUE(static_cast<unsigned char>(c) < 0x80 && c != '\t') << int(c);
@@ -171,7 +171,7 @@ TEST(SuppliedHelp, EveryTopicFillsTheWindowExactly) {
 std::vector<std::string> listEntries(const std::string& name) {
   std::vector<std::string> entries;
   for (const std::string& line : splitTextLines(readSupplied(name)))
-    if (!Trim(line, ' ').empty()) entries.push_back(Trim(line, ' '));
+    if (!trim(line, ' ').empty()) entries.push_back(trim(line, ' '));
   return entries;
 }
 
@@ -180,7 +180,7 @@ TEST(SuppliedHelp, EachCommandListEntryHasItsTopicInOrder) {
   const std::vector<std::string> commands = listEntries("CMD.LST");
   ASSERT_FALSE(commands.empty());
   for (std::size_t n = 1; n <= commands.size(); ++n) {
-    const std::string key = "QVC" + PadLeft(IntToStr(long(n)), '0', 2);
+    const std::string key = "QVC" + padLeft(intToStr(long(n)), '0', 2);
     ASSERT_EQ(help.topics.count(key), 1u) << "no topic " << key << " for " << commands[n - 1];
     EXPECT_EQ(help.topics[key][0], commands[n - 1]) << key << " is not about entry " << n;
   }
@@ -198,11 +198,12 @@ TEST(SuppliedLists, EntriesFitThePickBoxAndTheDriveListNamesDrives) {
     for (const std::string& line : splitTextLines(bytes)) {
       // One blank before the entry, 40 characters in all.
       EXPECT_LE(line.size(), 39u) << name << ": " << line;
-      EXPECT_EQ(line, Trim(line, ' ')) << name;
+      EXPECT_EQ(line, trim(line, ' ')) << name;
     }
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << name;
   }
-  for (const std::string& drive : listEntries("DRV.LST")) EXPECT_TRUE(std::regex_match(drive.substr(0, 2), std::regex("[A-Z]:")));
+  for (const std::string& drive : listEntries("DRV.LST"))
+    EXPECT_TRUE(std::regex_match(drive.substr(0, 2), std::regex("[A-Z]:")));
 }
 
 }  // namespace

@@ -13,16 +13,11 @@ constexpr int listWindow = 5;
 struct TimeScreenTest : ::testing::Test {
   InputRig rig;
   int listClosings = 0;
-  TimeScreen screen{rig.dateTime,
-                    rig.input,
-                    rig.kit.settings(),
-                    rig.kit.video(),
-                    rig.kit.windows(),
-                    rig.kit.mainScreen(),
-                    [this] {
-                      ++listClosings;
-                      rig.kit.windows().closeWindow(listWindow);
-                    }};
+  TimeScreen screen{
+      rig.dateTime, rig.input, rig.kit.settings(), rig.kit.video(), rig.kit.windows(), rig.kit.mainScreen(), [this] {
+        ++listClosings;
+        rig.kit.windows().closeWindow(listWindow);
+      }};
 
   void SetUp() override {
     SettingsTables& s = rig.kit.settings();

@@ -16,8 +16,8 @@ inline std::string pascalText(const std::string& text, std::size_t room) {
 }
 
 // A 350-byte option record.
-inline std::string optionRecord(const std::string& optionText, const std::string& commandString,
-                                int securityLevel = 0, const std::string& accessCode = "", const std::string& info = "") {
+inline std::string optionRecord(const std::string& optionText, const std::string& commandString, int securityLevel = 0,
+                                const std::string& accessCode = "", const std::string& info = "") {
   std::string r = pascalText(optionText, 24) + pascalText(info, 60) + pascalText(commandString, 255);
   r.push_back(static_cast<char>(securityLevel));
   r += pascalText(accessCode, 6);
@@ -65,9 +65,9 @@ inline void writeBoxFile(const TemporaryDirectory& dir, int level, int page, con
 }
 
 inline std::string userRecordBytes(const std::string& name, const std::string& password, int level) {
-  std::string r = pascalText(name, 32) + pascalText("", 20) + pascalText("", 12) + pascalText("", 28) + pascalText("", 28) +
-                  pascalText("", 20) + pascalText("", 2) + pascalText("", 10) + pascalText("", 12) + pascalText("", 4) +
-                  pascalText(password, 6);
+  std::string r = pascalText(name, 32) + pascalText("", 20) + pascalText("", 12) + pascalText("", 28) +
+                  pascalText("", 28) + pascalText("", 20) + pascalText("", 2) + pascalText("", 10) +
+                  pascalText("", 12) + pascalText("", 4) + pascalText(password, 6);
   r.push_back(static_cast<char>(level));
   r.push_back('\0');
   return r;

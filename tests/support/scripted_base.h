@@ -16,7 +16,9 @@ struct RecordingHelp {
   explicit RecordingHelp(ScriptedVideo& screen) : video(screen) {}
   // Stands in for the help viewer on F1.
   ShowHelpTopic viewer() {
-    return [this](const std::string& key) { calls.push_back({key, video.text(71, 1, 10), video.screen(), video.cursorShown()}); };
+    return [this](const std::string& key) {
+      calls.push_back({key, video.text(71, 1, 10), video.screen(), video.cursorShown()});
+    };
   }
   ScriptedVideo& video;
   std::vector<Call> calls;

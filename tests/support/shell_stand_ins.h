@@ -29,9 +29,10 @@ class ShellStandIns {
   ShellStandIns() {
     ::mkdir(dir_.file("bin").c_str(), 0755);
     // One line of the record per call: the count, then each argument in brackets.
-    dir_.write("bin/rec",
-               "#!/bin/sh\n"
-               "{ printf '%s:' \"$#\"; for a in \"$@\"; do printf '[%s]' \"$a\"; done; printf '\\n'; } >> \"$REC_OUT\"\n");
+    dir_.write(
+        "bin/rec",
+        "#!/bin/sh\n"
+        "{ printf '%s:' \"$#\"; for a in \"$@\"; do printf '[%s]' \"$a\"; done; printf '\\n'; } >> \"$REC_OUT\"\n");
     ::chmod(dir_.file("bin/rec").c_str(), 0755);
   }
 
@@ -55,7 +56,8 @@ class ShellStandIns {
     for (std::size_t i = 0; i < lines.size(); ++i) std::remove(dir_.file("calls." + std::to_string(i)).c_str());
     const std::string command = "cd '" + dir_.path() + "' && env -i PATH='" + dir_.path() + "/bin' " + shell +
                                 " script.sh > printed.txt 2>&1 < /dev/null";
-    std::system(command.c_str());
+    // What the shell printed tells; its status does not.
+    [[maybe_unused]] const int status = std::system(command.c_str());
     const std::string printed = dir_.read("printed.txt");
     std::vector<Outcome> out(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {

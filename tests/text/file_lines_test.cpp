@@ -16,7 +16,7 @@ TEST(FileLines, AReadErrorInsideAMasterFileEndsTheRunWithItsCode) {
   machine.disk.failNext(testing::ScriptedDisk::Operation::read, dos::generalFailure);
   std::vector<std::string> lines;
   try {
-    ReadFileLines(machine.disk, "QV.IDF", 80, lines);
+    readFileLines(machine.disk, "QV.IDF", 80, lines);
     ADD_FAILURE() << "the run went on";
   } catch (const RuntimeError& error) {
     EXPECT_EQ(error.code, dos::generalFailure);

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "fields/field_fixture.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 #include "support/menu_fixture.h"
 #include "users/logon.h"
 #include "users/user_file.h"
@@ -25,14 +25,15 @@ struct SessionSlotTest : ::testing::Test, testing::FieldFixture {
   }
   std::string slot() { return sessionDirectory.exists("QVSLOT.USR") ? sessionDirectory.read("QVSLOT.USR") : "<none>"; }
   void readCurrentUser() {
-    users.OpenUserFile();
-    users.ReadCurrentUser();
-    users.CloseUserFile();
+    users.openUserFile();
+    users.readCurrentUser();
+    users.closeUserFile();
   }
 
   struct NoPage : NavigatorPage {
     void drawMenuPage() override {}
     void openBoxList() override {}
+    void redrawMenu() override {}
   } page;
   testing::TemporaryDirectory sessionDirectory;
   ScriptedDisk session{sessionDirectory.path()};
@@ -47,11 +48,11 @@ struct SessionSlotTest : ::testing::Test, testing::FieldFixture {
 TEST_F(SessionSlotTest, LogonAndLogOffGoToTheSessionsOwnSlot) {
   // A new session has no slot yet: nobody, whatever the shared file's record 0 says.
   readCurrentUser();
-  EXPECT_EQ(users.CurrentUser.Name.str(), "NoUser");
-  EXPECT_EQ(users.CurrentUser.AccLevel, 10);
+  EXPECT_EQ(users.currentUser.name.str(), "NoUser");
+  EXPECT_EQ(users.currentUser.accLevel, 10);
 
   m.input.type("secret\r");
-  logon.Logon();
+  logon.logon();
   EXPECT_TRUE(state.loggedOn);
   EXPECT_EQ(slot(), userRecordBytes("ALICE", "SECRET", 50));
   EXPECT_EQ(m.ownDirectory->read("QV.USR"), shared);
@@ -60,9 +61,9 @@ TEST_F(SessionSlotTest, LogonAndLogOffGoToTheSessionsOwnSlot) {
   ASSERT_EQ(::stat((sessionDirectory.path() + "/QVSLOT.USR").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   readCurrentUser();
-  EXPECT_EQ(users.CurrentUser.Name.str(), "ALICE");
+  EXPECT_EQ(users.currentUser.name.str(), "ALICE");
 
-  logon.LogOff();
+  logon.logOff();
   EXPECT_EQ(slot().substr(0, 7), std::string("\x06NoUser", 7));
   EXPECT_EQ(m.ownDirectory->read("QV.USR"), shared);
   EXPECT_TRUE(messages.empty());
@@ -82,44 +83,44 @@ TEST_F(SessionSlotTest, LogonChecksTheUserFileAsItIsWhenThePasswordIsTyped) {
   };
   changeOnFirstKey();
   m.input.type("secret\r");
-  logon.Logon();
+  logon.logon();
   EXPECT_FALSE(state.loggedOn);
 
   m.ownDirectory->write("QV.USR", shared);
   changeOnFirstKey();
   m.input.type("newpw\r");
-  logon.Logon();
+  logon.logon();
   EXPECT_TRUE(state.loggedOn);
   EXPECT_EQ(slot(), userRecordBytes("ALICE", "NEWPW", 50));
 }
 
 TEST_F(SessionSlotTest, TheSlotIsReplacedWholeOrNotAtAll) {
   m.input.type("secret\r");
-  logon.Logon();
+  logon.logon();
   const std::string before = slot();
   session.failNext(ScriptedDisk::Operation::replace, dos::generalFailure);
-  logon.LogOff();
+  logon.logOff();
   EXPECT_EQ(messages, std::vector<int>{message::writeError});
   EXPECT_FALSE(sessionDirectory.exists("QVSLOT.$$$"));
   // A log off that could not be written (a full disk) is not undone by the
   // next run: the old slot is gone, and that run starts as nobody.
   EXPECT_EQ(slot(), "<none>");
-  users.CurrentUser = UserRecord::cleared();
+  users.currentUser = UserRecord::cleared();
   readCurrentUser();
-  EXPECT_EQ(users.CurrentUser.Name.str(), "NoUser");
+  EXPECT_EQ(users.currentUser.name.str(), "NoUser");
 
   // A slot made whole by a logon, for the next step.
   messages.clear();
   m.input.type("secret\r");
-  logon.Logon();
+  logon.logon();
   ASSERT_EQ(slot(), before);
 
   // A slot cut short reads as nothing: the user stays who he was, with the message.
   messages.clear();
   sessionDirectory.write("QVSLOT.USR", before.substr(0, 100));
-  users.CurrentUser = UserRecord::anonymous();
+  users.currentUser = UserRecord::anonymous();
   readCurrentUser();
-  EXPECT_EQ(users.CurrentUser.Name.str(), "NoUser");
+  EXPECT_EQ(users.currentUser.name.str(), "NoUser");
   EXPECT_EQ(messages, std::vector<int>{message::readError});
 }
 

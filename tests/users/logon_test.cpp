@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fields/field_fixture.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 #include "support/menu_fixture.h"
 
 namespace qv {
@@ -35,17 +35,18 @@ struct LogonTest : ::testing::Test, testing::FieldFixture {
   void loggedOnAs(const std::string& record) {
     std::string bytes = m.ownDirectory->read("QV.USR");
     users_file(record + bytes.substr(187));
-    users.OpenUserFile();
-    users.ReadCurrentUser();
-    users.CloseUserFile();
+    users.openUserFile();
+    users.readCurrentUser();
+    users.closeUserFile();
     state.loggedOn = true;
   }
 
   // What the navigator lends: counted.
   struct CountingPage : NavigatorPage {
-    int draws = 0, opens = 0;
+    int draws = 0, opens = 0, redraws = 0;
     void drawMenuPage() override { ++draws; }
     void openBoxList() override { ++opens; }
+    void redrawMenu() override { ++redraws; }
   } page;
   ShellState state;
   std::vector<int> messages;
@@ -60,12 +61,12 @@ TEST_F(LogonTest, SecurityOffComparesLevelsWithoutLogon) {
   for (auto [level, allowed] : {std::pair{0, true}, {10, true}, {11, false}}) {
     messages.clear();
     option().securityLevel = static_cast<std::uint8_t>(level);
-    EXPECT_EQ(logon.CheckOptionAccess(), allowed) << level;
+    EXPECT_EQ(logon.checkOptionAccess(), allowed) << level;
     EXPECT_EQ(state.runAllowed, allowed);
     EXPECT_EQ(messages, allowed ? std::vector<int>{} : std::vector<int>{12}) << level;
   }
   EXPECT_TRUE(m.input.empty());  // no logon window was waiting for keys
-  EXPECT_TRUE(logon.CheckFunctionAccess(99));
+  EXPECT_TRUE(logon.checkFunctionAccess("F2", 99));
 }
 
 TEST_F(LogonTest, SecurityOnAfterFirstStartAsksForThePasswordFirst) {
@@ -73,7 +74,7 @@ TEST_F(LogonTest, SecurityOnAfterFirstStartAsksForThePasswordFirst) {
   m.input.byte(27);  // Esc does not leave the field
   m.input.extended(scan::f1);
   m.input.byte(13);
-  EXPECT_FALSE(logon.CheckOptionAccess());
+  EXPECT_FALSE(logon.checkOptionAccess());
   EXPECT_FALSE(state.runAllowed);
   EXPECT_FALSE(state.loggedOn);
   EXPECT_EQ(messages, std::vector<int>{14});
@@ -92,10 +93,10 @@ TEST_F(LogonTest, PasswordTypedInLowerCaseLogsOnTheFirstMatchingUser) {
   option().securityLevel = 50;
   m.input.type("secret");
   m.input.byte(13);
-  EXPECT_TRUE(logon.CheckOptionAccess());
+  EXPECT_TRUE(logon.checkOptionAccess());
   EXPECT_TRUE(state.loggedOn);
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(users.CurrentUser.Name.str(), "ALICE");  // not CAROL, who has the same password
+  EXPECT_EQ(users.currentUser.name.str(), "ALICE");  // not CAROL, who has the same password
   EXPECT_EQ(slotBytes(), userRecordBytes("ALICE", "SECRET", 50));
   EXPECT_EQ(userLine(), "CurrentUser> ALICE" + std::string(25, ' '));
   const ColourSet& c = kit.settings().colourSet(1);
@@ -107,11 +108,11 @@ TEST_F(LogonTest, WrongPasswordLogsThePreviousUserOff) {
   loggedOnAs(userRecordBytes("ALICE", "SECRET", 50));
   m.input.type("nope");
   m.input.byte(13);
-  logon.Logon();
+  logon.logon();
   EXPECT_FALSE(state.loggedOn);
   EXPECT_EQ(messages, std::vector<int>{14});
-  EXPECT_EQ(users.CurrentUser.Name.str(), "NoUser");
-  EXPECT_EQ(users.CurrentUser.AccLevel, 10);
+  EXPECT_EQ(users.currentUser.name.str(), "NoUser");
+  EXPECT_EQ(users.currentUser.accLevel, 10);
   EXPECT_EQ(slotBytes(), userRecordBytes("NoUser", "", 10));
   EXPECT_EQ(userLine(), "CurrentUser> NoUser" + std::string(24, ' '));
 }
@@ -121,32 +122,49 @@ TEST_F(LogonTest, UserFileWithTheSlotOnlyRecognisesNobody) {
   security(true);
   m.input.type("secret");
   m.input.byte(13);
-  EXPECT_FALSE(logon.CheckFunctionAccess(std::nullopt));
+  EXPECT_FALSE(logon.checkFunctionAccess("F2", std::nullopt));
   EXPECT_EQ(messages, std::vector<int>{14});  // and no further message for the refusal
 }
 
 TEST_F(LogonTest, LogOffMakesTheAnonymousUserCurrent) {
   loggedOnAs(userRecordBytes("ALICE", "SECRET", 50));
-  logon.LogOff();
+  logon.logOff();
   EXPECT_FALSE(state.loggedOn);
   EXPECT_EQ(slotBytes(), userRecordBytes("NoUser", "", 10));
   EXPECT_EQ(userLine(), "CurrentUser> NoUser" + std::string(24, ' '));
 }
 
+TEST_F(LogonTest, F4AndF5DrawTheMenuAgainOnlyWhereTheyClosedABoxList) {
+  for (int options : {2, 0}) {
+    SCOPED_TRACE(options);
+    tables.box(1).optionCount = static_cast<std::uint8_t>(options);
+    page.draws = page.opens = page.redraws = 0;
+    m.input.type("secret");
+    m.input.byte(13);
+    logon.logOnOverMenus();
+    EXPECT_TRUE(state.loggedOn);
+    logon.logOffOverMenus();
+    EXPECT_FALSE(state.loggedOn);
+    EXPECT_EQ(page.redraws, options ? 2 : 0);
+    EXPECT_EQ(page.draws + page.opens, 0);
+    EXPECT_FALSE(kit.windows().isOpen(16));
+  }
+}
+
 TEST_F(LogonTest, FunctionLevels) {
   security(true);
   loggedOnAs(userRecordBytes("ALICE", "SECRET", 50));
-  EXPECT_TRUE(logon.CheckFunctionAccess(50));
-  EXPECT_TRUE(logon.CheckFunctionAccess(std::nullopt));
+  EXPECT_TRUE(logon.checkFunctionAccess("F2", 50));
+  EXPECT_TRUE(logon.checkFunctionAccess("F2", std::nullopt));
   EXPECT_TRUE(messages.empty());
-  EXPECT_FALSE(logon.CheckFunctionAccess(51));
+  EXPECT_FALSE(logon.checkFunctionAccess("F2", 51));
   EXPECT_EQ(messages, std::vector<int>{12});
   EXPECT_TRUE(m.input.empty());
 }
 
 TEST_F(LogonTest, AccessCodeDotAsksNothing) {
   option().accessCode = ".";
-  EXPECT_TRUE(logon.CheckOptionAccess());
+  EXPECT_TRUE(logon.checkOptionAccess());
   EXPECT_TRUE(messages.empty());
 }
 
@@ -157,7 +175,7 @@ TEST_F(LogonTest, AccessCodeRightAndWrong) {
     m.input.type(typed);
     m.input.byte(13);
     help.calls.clear();
-    EXPECT_EQ(logon.CheckOptionAccess(), allowed) << typed;
+    EXPECT_EQ(logon.checkOptionAccess(), allowed) << typed;
     EXPECT_EQ(state.runAllowed, allowed) << typed;
     EXPECT_EQ(messages, allowed ? std::vector<int>{} : std::vector<int>{13}) << typed;
     EXPECT_FALSE(kit.windows().isOpen(15));
@@ -171,7 +189,7 @@ TEST_F(LogonTest, AccessCodePromptShowsTheMarksWhileTyping) {
   m.input.type("abc");
   m.input.extended(scan::f1);
   m.input.byte(13);
-  logon.CheckOptionAccess();
+  logon.checkOptionAccess();
   ASSERT_EQ(help.calls.size(), 1u);
   EXPECT_EQ(help.calls[0].key, "SEC01");
   EXPECT_NE(help.calls[0].screen.find("Enter Access Code> \u25A0\u25A0\u25A0"), std::string::npos);
@@ -188,7 +206,7 @@ TEST_F(LogonWithoutMemoryTest, PromptRowIsBlankBeforeTheResultMessage) {
   option().accessCode = "ABC1";
   m.input.type("abc2");
   m.input.byte(13);
-  EXPECT_FALSE(logon.CheckOptionAccess());
+  EXPECT_FALSE(logon.checkOptionAccess());
   ASSERT_EQ(messages, std::vector<int>{13});
   EXPECT_EQ(codeRowAtMessage[0], std::string(wipeWidth, ' '));
 }

@@ -9,7 +9,7 @@
 #include "platform/testing/scripted_machine.h"
 #include "screen/messages.h"
 #include "screen/screen_kit.h"
-#include "shell/shell_state.h"
+#include "session/shell_state.h"
 #include "support/menu_fixture.h"
 
 namespace qv {
@@ -36,10 +36,10 @@ struct UserFileTest : ::testing::Test {
   const std::string carol = userRecordBytes("CAROL", "", 30);
 
   void file(const std::string& bytes) {
-    users.CloseUserFile();
+    users.closeUserFile();
     m.ownDirectory->write("QV.USR", bytes);
     ::chmod(m.ownDirectory->file("QV.USR").c_str(), 0644);
-    ASSERT_TRUE(users.OpenUserFile());
+    ASSERT_TRUE(users.openUserFile());
   }
   std::string bytes() const { return m.ownDirectory->read("QV.USR"); }
   unsigned mode() const {
@@ -75,8 +75,8 @@ TEST_F(UserFileTest, DeletingOneOfTwoLeavesTheOtherAtTheHighestLevelAsCurrentUse
   std::string lone = bob;
   lone[185] = 99;
   EXPECT_EQ(bytes(), slot + lone);  // the slot itself is not changed
-  EXPECT_EQ(users.CurrentUser.Name.str(), "BOB");
-  EXPECT_EQ(users.CurrentUser.AccLevel, 99);
+  EXPECT_EQ(users.currentUser.name.str(), "BOB");
+  EXPECT_EQ(users.currentUser.accLevel, 99);
   EXPECT_EQ(users.recordCount(), 2);  // the open file is the new one
   EXPECT_EQ(mode(), 0600u);
   EXPECT_FALSE(m.ownDirectory->exists("QVU.TMP"));
@@ -86,7 +86,7 @@ TEST_F(UserFileTest, DeletingPacksInOrderAndDropsRecordsMarkedBefore) {
   file(slot + alice + marked(bob) + carol + alice);
   EXPECT_TRUE(users.deleteUser(3));
   EXPECT_EQ(bytes(), slot + alice + alice);
-  EXPECT_EQ(users.CurrentUser.Name.str(), "NoUser");  // two users left: nobody is made current
+  EXPECT_EQ(users.currentUser.name.str(), "NoUser");  // two users left: nobody is made current
 }
 
 TEST_F(UserFileTest, AddChangeAndCopyPutTheWholeNewFileInPlace) {
@@ -143,23 +143,24 @@ TEST_F(UserFileTest, AFaultAtEachStepLeavesTheOldFile) {
   struct Case {
     Op operation;
     int message;
-  } cases[] = {{Op::read, 1},  {Op::create, 10}, {Op::write, 2},
-               {Op::flush, 2}, {Op::close, 26},  {Op::replace, 28}};
+  } cases[] = {{Op::read, 1}, {Op::create, 10}, {Op::write, 2}, {Op::flush, 2}, {Op::close, 26}, {Op::replace, 28}};
   const std::string before = slot + alice + bob + carol;
   for (const Case& c : cases) {
     for (bool deleting : {true, false}) {
       SCOPED_TRACE(::testing::Message() << static_cast<int>(c.operation) << (deleting ? " delete" : " add"));
       file(before);
-      users.CloseUserFile();  // so that the fault of a close falls on QVU.TMP's
+      users.closeUserFile();  // so that the fault of a close falls on QVU.TMP's
       messages.clear();
       m.disk.failNext(c.operation, dos::diskWriteError);
-      EXPECT_FALSE(deleting ? users.deleteUser(2) : users.addUser(record(alice)));
+      UserRecord added = record(alice);
+      added.passWord = "OTHER";
+      EXPECT_FALSE(deleting ? users.deleteUser(2) : users.addUser(added));
       EXPECT_EQ(messages, std::vector<int>{c.message});
       expectUnchanged(before);
-      EXPECT_EQ(users.CurrentUser.Name.str(), "NoUser");
-      ASSERT_TRUE(users.ReadUserRecord(3));
-      EXPECT_EQ(users.UserBuffer.Name.str(), "CAROL");
-      users.CloseUserFile();
+      EXPECT_EQ(users.currentUser.name.str(), "NoUser");
+      ASSERT_TRUE(users.readUserRecord(3));
+      EXPECT_EQ(users.userBuffer.name.str(), "CAROL");
+      users.closeUserFile();
     }
   }
 }

@@ -19,7 +19,8 @@ constexpr std::uint8_t cubeLevels[6] = {0, 95, 135, 175, 215, 255};
 }  // namespace
 
 Rgb adapterRgb(std::uint8_t value) {
-  return Rgb{channel(value & 0x04, value & 0x20), channel(value & 0x02, value & 0x10), channel(value & 0x01, value & 0x08)};
+  return Rgb{channel(value & 0x04, value & 0x20), channel(value & 0x02, value & 0x10),
+             channel(value & 0x01, value & 0x08)};
 }
 
 std::uint8_t ansiFromIbm(std::uint8_t colour) {
@@ -60,7 +61,9 @@ std::uint8_t nearest16(Rgb colour) {
   return ansiFromIbm(static_cast<std::uint8_t>(best));
 }
 
-ColourMap::ColourMap(TerminalColours colours, bool monochrome) : colours_(colours), monochrome_(monochrome) { rebuild(); }
+ColourMap::ColourMap(TerminalColours colours, bool monochrome) : colours_(colours), monochrome_(monochrome) {
+  rebuild();
+}
 
 void ColourMap::setTerminalColours(TerminalColours colours) {
   colours_ = colours;
@@ -128,7 +131,8 @@ Style ColourMap::colourStyle(std::uint8_t attribute) const {
     s.fg.index = static_cast<std::uint8_t>(s.fg.index - 8);
     s.bold = true;
   }
-  if (colours_.count < 16 && s.bg.kind == Colour::Kind::ansi && s.bg.index >= 8) s.bg.index = static_cast<std::uint8_t>(s.bg.index - 8);
+  if (colours_.count < 16 && s.bg.kind == Colour::Kind::ansi && s.bg.index >= 8)
+    s.bg.index = static_cast<std::uint8_t>(s.bg.index - 8);
   return s;
 }
 

@@ -25,7 +25,7 @@ struct Style {
 };
 
 struct TerminalColours {
-  int count = 16;          // 8, 16 or 256
+  int count = 16;           // 8, 16 or 256
   bool trueColour = false;  // COLORTERM says truecolor or 24bit
 };
 
@@ -35,7 +35,8 @@ struct Rgb {
 };
 
 // The palette registers of an EGA or VGA after a mode set.
-inline constexpr std::array<std::uint8_t, 16> defaultPalette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+inline constexpr std::array<std::uint8_t, 16> defaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                                56, 57, 58, 59, 60, 61, 62, 63};
 
 // One of the adapter's 64 colours (register bits rgbRGB) as 8-bit channels.
 Rgb adapterRgb(std::uint8_t registerValue);

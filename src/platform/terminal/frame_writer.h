@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/glyph_set.h"
@@ -15,10 +16,12 @@ using Frame = std::array<std::uint8_t, videoBytes>;
 
 // Sends a frame as the bytes that turn what the terminal shows into it: only
 // cells that differ, the cheapest cursor moves and the fewest colour changes.
+// Runs of equal cells are written out: a terminal's REP cannot be trusted
+// (mosh and others that claim xterm do not repeat), so blanks are erased
+// where that gives them their look and is shorter, and nothing else repeats.
 class FrameWriter {
  public:
-  explicit FrameWriter(const TerminalControls& controls, GlyphSet glyphs = GlyphSet::utf8())
-      : controls_(controls), glyphs_(std::move(glyphs)) {}
+  explicit FrameWriter(const TerminalControls& controls, GlyphSet glyphs = GlyphSet::utf8());
 
   // The terminal's screen is unknown (first paint, resize, a program ran): the
   // next write clears it and sends every cell, and the cursor's state too.
@@ -38,18 +41,24 @@ class FrameWriter {
 
   // Appends to `out` what shows `next` with the hardware cursor at (column,
   // row), 1-based. The cursor shows only when `cursorShown` and on the screen.
-  void write(const Frame& next, const std::array<Style, 256>& styles, int cursorColumn, int cursorRow,
-             bool cursorShown, std::string& out);
+  void write(const Frame& next, const std::array<Style, 256>& styles, int cursorColumn, int cursorRow, bool cursorShown,
+             std::string& out);
 
  private:
+  // A cell as the terminal shows it: its glyph and its look, an index into
+  // looks_, where each distinct style is kept once (so a cell is compared in
+  // two small numbers and the copy of the screen stays small).
   struct Shown {
     std::uint8_t glyph = ' ';
-    Style style;
+    std::uint16_t look = 0;
     bool operator==(const Shown&) const = default;
   };
+  // The look of each attribute under `styles`, kept from one write to the next.
+  void learnStyles(const std::array<Style, 256>& styles);
+  std::uint16_t lookOf(const Style& style);
   // `printing`: a glyph follows at once, so a pending wrap may carry the cursor there.
   void moveTo(int row, int column, bool printing, std::string& out);
-  void setStyle(const Style& style, std::string& out);
+  void setStyle(std::uint16_t look, std::string& out);
   void setLineDrawing(bool on, std::string& out);
   // Writes `count` equal cells from (row, column); `toEnd` when the same cells
   // go on to the end of the row. Returns how many cells it covered.
@@ -57,6 +66,11 @@ class FrameWriter {
 
   const TerminalControls& controls_;
   GlyphSet glyphs_;
+  std::vector<Style> looks_;  // [0]: the terminal's default colours, as after a clear
+  // Where each look is found in looks_: an open-addressed table of indexes + 1 (0: free).
+  std::array<std::uint16_t, 1024> lookSlots_{};
+  std::array<std::uint16_t, 256> attributeLook_{};
+  std::array<bool, 256> attributeHidden_{};
   std::array<Shown, screenColumns * screenRows> shown_{};
   // The frame and styles last written: rows whose bytes did not change are passed over at once.
   Frame lastFrame_{};
@@ -65,7 +79,7 @@ class FrameWriter {
   int terminalColumns_ = screenColumns, terminalRows_ = screenRows;
   int row_ = -1, column_ = -1;  // the terminal's cursor; -1 when unknown
   bool wrapPending_ = false;    // the cursor waits after the last column of row_
-  Style style_;
+  std::uint16_t style_ = 0;     // the look the terminal writes in
   bool styleKnown_ = false;
   bool lineDrawing_ = false;
   bool lineDrawingKnown_ = false;

@@ -1,17 +1,37 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qv {
 
+// The bytes of one glyph: one character's UTF-8, or one byte. Kept in place,
+// so that a set of 256 takes 1.5 kB, not 10.
+class GlyphBytes {
+ public:
+  GlyphBytes() = default;
+  GlyphBytes(std::string_view text) { *this = text; }  // as the text says
+  GlyphBytes& operator=(std::string_view text) {
+    size_ = static_cast<std::uint8_t>(std::min(text.size(), sizeof bytes_));
+    std::copy_n(text.data(), size_, bytes_);
+    return *this;
+  }
+  operator std::string_view() const { return {bytes_, size_}; }
+  std::size_t size() const { return size_; }
+  char operator[](std::size_t i) const { return bytes_[i]; }
+  friend bool operator==(const GlyphBytes& a, std::string_view b) { return std::string_view(a) == b; }
+
+ private:
+  char bytes_[4] = {};
+  std::uint8_t size_ = 0;
+};
+
 // How a code-page-437 character goes out to the terminal.
 struct Glyph {
-  std::string bytes;
+  GlyphBytes bytes;
   bool lineDrawing = false;  // sent while the terminal's line-drawing set is on
-  // One printable ASCII byte: the only kind of glyph a terminal's REP can be
-  // trusted with (many that claim it do not repeat a multi-byte character).
-  bool repeatable() const { return bytes.size() == 1 && bytes[0] >= 0x20 && bytes[0] <= 0x7E; }
 };
 
 // The glyphs of all 256 characters for one kind of terminal.

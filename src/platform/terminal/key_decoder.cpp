@@ -18,7 +18,7 @@ InputEvent mouseEvent(MouseReport report) { return InputEvent{InputEvent::Kind::
 
 // Letters in A..Z order.
 constexpr std::uint8_t letterScanCodes[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                               49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+                                              49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
 
 // Cursor, edit and function keys by the final byte of "\e[" and "\eO" sequences.
 std::optional<std::uint8_t> byFinal(char final) {
@@ -37,19 +37,48 @@ std::optional<std::uint8_t> byFinal(char final) {
   }
 }
 
+// rxvt's Shift-arrows "\e[a".."\e[d" and Ctrl-arrows "\eOa".."\eOd".
+std::optional<std::uint8_t> byLowerFinal(char final) {
+  switch (final) {
+    case 'a': return scan::up;
+    case 'b': return scan::down;
+    case 'c': return scan::right;
+    case 'd': return scan::left;
+    default: return std::nullopt;
+  }
+}
+
+// The endings of "\e[N~" keys: xterm's and the vt220's "~", and rxvt's forms
+// with Ctrl "^", Shift "$" and both "@", which act as the plain key.
+bool tildeFinal(char final) { return final == '~' || final == '^' || final == '$' || final == '@'; }
+
 // "\e[N~" keys by N (vt220 and xterm numbering; rxvt's 7 and 8 for Home and End).
 std::optional<std::uint8_t> byTilde(int n) {
   switch (n) {
-    case 1: case 7: return scan::home;
+    case 1:
+    case 7: return scan::home;
     case 2: return scan::ins;
     case 3: return scan::del;
-    case 4: case 8: return scan::end;
+    case 4:
+    case 8: return scan::end;
     case 5: return scan::pgUp;
     case 6: return scan::pgDn;
-    case 11: case 12: case 13: case 14: case 15: return static_cast<std::uint8_t>(scan::f1 + n - 11);
-    case 17: case 18: case 19: case 20: case 21: return static_cast<std::uint8_t>(scan::f1 + 5 + n - 17);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return static_cast<std::uint8_t>(scan::f1 + n - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return static_cast<std::uint8_t>(scan::f1 + 5 + n - 17);
     default: return std::nullopt;
   }
+}
+
+bool isNumber(const std::string& params) {
+  return !params.empty() && params.find_first_not_of("0123456789") == std::string::npos;
 }
 
 std::vector<int> numbers(const std::string& params) {
@@ -128,18 +157,14 @@ std::optional<InputEvent> KeyDecoder::escape() {
   if (!second) return plainKey(27);
   std::string seen{static_cast<char>(esc), static_cast<char>(*second)};
   switch (*second) {
-    case '[':
-      return controlSequence(seen);
-    case 'O':
-      return singleShift(seen);
-    case esc: {
-      // Some terminals send Alt with a cursor key as Esc before the key's own sequence.
-      std::optional<std::uint8_t> third = source_.get(0);
-      if (third) source_.unget(*third);
-      if (third && (*third == '[' || *third == 'O')) return escape();
+    case '[': return controlSequence(seen);
+    case 'O': return singleShift(seen);
+    case esc:
+      // Esc, then whatever follows it: GNU screen holds a lone Esc back until
+      // the next key and sends the two together (and macOS Terminal's Option
+      // as Meta sends the same shape), so Esc before a key's sequence is Esc.
       source_.unget(esc);
       return plainKey(27);
-    }
     default:
       if (std::uint8_t code = letterScanCode(static_cast<char>(*second))) return extendedKey(code);
       return std::nullopt;  // Alt with anything else
@@ -154,16 +179,18 @@ std::optional<InputEvent> KeyDecoder::controlSequence(std::string& seen) {
   if (*b == '[') {
     // The Linux console's F1..F5: "\e[[A".."\e[[E".
     std::optional<std::uint8_t> letter = source_.get(sequenceDelay_);
-    if (letter && *letter >= 'A' && *letter <= 'E') return extendedKey(static_cast<std::uint8_t>(scan::f1 + *letter - 'A'));
+    if (letter && *letter >= 'A' && *letter <= 'E')
+      return extendedKey(static_cast<std::uint8_t>(scan::f1 + *letter - 'A'));
     return std::nullopt;
   }
   std::string params;
-  while (b && *b >= 0x20 && *b <= 0x3F) {
+  // rxvt's "$" ends its Shift forms, where another terminal's would go on.
+  while (b && *b >= 0x20 && *b <= 0x3F && !(*b == '$' && isNumber(params))) {
     params.push_back(static_cast<char>(*b));
     b = source_.get(sequenceDelay_);
   }
   if (!b) return std::nullopt;
-  if (*b < 0x40 || *b > 0x7E) {
+  if ((*b < 0x40 || *b > 0x7E) && *b != '$') {
     // Broken off by something that is not part of it: that starts afresh.
     source_.unget(*b);
     return std::nullopt;
@@ -175,25 +202,27 @@ std::optional<InputEvent> KeyDecoder::controlSequence(std::string& seen) {
   // Modifiers ("\e[1;5A") are let go: Shift-Up is Up.
   std::vector<int> n = numbers(params);
   if (params.find_first_not_of("0123456789;") != std::string::npos) return std::nullopt;
-  if (final == '~') {
+  if (tildeFinal(final)) {
     if (auto code = byTilde(n[0])) return extendedKey(*code);
     return std::nullopt;
   }
   if (final == 'Z') return extendedKey(scan::backTab);
   if (n[0] > 1) return std::nullopt;
   if (auto code = byFinal(final)) return extendedKey(*code);
+  if (auto code = byLowerFinal(final); code && params.empty()) return extendedKey(*code);
   return std::nullopt;
 }
 
 std::optional<InputEvent> KeyDecoder::singleShift(std::string& seen) {
   std::optional<std::uint8_t> b = source_.get(sequenceDelay_);
-  if (!b) return extendedKey(letterScanCode('O'));  // "\eO" alone: Alt-O
+  if (!b) return extendedKey(letterScanCode('O'));                      // "\eO" alone: Alt-O
   while (b && *b >= '0' && *b <= '9') b = source_.get(sequenceDelay_);  // modifier digits
   if (!b) return std::nullopt;
   seen.push_back(static_cast<char>(*b));
   if (auto it = known_.find(seen); it != known_.end()) return extendedKey(it->second);
   char final = static_cast<char>(*b);
   if (auto code = byFinal(final)) return extendedKey(*code);
+  if (auto code = byLowerFinal(final)) return extendedKey(*code);
   // The keypad in application mode.
   if (final == 'M') return plainKey(13);
   if (final >= 'p' && final <= 'y') return plainKey(static_cast<std::uint8_t>('0' + final - 'p'));

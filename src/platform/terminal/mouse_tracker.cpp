@@ -19,8 +19,7 @@ void MouseTracker::report(const MouseReport& r) {
       event.kind = r.button == 0 ? MouseEvent::Kind::leftButton : MouseEvent::Kind::rightButton;
       break;
     case MouseReport::Kind::release:
-    case MouseReport::Kind::motion:
-      return;
+    case MouseReport::Kind::motion: return;
   }
   if (events_.size() == kept) events_.pop_front();
   events_.push_back(event);

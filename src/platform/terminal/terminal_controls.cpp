@@ -15,9 +15,6 @@ std::string TerminalControls::toColumn(int column) const { return csi(column + 1
 std::string TerminalControls::right(int count) const { return count == 1 ? "\x1b[C" : csi(count, 'C'); }
 std::string TerminalControls::eraseToEndOfLine() const { return "\x1b[K"; }
 std::string TerminalControls::eraseCharacters(int count) const { return csi(count, 'X'); }
-std::string TerminalControls::repeat(char glyph, int count) const {
-  return count > 1 ? std::string(1, glyph) + csi(count - 1, 'b') : std::string(1, glyph);
-}
 std::string TerminalControls::hideCursor() const { return "\x1b[?25l"; }
 std::string TerminalControls::showCursor() const { return "\x1b[?25h"; }
 std::string TerminalControls::clearScreen() const { return "\x1b[H\x1b[2J"; }

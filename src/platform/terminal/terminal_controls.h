@@ -17,8 +17,6 @@ class TerminalControls {
   // Erases leave the cursor where it is.
   virtual std::string eraseToEndOfLine() const;
   virtual std::string eraseCharacters(int count) const;
-  // `glyph`, a printable ASCII character, written `count` times by the terminal.
-  virtual std::string repeat(char glyph, int count) const;
   virtual std::string hideCursor() const;
   virtual std::string showCursor() const;
   // Clears to the terminal's default colours and homes the cursor.

@@ -4,6 +4,9 @@ namespace qv {
 
 namespace {
 
+// Light grey on black: the colours the system clears the screen with for a program.
+constexpr std::uint8_t clearedAttribute = 0x07;
+
 enum TextId { tooSmallText };
 constexpr const char* texts[] = {
     "QUORVANTELLIS needs a terminal of at least 80 x 25. Please make this one larger.",
@@ -137,10 +140,14 @@ std::string TextScreen::handOver() const {
       }
   const bool below = lastUsed >= cursorRow_;
   const int row = below ? std::min(lastUsed + 1, screenRows) : cursorRow_;
+  // The cleared screen is handed over in the terminal's own colours, so that
+  // a light theme stays light under the host's shell and after it.
+  std::array<Style, 256> styles = colours_.styles();
+  styles[clearedAttribute] = Style{};
   std::string out;
   FrameWriter writer(*controls_, glyphs_);
   writer.setTerminalSize(width_, height_);
-  writer.write(cells_, colours_.styles(), below ? 1 : cursorColumn_, row, true, out);
+  writer.write(cells_, styles, below ? 1 : cursorColumn_, row, true, out);
   out += "\x1b[m";
   return out;
 }

@@ -1,14 +1,15 @@
 #include "platform/testing/scripted_machine.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/host_machine.h"
 
 namespace qv::testing {
 
@@ -37,7 +38,6 @@ void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
   m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   y = static_cast<int>(yoe) + static_cast<int>(era) * 400 + (m <= 2);
 }
-
 
 }  // namespace
 
@@ -78,6 +78,8 @@ void VirtualClock::setTime(int hour, int minute, int second) {
 
 // --- ScriptedDisk
 
+ScriptedDisk::ScriptedDisk(const std::string& root) : root_(root), disk_(makeHostDisk(root)) {}
+
 void ScriptedDisk::failNext(Operation operation, DosError error, std::string name) {
   faults_.push_back({operation, error, std::move(name)});
 }
@@ -90,10 +92,7 @@ std::optional<DosError> ScriptedDisk::takeFault(Operation operation, const std::
   for (auto it = faults_.begin(); it != faults_.end(); ++it) {
     if (it->operation != operation) continue;
     if (!it->name.empty() && !name.empty()) {
-      std::string a = it->name, b = name;
-      for (char& c : a) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      for (char& c : b) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (a != b) continue;
+      if (!sameWithoutCase(it->name, name)) continue;
     } else if (!it->name.empty()) {
       continue;
     }
@@ -113,57 +112,57 @@ DosError ScriptedDisk::create(const std::string& name, FileHandle& handle) {
     handle = FileHandle{};
     return *fault;
   }
-  return HostDisk::create(name, handle);
+  return disk_->create(name, handle);
 }
 DosError ScriptedDisk::createPrivate(const std::string& name, FileHandle& handle) {
   if (auto fault = takeFault(Operation::create, name)) {
     handle = FileHandle{};
     return *fault;
   }
-  return HostDisk::createPrivate(name, handle);
+  return disk_->createPrivate(name, handle);
 }
 DosError ScriptedDisk::open(const std::string& name, OpenMode mode, FileHandle& handle) {
   if (auto fault = takeFault(Operation::open, name)) {
     handle = FileHandle{};
     return *fault;
   }
-  return HostDisk::open(name, mode, handle);
+  return disk_->open(name, mode, handle);
 }
 DosError ScriptedDisk::read(FileHandle handle, void* buffer, std::uint32_t count, std::uint32_t& got) {
   if (auto fault = takeFault(Operation::read, {})) {
     got = 0;
     return *fault;
   }
-  return HostDisk::read(handle, buffer, count, got);
+  return disk_->read(handle, buffer, count, got);
 }
 DosError ScriptedDisk::write(FileHandle handle, const void* buffer, std::uint32_t count) {
   if (auto fault = takeFault(Operation::write, {})) return *fault;
-  return HostDisk::write(handle, buffer, count);
+  return disk_->write(handle, buffer, count);
 }
 DosError ScriptedDisk::seek(FileHandle handle, std::uint32_t position) {
   if (auto fault = takeFault(Operation::seek, {})) return *fault;
-  return HostDisk::seek(handle, position);
+  return disk_->seek(handle, position);
 }
 DosError ScriptedDisk::flush(FileHandle handle) {
   if (auto fault = takeFault(Operation::flush, {})) return *fault;
-  return HostDisk::flush(handle);
+  return disk_->flush(handle);
 }
 DosError ScriptedDisk::close(FileHandle handle) {
-  DosError error = HostDisk::close(handle);
+  DosError error = disk_->close(handle);
   if (auto fault = takeFault(Operation::close, {})) return *fault;
   return error;
 }
 DosError ScriptedDisk::erase(const std::string& name) {
   if (auto fault = takeFault(Operation::erase, name)) return *fault;
-  return HostDisk::erase(name);
+  return disk_->erase(name);
 }
 DosError ScriptedDisk::rename(const std::string& from, const std::string& to) {
   if (auto fault = takeFault(Operation::rename, to)) return *fault;
-  return HostDisk::rename(from, to);
+  return disk_->rename(from, to);
 }
 DosError ScriptedDisk::replace(const std::string& from, const std::string& to) {
   if (auto fault = takeFault(Operation::replace, to)) return *fault;
-  return HostDisk::replace(from, to);
+  return disk_->replace(from, to);
 }
 DosError ScriptedDisk::findFirst(const std::string& pattern, std::uint8_t attributes, FoundFile& found) {
   if (auto fault = takeFault(Operation::findFirst, pattern)) return *fault;
@@ -172,11 +171,27 @@ DosError ScriptedDisk::findFirst(const std::string& pattern, std::uint8_t attrib
     if (path.size() >= 2 && path[1] == ':') path.erase(0, 2);
     if (!path.empty() && (path[0] == '\\' || path[0] == '/')) path.erase(0, path.find_first_not_of("\\/"));
   }
-  return HostDisk::findFirst(path, attributes, found);
+  const std::string::size_type slash = path.find_last_of("\\/");
+  searchedDirectory_ = slash == std::string::npos ? std::string() : path.substr(0, slash);
+  std::replace(searchedDirectory_.begin(), searchedDirectory_.end(), '\\', '/');
+  const DosError error = disk_->findFirst(path, attributes, found);
+  if (!error) markOtherFileSystem(found);
+  return error;
+}
+
+DosError ScriptedDisk::findNext(FoundFile& found) {
+  const DosError error = disk_->findNext(found);
+  if (!error) markOtherFileSystem(found);
+  return error;
+}
+
+void ScriptedDisk::markOtherFileSystem(FoundFile& found) const {
+  const std::string path = (searchedDirectory_.empty() ? "" : searchedDirectory_ + "/") + found.hostName;
+  if ((found.attributes & fileattr::directory) && otherFileSystems_.count(path)) found.otherFileSystem = true;
 }
 
 void ScriptedDisk::holdLockAsAnotherSession(std::function<void()> meanwhile) {
-  otherSession_ = std::make_unique<HostDisk>(root());
+  otherSession_ = makeHostDisk(root_);
   if (otherSession_->lockSharedFiles() != dos::ok) throw std::runtime_error("the other session cannot take the lock");
   meanwhile_ = std::move(meanwhile);
 }
@@ -190,7 +205,14 @@ DosError ScriptedDisk::lockSharedFiles() {
     otherSession_.reset();  // its lock goes with it
   }
   if (auto fault = takeFault(Operation::lock, {})) return *fault;
-  return HostDisk::lockSharedFiles();
+  const DosError error = disk_->lockSharedFiles();
+  if (!error) ++lockDepth_;
+  return error;
+}
+
+void ScriptedDisk::unlockSharedFiles() {
+  if (lockDepth_ > 0) --lockDepth_;
+  disk_->unlockSharedFiles();
 }
 
 // --- InputScript
@@ -251,8 +273,10 @@ std::uint8_t InputScript::readByte() {
     settleIdle();
     if (steps_.empty()) throw ScriptExhausted();
     if (steps_.front().kind == Kind::key) break;
-    if (mouseNext()) steps_.pop_front();  // a key read looks past mouse reports
-    else clock_.advance(1);
+    if (mouseNext())
+      steps_.pop_front();  // a key read looks past mouse reports
+    else
+      clock_.advance(1);
   }
   emptyPolls_ = 0;
   std::uint8_t value = steps_.front().key;
@@ -261,7 +285,6 @@ std::uint8_t InputScript::readByte() {
 }
 
 void InputScript::flush() {
-  ++flushes_;
   // Type-ahead is what is waiting now; keys scripted after an idle step come later.
   while (!steps_.empty() && steps_.front().kind == Kind::key) steps_.pop_front();
 }
@@ -355,11 +378,21 @@ DosError ScriptedPrograms::run(const std::string& path, const std::string& comma
 // --- TemporaryDirectory
 
 TemporaryDirectory::TemporaryDirectory() {
-  std::string base = std::filesystem::temp_directory_path().string() + "/qvtest.XXXXXX";
-  std::vector<char> name(base.begin(), base.end());
-  name.push_back('\0');
-  if (!::mkdtemp(name.data())) throw std::runtime_error("cannot make a temporary directory");
-  path_ = name.data();
+  // Made new under a random name, and ours alone, as mkdtemp makes it.
+  const std::string base = std::filesystem::temp_directory_path().string() + "/qvtest.";
+  constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device entropy;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = base;
+    for (int i = 0; i < 6; ++i) name += letters[entropy() % letters.size()];
+    std::error_code error;
+    if (!std::filesystem::create_directory(name, error)) continue;
+    std::filesystem::permissions(name, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
+                                 error);
+    path_ = name;
+    return;
+  }
+  throw std::runtime_error("cannot make a temporary directory");
 }
 
 TemporaryDirectory::~TemporaryDirectory() {
@@ -390,7 +423,13 @@ long TemporaryDirectory::size(const std::string& name) const {
 }
 
 void TemporaryDirectory::copyFrom(const std::string& hostPath, const std::string& name) const {
-  std::filesystem::copy_file(hostPath, file(name), std::filesystem::copy_options::overwrite_existing);
+  // Through streams, which go on after a signal (a fuzzer's timer) cuts a
+  // read or write short; copy_file gives up on EINTR.
+  std::ifstream in(hostPath, std::ios::binary);
+  std::ofstream out(file(name), std::ios::binary | std::ios::trunc);
+  if (in.peek() != std::ifstream::traits_type::eof()) out << in.rdbuf();
+  out.close();
+  if (!in.is_open() || !out) throw std::runtime_error("cannot copy " + hostPath + " to " + file(name));
 }
 
 // --- ScriptedAuditLog

@@ -6,11 +6,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/host/host_disk.h"
 #include "platform/key_codes.h"
 #include "platform/machine.h"
 
@@ -47,12 +47,12 @@ class VirtualClock : public Clock {
   std::uint64_t now_ = 0;
 };
 
-// The host disk on a temporary directory, with fault injection.
-class ScriptedDisk : public HostDisk {
+// The host's disk on a temporary directory, with fault injection.
+class ScriptedDisk : public Disk {
  public:
   // createPrivate fails as a create.
   enum class Operation { create, open, read, write, seek, close, erase, rename, replace, flush, findFirst, lock };
-  explicit ScriptedDisk(const std::string& root) : HostDisk(root) {}
+  explicit ScriptedDisk(const std::string& root);
 
   // The next call of the operation (optionally only for a name) fails with the error.
   void failNext(Operation operation, DosError error, std::string name = {});
@@ -61,6 +61,9 @@ class ScriptedDisk : public HostDisk {
   // Searches that start at the drive's root (\X, C:\X) look in the temporary
   // directory instead of the host's root, so that a test lays out a whole drive.
   void searchDriveInDirectory(bool on) { driveInDirectory_ = on; }
+  // The directory at `path` ("UTIL/MNT", from the temporary directory) is
+  // found as the top of another file system.
+  void otherFileSystemAt(const std::string& path) { otherFileSystems_.insert(path); }
 
   // Another session takes the shared-files lock of the directory now, for
   // real. The next time the system asks for the lock it waits: `meanwhile`
@@ -69,7 +72,8 @@ class ScriptedDisk : public HostDisk {
   void holdLockAsAnotherSession(std::function<void()> meanwhile);
   // How often the system waited for another session's lock.
   int lockWaits() const { return lockWaits_; }
-  DosError lockSharedFiles() override;
+  const std::string& root() const { return root_; }
+  bool holdsSharedFilesLock() const { return lockDepth_ > 0; }
 
   DosError create(const std::string& name, FileHandle& handle) override;
   DosError createPrivate(const std::string& name, FileHandle& handle) override;
@@ -77,12 +81,19 @@ class ScriptedDisk : public HostDisk {
   DosError read(FileHandle handle, void* buffer, std::uint32_t count, std::uint32_t& got) override;
   DosError write(FileHandle handle, const void* buffer, std::uint32_t count) override;
   DosError seek(FileHandle handle, std::uint32_t position) override;
+  DosError fileSize(FileHandle handle, std::uint32_t& size) override { return disk_->fileSize(handle, size); }
   DosError flush(FileHandle handle) override;
   DosError close(FileHandle handle) override;
   DosError erase(const std::string& name) override;
   DosError rename(const std::string& from, const std::string& to) override;
   DosError replace(const std::string& from, const std::string& to) override;
+  DosError flushDirectory() override { return disk_->flushDirectory(); }
   DosError findFirst(const std::string& pattern, std::uint8_t attributes, FoundFile& found) override;
+  DosError findNext(FoundFile& found) override;
+  std::string currentDirectory() override { return disk_->currentDirectory(); }
+  std::uint8_t currentDrive() override { return disk_->currentDrive(); }
+  DosError lockSharedFiles() override;
+  void unlockSharedFiles() override;
 
  private:
   struct Fault {
@@ -92,9 +103,15 @@ class ScriptedDisk : public HostDisk {
     int passing = 0;
   };
   std::optional<DosError> takeFault(Operation operation, const std::string& name);
+  void markOtherFileSystem(FoundFile& found) const;
   std::vector<Fault> faults_;
   bool driveInDirectory_ = false;
-  std::unique_ptr<HostDisk> otherSession_;
+  std::set<std::string> otherFileSystems_;
+  std::string searchedDirectory_;
+  std::string root_;
+  std::unique_ptr<Disk> disk_;  // the host's
+  int lockDepth_ = 0;
+  std::unique_ptr<Disk> otherSession_;
   std::function<void()> meanwhile_;
   int lockWaits_ = 0;
 };
@@ -105,10 +122,10 @@ class InputScript : public Keyboard, public Mouse {
   explicit InputScript(VirtualClock& clock) : clock_(clock) {}
 
   // Script building.
-  void type(const std::string& text);      // ordinary characters, code page 437 bytes
+  void type(const std::string& text);  // ordinary characters, code page 437 bytes
   void byte(std::uint8_t value);
-  void extended(std::uint8_t scanCode);    // 0, then the scan code
-  void idle(std::uint64_t milliseconds);   // no key until this much time has passed
+  void extended(std::uint8_t scanCode);   // 0, then the scan code
+  void idle(std::uint64_t milliseconds);  // no key until this much time has passed
   // A press or a wheel notch at a cell, as nextEvent() hands it out.
   void click(int column, int row, MouseEvent::Kind kind = MouseEvent::Kind::leftButton);
   bool empty() const { return steps_.empty(); }
@@ -128,7 +145,6 @@ class InputScript : public Keyboard, public Mouse {
   std::optional<MouseEvent> nextEvent() override;
   bool eventWaiting() override;
 
-  int flushCount() const { return flushes_; }
   // Called whenever the system takes a key byte, to look at the screen it waits on.
   std::function<void()> onKeyRead;
 
@@ -151,7 +167,6 @@ class InputScript : public Keyboard, public Mouse {
   std::uint64_t emptyPolls_ = 0;
   std::uint64_t emptyPollLimit_ = 600000;
   bool mousePresent_ = true;
-  int flushes_ = 0;
 };
 
 enum class Adapter { mda, cga, egaColour, egaMono, mcga, vga };
@@ -183,12 +198,12 @@ class ScriptedVideo : public VideoMemory, public VideoBios {
   void play(Adapter adapter, std::uint8_t mode);
 
   // What a person sees.
-  std::string row(int r) const;                  // UTF-8
-  std::string rowBytes(int r) const;             // code page 437
+  std::string row(int r) const;       // UTF-8
+  std::string rowBytes(int r) const;  // code page 437
   std::string text(int column, int r, int width) const;
   std::uint8_t attr(int column, int r) const { return cells_[VideoMemory::offset(column, r) + 1]; }
   std::uint8_t character(int column, int r) const { return cells_[VideoMemory::offset(column, r)]; }
-  std::string screen() const;                    // all 25 rows, UTF-8, one per line
+  std::string screen() const;  // all 25 rows, UTF-8, one per line
   // Every cell, characters and attributes, to compare whole screens.
   std::array<std::uint8_t, videoBytes> cells() const { return cells_; }
   const std::array<std::uint8_t, 16>& palette() const { return palette_; }

@@ -8,7 +8,8 @@ namespace {
 Colour ansi(int i) { return Colour{Colour::Kind::ansi, static_cast<std::uint8_t>(i)}; }
 Colour indexed(int i) { return Colour{Colour::Kind::indexed, static_cast<std::uint8_t>(i)}; }
 Colour rgb(int r, int g, int b) {
-  return Colour{Colour::Kind::rgb, 0, static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b)};
+  return Colour{Colour::Kind::rgb, 0, static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                static_cast<std::uint8_t>(b)};
 }
 
 TEST(ColourMap, TheDefaultPaletteGoesOutAsTheTerminalsSixteenColours) {
@@ -45,8 +46,8 @@ TEST(ColourMap, TheAdaptersSixtyFourColours) {
   struct {
     int value;
     Rgb rgb;
-  } cases[] = {{0, {0, 0, 0}},          {1, {0, 0, 0xAA}},          {4, {0xAA, 0, 0}},          {20, {0xAA, 0x55, 0}},
-               {7, {0xAA, 0xAA, 0xAA}}, {56, {0x55, 0x55, 0x55}},   {62, {0xFF, 0xFF, 0x55}},   {63, {0xFF, 0xFF, 0xFF}},
+  } cases[] = {{0, {0, 0, 0}},          {1, {0, 0, 0xAA}},        {4, {0xAA, 0, 0}},        {20, {0xAA, 0x55, 0}},
+               {7, {0xAA, 0xAA, 0xAA}}, {56, {0x55, 0x55, 0x55}}, {62, {0xFF, 0xFF, 0x55}}, {63, {0xFF, 0xFF, 0xFF}},
                {9, {0, 0, 0xFF}},       {0x24, {0xFF, 0, 0}}};
   for (const auto& c : cases) EXPECT_EQ(adapterRgb(static_cast<std::uint8_t>(c.value)), c.rgb) << c.value;
 }

@@ -18,7 +18,8 @@ struct Bytes : ByteFeed {
 };
 
 std::string sgr(int code, int column, int row, bool press = true) {
-  return "\x1b[<" + std::to_string(code) + ';' + std::to_string(column) + ';' + std::to_string(row) + (press ? 'M' : 'm');
+  return "\x1b[<" + std::to_string(code) + ';' + std::to_string(column) + ';' + std::to_string(row) +
+         (press ? 'M' : 'm');
 }
 
 using K = MouseEvent::Kind;
@@ -59,7 +60,9 @@ TEST(ConsoleInput, KeysAroundMouseReportsKeepTheirOrder) {
   input.pump();
   std::string keys;
   while (input.keyWaiting()) keys.push_back(static_cast<char>(input.takeKey()));
-  EXPECT_EQ(keys, std::string("a\0\x50" "b", 4));
+  EXPECT_EQ(keys, std::string("a\0\x50"
+                              "b",
+                              4));
   EXPECT_TRUE(input.mouse().eventWaiting());
   input.clear();
   EXPECT_FALSE(input.mouse().eventWaiting());

@@ -19,10 +19,9 @@ constexpr const char* tmuxPairs = "++,,--..00``aaffgghhiijjkkllmmnnooppqqrrssttu
 // describes them for xterm, tmux, vt100 and the like.
 struct Controls : TerminalControls {
   const char* name = "xterm";
-  bool rep = true, eraseChars = true, bce = true, xenl = true;
+  bool eraseChars = true, bce = true, xenl = true;
   std::string pairs = xtermPairs, enter = "\x1b(0", exit = "\x1b(B";
 
-  std::string repeat(char glyph, int count) const override { return rep ? TerminalControls::repeat(glyph, count) : ""; }
   std::string eraseCharacters(int count) const override {
     return eraseChars ? TerminalControls::eraseCharacters(count) : "";
   }
@@ -38,7 +37,6 @@ Controls xterm() { return Controls{}; }
 Controls tmux() {
   Controls c;
   c.name = "tmux";
-  c.rep = false;
   c.eraseChars = false;
   c.bce = false;
   c.pairs = tmuxPairs;
@@ -46,7 +44,7 @@ Controls tmux() {
   c.exit = "\x0f";
   return c;
 }
-// PC-ANSI: REP, but the cursor moves on after the last column at once.
+// PC-ANSI: the cursor moves on after the last column at once.
 Controls ansi() {
   Controls c;
   c.name = "ansi";
@@ -76,7 +74,7 @@ TEST(FrameWriter, SendsOnlyWhatChanged) {
   Frame f = filled(' ', 0x1E);
   std::string first = t.write(f);
   EXPECT_EQ(first.rfind("\x1b[m\x1b[H\x1b[2J", 0), 0u) << "a first paint starts from a cleared screen";
-  EXPECT_LT(first.size(), 400u) << "equal cells go out as repeats";
+  EXPECT_LT(first.size(), 400u) << "blank rows go out as erases";
   EXPECT_EQ(t.write(f), "") << "an identical frame sends nothing";
 
   put(f, 10, 5, 'X', 0x1E);
@@ -171,9 +169,14 @@ TEST(FrameWriter, KeepsTheScreenEqualToTheFrameThroughRandomChanges) {
           auto attr = static_cast<std::uint8_t>(pick(0, 255));
           for (int r = top; r <= bottom; ++r)
             for (int c = left; c <= right; ++c)
-              put(f, c, r, static_cast<std::uint8_t>(r == top || r == bottom ? 0xCD : pick(0, 3) ? ' ' : pick(0, 255)), attr);
+              put(f, c, r,
+                  static_cast<std::uint8_t>(r == top || r == bottom ? 0xCD
+                                            : pick(0, 3)            ? ' '
+                                                                    : pick(0, 255)),
+                  attr);
         }
-        if (step % 37 == 36) t.map.setPaletteRegister(static_cast<std::uint8_t>(pick(0, 15)), static_cast<std::uint8_t>(pick(0, 63)));
+        if (step % 37 == 36)
+          t.map.setPaletteRegister(static_cast<std::uint8_t>(pick(0, 15)), static_cast<std::uint8_t>(pick(0, 63)));
         int cursorColumn = pick(0, 81), cursorRow = pick(0, 26);
         t.write(f, cursorColumn, cursorRow);
         expectShows(t.screen, f, t.map, t.glyphs);
@@ -257,28 +260,36 @@ std::string times(const std::string& s, int n) {
   return out;
 }
 
-TEST(FrameWriter, RepeatsOnlyPrintableAsciiAndOnlyWhereTheTerminalCan) {
+// No REP, ever: mosh and other terminals that claim xterm's rep do not
+// repeat, and every run that leaned on it collapsed. Runs of blanks are erased
+// where erasing gives them their look and costs less; all else is written out.
+TEST(FrameWriter, WritesRunsOutAndErasesBlanksWhereItCan) {
   const GlyphSet utf8 = GlyphSet::utf8();
   const std::vector<std::uint8_t> tenX(10, 'x'), tenDouble(10, 0xCD), blanksToTheEnd(71, ' '), twentyBlanks(20, ' ');
-  Controls noRepNoBce = tmux();
-  noRepNoBce.eraseChars = true;
+  Controls noBce = tmux();
+  noBce.eraseChars = true;
   const RunCase cases[] = {
-      {"ASCII where rep is listed", xterm(), utf8, tenX, 0x04, "\x1b[5;10H\x1b[31mx\x1b[9b"},
-      {"ASCII where it is not", tmux(), utf8, tenX, 0x04, "\x1b[5;10H\x1b[31mxxxxxxxxxx"},
-      {"a multi-byte glyph is written out even with rep", xterm(), utf8, tenDouble, 0x04,
-       "\x1b[5;10H\x1b[31m" + times("\xe2\x95\x90", 10)},
-      {"line drawing repeats its ASCII letter", xterm(), GlyphSet::ascii(xtermPairs), tenDouble, 0x04,
-       "\x1b[5;10H\x1b[31m\x1b(0q\x1b[9b\x1b(B"},
-      {"line drawing by shift-out", tmux(), GlyphSet::ascii(tmuxPairs), {0xC9, 0xCD, 0xCD, 0xBB}, 0x04,
+      {"ASCII", xterm(), utf8, tenX, 0x04, "\x1b[5;10H\x1b[31mxxxxxxxxxx"},
+      {"a multi-byte glyph", xterm(), utf8, tenDouble, 0x04, "\x1b[5;10H\x1b[31m" + times("\xe2\x95\x90", 10)},
+      {"line drawing", xterm(), GlyphSet::ascii(xtermPairs), tenDouble, 0x04,
+       "\x1b[5;10H\x1b[31m\x1b(0qqqqqqqqqq\x1b(B"},
+      {"line drawing by shift-out",
+       tmux(),
+       GlyphSet::ascii(tmuxPairs),
+       {0xC9, 0xCD, 0xCD, 0xBB},
+       0x04,
        "\x1b[5;10H\x1b[31m\x0elqqk\x0f"},
-      {"no line-drawing set: ASCII stand-ins", ansi(), GlyphSet::ascii(""), {0xC9, 0xCD, 0xBA, 0xB0, 0xDB}, 0x04,
+      {"no line-drawing set: ASCII stand-ins",
+       ansi(),
+       GlyphSet::ascii(""),
+       {0xC9, 0xCD, 0xBA, 0xB0, 0xDB},
+       0x04,
        "\x1b[5;10H\x1b[31m+=|.#"},
       {"blanks to the end of the row with bce", xterm(), utf8, blanksToTheEnd, 0x4F, "\x1b[5;10H\x1b[44m\x1b[K"},
-      {"without bce they repeat", ansi(), utf8, blanksToTheEnd, 0x4F, "\x1b[5;10H\x1b[44m \x1b[70b"},
-      {"and without rep too they are written out", tmux(), utf8, blanksToTheEnd, 0x4F,
+      {"in a colour, without bce, they are written out", ansi(), utf8, blanksToTheEnd, 0x4F,
        "\x1b[5;10H\x1b[44m" + std::string(71, ' ')},
-      {"blanks in the default background are erased", noRepNoBce, utf8, twentyBlanks, 0x04,
-       "\x1b[5;10H\x1b[31m\x1b[20X"},
+      {"blanks in the default background are erased", noBce, utf8, twentyBlanks, 0x04, "\x1b[5;10H\x1b[31m\x1b[20X"},
+      {"a few blanks cost less written out", xterm(), utf8, {' ', ' ', ' ', ' ', 'x'}, 0x04, "\x1b[5;10H\x1b[31m    x"},
   };
   for (const RunCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -313,14 +324,11 @@ TEST(FrameWriter, RowsCarryOnThroughTheMarginAndTheCornerNeverScrolls) {
   }
 }
 
-// What follows a REP: the byte before it is one printable ASCII character.
-void expectRepeatsOnlyAscii(const std::string& out) {
+// No control sequence of the bytes is a REP (CSI digits b).
+void expectNoRepeats(const std::string& out) {
   for (std::size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
     std::size_t end = out.find_first_not_of("0123456789", at + 2);
-    if (end == std::string::npos || out[end] != 'b') continue;
-    ASSERT_GT(at, 0u);
-    auto before = static_cast<std::uint8_t>(out[at - 1]);
-    ASSERT_TRUE(before >= 0x20 && before <= 0x7E) << "REP after byte " << int(before);
+    ASSERT_FALSE(end != std::string::npos && out[end] == 'b') << "REP at byte " << at;
   }
 }
 
@@ -331,20 +339,21 @@ void drawRandomWindow(Frame& f, Pick& pick, const std::vector<std::uint8_t>& gly
   int right = pick(left, 80), bottom = pick(top, 25);
   auto attr = static_cast<std::uint8_t>(pick(0, 255));
   for (int r = top; r <= bottom; ++r)
-    for (int c = left; c <= right; ++c) put(f, c, r, glyphs[static_cast<std::size_t>(pick(0, static_cast<int>(glyphs.size()) - 1))], attr);
+    for (int c = left; c <= right; ++c)
+      put(f, c, r, glyphs[static_cast<std::size_t>(pick(0, static_cast<int>(glyphs.size()) - 1))], attr);
 }
 
 // Random windows over a desktop under every kind of terminal, glyphs and
-// colours: the screen always shows the frame, and REP never follows anything
-// but a printable ASCII character.
+// colours: the screen always shows the frame, and no REP is sent.
 TEST(FrameWriter, EveryKindOfTerminalShowsTheFrame) {
   struct Kind {
     Controls controls;
     GlyphSet glyphs;
   };
   const Kind kinds[] = {
-      {xterm(), GlyphSet::utf8()},  {xterm(), GlyphSet::ascii(xtermPairs)}, {tmux(), GlyphSet::utf8()},
-      {tmux(), GlyphSet::ascii(tmuxPairs)}, {ansi(), GlyphSet::utf8()},  {ansi(), GlyphSet::ascii("")},
+      {xterm(), GlyphSet::utf8()}, {xterm(), GlyphSet::ascii(xtermPairs)},
+      {tmux(), GlyphSet::utf8()},  {tmux(), GlyphSet::ascii(tmuxPairs)},
+      {ansi(), GlyphSet::utf8()},  {ansi(), GlyphSet::ascii("")},
   };
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.controls.name);
@@ -360,7 +369,7 @@ TEST(FrameWriter, EveryKindOfTerminalShowsTheFrame) {
       std::string out;
       writer.write(f, map.styles(), pick(0, 81), pick(0, 26), pick(0, 1) == 1, out);
       screen.feed(out);
-      expectRepeatsOnlyAscii(out);
+      expectNoRepeats(out);
       ASSERT_FALSE(screen.lineDrawingOn()) << "a write ends in the normal set";
       expectShows(screen, f, map, kind.glyphs, !kind.controls.xenl);
     }

@@ -85,7 +85,19 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoBiosKeystrokes) {
       {{"\x1b[1;2P"}, ext(59)},
       // Cursor keys, normal and application mode, with modifiers let go.
       {{"\x1b[A\x1b[B\x1b[D\x1b[C"}, ext(72) + ext(80) + ext(75) + ext(77)},
-      {{"\x1bOA\x1bOB\x1b[1;5C\x1b\x1b[D"}, ext(72) + ext(80) + ext(77) + ext(75)},
+      {{"\x1bOA\x1bOB\x1b[1;5C"}, ext(72) + ext(80) + ext(77)},
+      // rxvt's own modified keys act as the plain key too: Shift- and
+      // Ctrl-arrows, Ctrl-F1, Ctrl-PgDn, Ctrl-Home, Shift-Ins, Ctrl-Shift-Del.
+      {{"\x1b[a\x1b[b\x1b[c\x1b[d"}, ext(72) + ext(80) + ext(77) + ext(75)},
+      {{"\x1bOa\x1bOb\x1bOc\x1bOd"}, ext(72) + ext(80) + ext(77) + ext(75)},
+      {{"\x1b[11^\x1b[6^\x1b[7^\x1b[2$\x1b[3@"}, ext(59) + ext(81) + ext(71) + ext(82) + ext(83)},
+      {{"\x1b[5$x\x1b[8$"}, ext(73) + "x" + ext(79)},
+      {{"\x1b[?1;2$yq\x1b[2a"}, "q"},
+      // An Esc that comes with the next key's sequence (GNU screen holds a lone
+      // Esc until then; macOS Terminal's Option as Meta) is Esc, then that key.
+      {{"\x1b\x1b[20~"}, "\x1b" + ext(67)},
+      {{"\x1b\x1bOP\x1b\x1b[D"}, "\x1b" + ext(59) + "\x1b" + ext(75)},
+      {{"\x1b\x1b\x1b[A"}, "\x1b\x1b" + ext(72)},
       // Home, End, PgUp, PgDn, Ins, Del.
       {{"\x1b[H\x1b[F\x1bOH\x1bOF"}, ext(71) + ext(79) + ext(71) + ext(79)},
       {{"\x1b[1~\x1b[4~\x1b[7~\x1b[8~"}, ext(71) + ext(79) + ext(71) + ext(79)},
@@ -93,7 +105,9 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoBiosKeystrokes) {
       {{"\x1b[Z"}, ext(15)},
       // Alt-letters by scan code, either case; Alt-O and Alt-[ also when the
       // introducer stands alone.
-      {{"\x1bo\x1b" "C\x1bq\x1bm\x1bZ"}, ext(24) + ext(46) + ext(16) + ext(50) + ext(44)},
+      {{"\x1bo\x1b"
+        "C\x1bq\x1bm\x1bZ"},
+       ext(24) + ext(46) + ext(16) + ext(50) + ext(44)},
       {{"\x1bO", "x"}, ext(24) + "x"},
       {{"\x1b[", "x"}, ext(26) + "x"},
       // Unknown sequences vanish without a trace of text.
@@ -102,7 +116,9 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoBiosKeystrokes) {
       {{"\x1b[?1;2cq"}, "q"},
       {{"\x1b[200~"}, ""},
       {{"\x1b[2A\x1b[1;5Xk"}, "k"},
-      {{"\x1bOZ\x1b" "1\x1b-"}, ""},
+      {{"\x1bOZ\x1b"
+        "1\x1b-"},
+       ""},
       {{"\x1b[1;", "A"}, "A"},
       {{"\x1b[1;\x1b[B"}, ext(80)},
       // Keypad in application mode.
@@ -111,7 +127,9 @@ TEST(KeyDecoder, TurnsTerminalBytesIntoBiosKeystrokes) {
       {{"\xc3\xa9\xe2\x96\x91\xc2\xa0"}, "\x82\xb0\xff"},
       {{"\xe2\x82\xac\xf0\x9f\x98\x80x"}, "x"},
       {{"\xc3", "a\x80\xff"}, "a"},
-      {{"\xe2\x96" "b"}, "b"},
+      {{"\xe2\x96"
+        "b"},
+       "b"},
       {{std::string("\0y", 2)}, "y"},
   };
   for (const KeyCase& c : cases) {
@@ -138,7 +156,8 @@ struct MouseCase {
 TEST(KeyDecoder, ReadsSgrAndX10MouseReports) {
   using K = MouseReport::Kind;
   auto x10 = [](int code, int column, int row) {
-    return std::string("\x1b[M") + static_cast<char>(32 + code) + static_cast<char>(32 + column) + static_cast<char>(32 + row);
+    return std::string("\x1b[M") + static_cast<char>(32 + code) + static_cast<char>(32 + column) +
+           static_cast<char>(32 + row);
   };
   const MouseCase cases[] = {
       {"\x1b[<0;10;5M", {{K::press, 0, 10, 5}}},
@@ -148,7 +167,8 @@ TEST(KeyDecoder, ReadsSgrAndX10MouseReports) {
       {"\x1b[<64;3;4M\x1b[<65;3;4M", {{K::wheelUp, -1, 3, 4}, {K::wheelDown, -1, 3, 4}}},
       {"\x1b[<66;3;4M\x1b[<0;0;4M\x1b[<0;1M", {}},
       {x10(0, 10, 5) + x10(3, 10, 5), {{K::press, 0, 10, 5}, {K::release, -1, 10, 5}}},
-      {x10(2, 1, 1) + x10(35, 40, 13) + x10(65, 2, 2), {{K::press, 2, 1, 1}, {K::motion, -1, 40, 13}, {K::wheelDown, -1, 2, 2}}},
+      {x10(2, 1, 1) + x10(35, 40, 13) + x10(65, 2, 2),
+       {{K::press, 2, 1, 1}, {K::motion, -1, 40, 13}, {K::wheelDown, -1, 2, 2}}},
   };
   for (const MouseCase& c : cases) {
     std::vector<MouseReport> got;

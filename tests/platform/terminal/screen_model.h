@@ -71,7 +71,8 @@ class ScreenModel {
         ASSERT_EQ(bytes[i + 1], '[') << "unexpected escape";
         std::size_t j = i + 2;
         std::string params;
-        while (j < bytes.size() && static_cast<std::uint8_t>(bytes[j]) >= 0x20 && static_cast<std::uint8_t>(bytes[j]) <= 0x3F)
+        while (j < bytes.size() && static_cast<std::uint8_t>(bytes[j]) >= 0x20 &&
+               static_cast<std::uint8_t>(bytes[j]) <= 0x3F)
           params.push_back(bytes[j++]);
         ASSERT_LT(j, bytes.size());
         control(params, bytes[j]);
@@ -180,11 +181,8 @@ class ScreenModel {
       case 'b':
         for (int k = 0; k < arg(0, 1); ++k) print(last_);
         break;
-      case 'm':
-        sgr(n);
-        break;
-      default:
-        FAIL() << "unexpected control " << final;
+      case 'm': sgr(n); break;
+      default: FAIL() << "unexpected control " << final;
     }
   }
 
@@ -201,24 +199,42 @@ class ScreenModel {
           k += 4;
         }
       };
-      if (code == 0) style_ = Style{};
-      else if (code == 1) style_.bold = true;
-      else if (code == 4) style_.underline = true;
-      else if (code == 5) style_.blink = true;
-      else if (code == 7) style_.reverse = true;
-      else if (code == 22) style_.bold = false;
-      else if (code == 24) style_.underline = false;
-      else if (code == 25) style_.blink = false;
-      else if (code == 27) style_.reverse = false;
-      else if (code >= 30 && code <= 37) style_.fg = Colour{Colour::Kind::ansi, static_cast<std::uint8_t>(code - 30)};
-      else if (code >= 90 && code <= 97) style_.fg = Colour{Colour::Kind::ansi, static_cast<std::uint8_t>(code - 82)};
-      else if (code >= 40 && code <= 47) style_.bg = Colour{Colour::Kind::ansi, static_cast<std::uint8_t>(code - 40)};
-      else if (code >= 100 && code <= 107) style_.bg = Colour{Colour::Kind::ansi, static_cast<std::uint8_t>(code - 92)};
-      else if (code == 39) style_.fg = Colour{};
-      else if (code == 49) style_.bg = Colour{};
-      else if (code == 38) colour(style_.fg);
-      else if (code == 48) colour(style_.bg);
-      else FAIL() << "unexpected SGR " << code;
+      if (code == 0)
+        style_ = Style{};
+      else if (code == 1)
+        style_.bold = true;
+      else if (code == 4)
+        style_.underline = true;
+      else if (code == 5)
+        style_.blink = true;
+      else if (code == 7)
+        style_.reverse = true;
+      else if (code == 22)
+        style_.bold = false;
+      else if (code == 24)
+        style_.underline = false;
+      else if (code == 25)
+        style_.blink = false;
+      else if (code == 27)
+        style_.reverse = false;
+      else if (code >= 30 && code <= 37)
+        style_.fg = Colour{Colour::Kind::ansi, static_cast<std::uint8_t>(code - 30)};
+      else if (code >= 90 && code <= 97)
+        style_.fg = Colour{Colour::Kind::ansi, static_cast<std::uint8_t>(code - 82)};
+      else if (code >= 40 && code <= 47)
+        style_.bg = Colour{Colour::Kind::ansi, static_cast<std::uint8_t>(code - 40)};
+      else if (code >= 100 && code <= 107)
+        style_.bg = Colour{Colour::Kind::ansi, static_cast<std::uint8_t>(code - 92)};
+      else if (code == 39)
+        style_.fg = Colour{};
+      else if (code == 49)
+        style_.bg = Colour{};
+      else if (code == 38)
+        colour(style_.fg);
+      else if (code == 48)
+        colour(style_.bg);
+      else
+        FAIL() << "unexpected SGR " << code;
     }
   }
 
@@ -258,7 +274,8 @@ inline void expectShows(const ScreenModel& screen, const Frame& f, const ColourM
       style.hidden = false;
       const ScreenModel::Cell& cell = screen.at(r - 1, c - 1);
       ASSERT_EQ(cell.glyph, glyph) << "column " << c << " row " << r;
-      const bool blank = glyph == U' ' && !style.reverse && !style.underline && !cell.style.reverse && !cell.style.underline;
+      const bool blank =
+          glyph == U' ' && !style.reverse && !style.underline && !cell.style.reverse && !cell.style.underline;
       if (blank) {
         ASSERT_TRUE(cell.style.bg == style.bg) << "column " << c << " row " << r;
       } else {

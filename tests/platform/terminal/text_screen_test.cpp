@@ -9,9 +9,8 @@ namespace {
 
 TEST(WrapWords, BreaksBetweenWordsAndCutsOnlyWhatCannotFit) {
   const std::string notice = "QUORVANTELLIS needs a terminal of at least 80 x 25. Please make this one larger.";
-  EXPECT_EQ(wrapWords(notice, 40, 10),
-            (std::vector<std::string>{"QUORVANTELLIS needs a terminal of at", "least 80 x 25. Please make this one",
-                                      "larger."}));
+  EXPECT_EQ(wrapWords(notice, 40, 10), (std::vector<std::string>{"QUORVANTELLIS needs a terminal of at",
+                                                                 "least 80 x 25. Please make this one", "larger."}));
   EXPECT_EQ(wrapWords("one  two", 3, 5), (std::vector<std::string>{"one", "two"}));
   EXPECT_EQ(wrapWords("QUORVANTELLIS is", 5, 9), (std::vector<std::string>{"QUORV", "ANTEL", "LIS", "is"}));
   EXPECT_EQ(wrapWords("a b c d", 1, 2), (std::vector<std::string>{"a", "b"}));
@@ -48,7 +47,8 @@ TEST(TextScreen, ALargerTerminalShowsTheScreenAtItsTopLeft) {
   TerminalControls controls;
   TextScreen screen(false);
   screen.attach(controls, TerminalColours{16, false}, GlyphSet::utf8());
-  for (int c = 1; c <= screenColumns; ++c) screen.bytes()[VideoMemory::offset(c, 1)] = static_cast<std::uint8_t>('a' + c % 26);
+  for (int c = 1; c <= screenColumns; ++c)
+    screen.bytes()[VideoMemory::offset(c, 1)] = static_cast<std::uint8_t>('a' + c % 26);
   screen.bytes()[VideoMemory::offset(1, 2)] = 'Q';
   screen.resize(100, 30);
   ScreenModel model(true, true, 100, 30);
@@ -56,6 +56,29 @@ TEST(TextScreen, ALargerTerminalShowsTheScreenAtItsTopLeft) {
   EXPECT_EQ(model.at(0, 79).glyph, static_cast<char32_t>('a' + 80 % 26));
   EXPECT_EQ(model.at(0, 80).glyph, U' ') << "row 1 ends at column 80";
   EXPECT_EQ(model.at(1, 0).glyph, U'Q');
+}
+
+// The screen the system clears for a program (light grey on black) reaches
+// the terminal in its own colours, so that a light theme stays light under the
+// host's shell; what the system draws on it keeps its colours.
+TEST(TextScreen, TheScreenHandedToAProgramIsInTheTerminalsOwnColours) {
+  TerminalControls controls;
+  TextScreen screen(false);
+  screen.attach(controls, TerminalColours{16, false}, GlyphSet::utf8());
+  for (int c = 1; c <= screenColumns; ++c) {
+    screen.bytes()[VideoMemory::offset(c, 1)] = c <= 4 ? "EXIT"[c - 1] : ' ';
+    screen.bytes()[VideoMemory::offset(c, 1) + 1] = 0x61;
+  }
+  screen.setCursor(1, 2);
+  ScreenModel model;
+  model.feed(screen.handOver());
+  EXPECT_EQ(model.at(0, 0).glyph, U'E');
+  EXPECT_EQ(model.at(0, 79).style.bg.kind, Colour::Kind::ansi);
+  for (int row = 1; row < screenRows; ++row)
+    for (int column = 0; column < screenColumns; ++column) {
+      const ScreenModel::Cell& cell = model.at(row, column);
+      ASSERT_TRUE(cell.glyph == U' ' && cell.style == Style{}) << "row " << row + 1 << ", column " << column + 1;
+    }
 }
 
 TEST(TextScreen, TheCursorShowsOnlyWhileTheSystemAsksForIt) {
